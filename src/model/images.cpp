@@ -1,0 +1,21 @@
+#include "model/images.h"
+
+#include <algorithm>
+
+namespace kvx {
+
+void InitMainImage(MainImage& image) { image.fill(0xFF); }
+
+Images FreshImages() {
+    Images images;
+    InitMainImage(images.main);
+    return images;
+}
+
+bool CompareMainImages(const MainImage& a, const MainImage& b) {
+    return std::equal(a.begin(), a.begin() + kBlockSize, b.begin());
+}
+
+bool CompareAuxImages(const AuxImage& a, const AuxImage& b) { return a == b; }
+
+}  // namespace kvx

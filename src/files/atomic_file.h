@@ -1,0 +1,24 @@
+#pragma once
+// Replacing a file so that a failure never leaves it truncated or half written.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace kvx {
+
+// Writes bytes into a temporary file in the target's folder, flushes it to the disk and renames
+// it over the target. Returns true when the target now holds exactly these bytes; on false the
+// previous target (if any) is unchanged and no temporary file is left behind. A symbolic link is
+// followed, so the file it points to is replaced, not the link. An existing target that the
+// user may not write is refused, as opening it for writing would be.
+bool ReplaceFileContents(const std::filesystem::path& target, const std::uint8_t* bytes,
+                         std::size_t count);
+
+// Reads at most limit bytes from the start of an existing file opened for reading and writing
+// (the window's files are opened that way, so a file the user may not write is refused).
+// Returns false when the file cannot be opened, a read fails or closing fails.
+bool ReadFileHead(const std::filesystem::path& source, std::size_t limit,
+                  std::vector<std::uint8_t>& bytes);
+
+}  // namespace kvx

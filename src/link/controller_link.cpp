@@ -1,0 +1,178 @@
+#include "link/controller_link.h"
+
+#include <algorithm>
+
+#include "link/com_port.h"
+#include "link/frame.h"
+#include "link/transfer_reporter.h"
+#include "model/cp1251.h"
+
+namespace kvx {
+
+namespace {
+
+constexpr std::size_t kIdentifyReplyLength = 23;
+constexpr std::size_t kImeiReplyLength = 22;
+constexpr std::size_t kImeiTextLength = 20;
+
+const char* const kNotFound = "Контроллер не найден на ";
+const char* const kTransferError = "Ошибка передачи данных";
+
+// Bytes of a frame text that ends in a carriage return after exactly `length` characters.
+bool WholeReply(const std::string& reply, std::size_t length) {
+    return reply.size() == length && reply.back() == '\r';
+}
+
+// Text of at most `limit` bytes that ends early at a zero byte.
+std::string ZeroTerminated(const std::uint8_t* bytes, std::size_t limit) {
+    std::size_t n = 0;
+    while (n < limit && bytes[n] != 0) ++n;
+    return std::string(reinterpret_cast<const char*>(bytes), n);
+}
+
+}  // namespace
+
+// What tells the four block routines apart.
+struct ControllerLink::BlockCommand {
+    std::uint8_t code;
+    std::size_t addressBytes;  // 2: 16-bit space, 3: 24-bit space
+    std::size_t pieceLimit;
+    bool write;
+    const char* shortReplyText;  // the reply is short or not closed by a carriage return
+    bool statusInMessage;        // echo or status wrong: the status is shown as a number
+};
+
+ControllerLink::ControllerLink(ComPort& port, TransferReporter& reporter)
+    : port_(port), reporter_(reporter) {}
+
+void ControllerLink::Send(std::string_view text) {
+    if (Trace) Trace(true, text);
+    port_.Write(text);
+}
+
+std::string ControllerLink::Exchange(std::string_view request, std::size_t replyLength) {
+    std::string reply(replyLength, '\0');
+    std::size_t received = 0;
+    for (int attempts = 3; attempts > 0; --attempts) {
+        port_.ClearBuffer(true, true);
+        Send(request);
+        received = port_.Read(reply.data(), replyLength);
+        if (Trace) Trace(false, std::string_view(reply.data(), received));
+        if (received >= replyLength) break;
+    }
+    reply.resize(received);
+    return reply;
+}
+
+bool ControllerLink::Fail(const std::string& text) {
+    reporter_.SetLabelColour(LabelColour::Red);
+    reporter_.SetLabelText(text);
+    return false;
+}
+
+bool ControllerLink::Identify() {
+    reporter_.SetVersionText(" ");
+    const std::string reply = Exchange(BuildFrame({CmdIdentify}), kIdentifyReplyLength);
+    const std::string notFound = kNotFound + port_.Port();
+    if (!WholeReply(reply, kIdentifyReplyLength)) return Fail(notFound);
+    const Bytes bytes = DecodeFrame(reply);
+    if (!ChecksumOk(bytes) || bytes[0] != CmdIdentify) return Fail(notFound);
+
+    const std::string raw = ZeroTerminated(&bytes[2], 8);
+    const std::string version = Cp1251ToUtf8(raw);
+    if (raw == " G.02.06" || raw == " G.04.06") {
+        reporter_.SetVersionText(version);
+        return true;
+    }
+    Fail("Контроллер версии " + version + " не поддерживается");
+    reporter_.SetVersionText(version);
+    return false;
+}
+
+bool ControllerLink::TransferBlock(const BlockCommand& command, std::uint32_t address,
+                                   std::size_t length, const std::uint8_t* source,
+                                   std::uint8_t* destination) {
+    reporter_.SetProgressPosition(0);
+    reporter_.SetProgressMax(static_cast<int>(length));
+    progressMax_ = static_cast<int>(length);
+
+    // Header of request and reply alike: command, address (lowest byte first), n.
+    const std::size_t headerBytes = 2 + command.addressBytes;
+    std::size_t done = 0;
+    while (done < length) {
+        const std::size_t n = std::min(length - done, command.pieceLimit);
+        const std::uint32_t pieceAddress = address + static_cast<std::uint32_t>(done);
+        Bytes header{command.code};
+        for (std::size_t i = 0; i < command.addressBytes; ++i)
+            header.push_back(static_cast<std::uint8_t>(pieceAddress >> (8 * i)));
+        header.push_back(static_cast<std::uint8_t>(n));
+
+        Bytes request = header;
+        if (command.write) request.insert(request.end(), source + done, source + done + n);
+        // Write reply: header, status, checksum. Read reply: header, n data bytes, checksum.
+        const std::size_t replyBytes = headerBytes + (command.write ? 1 : n) + 1;
+        const std::size_t replyLength = 2 * replyBytes + 1;
+
+        const std::string reply = Exchange(BuildFrame(std::move(request)), replyLength);
+        if (!WholeReply(reply, replyLength)) return Fail(command.shortReplyText);
+        const Bytes bytes = DecodeFrame(reply);
+        if (!ChecksumOk(bytes)) return Fail(kTransferError);
+        const bool echoOk = std::equal(header.begin(), header.end(), bytes.begin());
+        if (command.write) {
+            const std::uint8_t status = bytes[headerBytes];
+            if (!echoOk || status != 0) {
+                if (command.statusInMessage)
+                    return Fail(std::string(kTransferError) + ", код ошибки " +
+                                std::to_string(status));
+                return Fail(kTransferError);
+            }
+        } else {
+            if (!echoOk) return Fail(kTransferError);
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(headerBytes), n,
+                        destination + done);
+        }
+        done += n;
+        reporter_.SetProgressPosition(static_cast<int>(done));
+    }
+    return true;
+}
+
+bool ControllerLink::WriteBlock(std::uint16_t address, std::size_t length,
+                                const std::uint8_t* image) {
+    static const BlockCommand command{CmdWrite, 2, 14, true, kTransferError, false};
+    return TransferBlock(command, address, length, image, nullptr);
+}
+
+bool ControllerLink::ReadBlock(std::uint16_t address, std::size_t length, std::uint8_t* image) {
+    static const BlockCommand command{CmdRead, 2, 255, false, "Ошибка передачи данных1", false};
+    return TransferBlock(command, address, length, nullptr, image);
+}
+
+bool ControllerLink::WriteBlockExt(std::uint32_t address, std::size_t length,
+                                   const std::uint8_t* image) {
+    static const BlockCommand command{CmdWriteExt, 3, 13, true, kTransferError, true};
+    return TransferBlock(command, address, length, image, nullptr);
+}
+
+bool ControllerLink::ReadBlockExt(std::uint32_t address, std::size_t length, std::uint8_t* image) {
+    static const BlockCommand command{CmdReadExt, 3, 255, false, kTransferError, false};
+    return TransferBlock(command, address, length, nullptr, image);
+}
+
+bool ControllerLink::ReadImei() {
+    const std::string reply = Exchange("IMEI\r", kImeiReplyLength);
+    if (reply.size() != kImeiReplyLength || reply[20] != '\r' || reply[21] != '\n')
+        return Fail(kNotFound + port_.Port());
+    reporter_.SetProgressPosition(progressMax_);
+    reporter_.SetLabelColour(LabelColour::Blue);
+    reporter_.SetLabelText(Cp1251ToUtf8(
+        ZeroTerminated(reinterpret_cast<const std::uint8_t*>(reply.data()), kImeiTextLength)));
+    return true;
+}
+
+void ControllerLink::SendFinish() {
+    port_.ClearBuffer(true, true);
+    Send(BuildFrame({CmdFinish}));
+}
+
+}  // namespace kvx

@@ -1,0 +1,49 @@
+#pragma once
+// The request and reply cycle of a transfer job, identification, the four block routines and the
+// IMEI query. Every routine that fails has already put its red message on the reporter's label.
+// Errors of the port layer (EComPort) pass through to the caller.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace kvx {
+
+class ComPort;
+class TransferReporter;
+
+class ControllerLink {
+  public:
+    ControllerLink(ComPort& port, TransferReporter& reporter);
+
+    // Sends the request and reads replyLength characters; the request goes out again (three times
+    // at most) only while the reply is short. Returns what arrived.
+    std::string Exchange(std::string_view request, std::size_t replyLength);
+    bool Identify();
+
+    bool WriteBlock(std::uint16_t address, std::size_t length, const std::uint8_t* image);
+    bool ReadBlock(std::uint16_t address, std::size_t length, std::uint8_t* image);
+    bool WriteBlockExt(std::uint32_t address, std::size_t length, const std::uint8_t* image);
+    bool ReadBlockExt(std::uint32_t address, std::size_t length, std::uint8_t* image);
+    bool ReadImei();
+    // End of programming; no reply is awaited.
+    void SendFinish();
+
+    // Every text sent (toController true) and every reply received, as it went over the line.
+    std::function<void(bool toController, std::string_view text)> Trace;
+
+  private:
+    struct BlockCommand;
+    // source for writes, destination for reads; the other is null.
+    bool TransferBlock(const BlockCommand& command, std::uint32_t address, std::size_t length,
+                       const std::uint8_t* source, std::uint8_t* destination);
+    bool Fail(const std::string& text);
+    void Send(std::string_view text);
+
+    ComPort& port_;
+    TransferReporter& reporter_;
+    int progressMax_ = 256;  // the dialog starts with this maximum
+};
+
+}  // namespace kvx

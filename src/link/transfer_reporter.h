@@ -1,0 +1,33 @@
+#pragma once
+// What a transfer job shows while it runs: the transfer dialog in the window, the terminal in the
+// command-line tool. The worker calls these from its own thread, in order; the window forwards
+// them to its thread (queued for the label and progress bar, blocking where the worker waits).
+#include <string>
+
+namespace kvx {
+
+enum class LabelColour { Default, Red, Blue };
+
+class TransferReporter {
+  public:
+    virtual ~TransferReporter() = default;
+
+    // The label's text, UTF-8. A step text replaces the previous one; the result text stays.
+    virtual void SetLabelText(const std::string& text) = 0;
+    virtual void SetLabelColour(LabelColour colour) = 0;
+    virtual void SetProgressMax(int maximum) = 0;
+    virtual void SetProgressPosition(int position) = 0;
+    // Panel 2 of the main window's status bar: the controller's firmware version.
+    virtual void SetVersionText(const std::string& text) = 0;
+    // Makes "Скопировать в буфер" visible; returns once it is.
+    virtual void ShowCopyButton() = 0;
+    // Enables "Закрыть" and gives it the focus; returns once it is.
+    virtual void EnableClose() = 0;
+    // Set by either button; read by the worker while it waits after the job. Must be safe to call
+    // from the worker's thread (an atomic flag).
+    virtual bool CloseRequested() const = 0;
+    // Ends the dialog's modal display; the worker ends right after it.
+    virtual void CloseDialog() = 0;
+};
+
+}  // namespace kvx

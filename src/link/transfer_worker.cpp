@@ -1,0 +1,101 @@
+#include "link/transfer_worker.h"
+
+#include <chrono>
+
+#include "link/com_port.h"
+#include "link/controller_link.h"
+#include "link/transfer_reporter.h"
+
+namespace kvx {
+
+namespace {
+
+constexpr std::size_t kDrainBytes = 15;
+constexpr std::size_t kWaitReadBytes = 3;
+// While the port is closed there is nothing to drain: look at the close request this often.
+constexpr auto kClosedPortPoll = std::chrono::milliseconds(20);
+
+}  // namespace
+
+TransferWorker::TransferWorker(JobCode job, ComPort& port, Images& editor)
+    : job_(job), port_(port), editor_(editor) {}
+
+TransferWorker::~TransferWorker() {
+    if (thread_.joinable()) {
+        thread_.request_stop();
+        thread_.join();
+    }
+}
+
+void TransferWorker::Start() {
+    if (!thread_.joinable())
+        thread_ = std::jthread([this](std::stop_token stop) { Execute(stop); });
+}
+
+void TransferWorker::SetReporter(TransferReporter* reporter) {
+    {
+        std::lock_guard lock(mutex_);
+        reporter_ = reporter;
+    }
+    reporterSet_.notify_all();
+}
+
+void TransferWorker::Wait() {
+    if (thread_.joinable()) thread_.join();
+}
+
+TransferReporter* TransferWorker::WaitForReporter(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    reporterSet_.wait(lock, stop, [this] { return reporter_ != nullptr; });
+    return reporter_;
+}
+
+void TransferWorker::Execute(std::stop_token stop) {
+    TransferReporter* reporter = WaitForReporter(stop);
+    if (reporter == nullptr) return;
+
+    JobOutcome outcome = JobOutcome::Failed;
+    if (!port_.Connected()) {
+        reporter->SetLabelColour(LabelColour::Red);
+        reporter->SetLabelText("Указанный COM порт не найден");
+    } else {
+        try {
+            // Swallows a late reply to a poll that the pause cut short.
+            char drain[kDrainBytes];
+            port_.ClearBuffer(true, true);
+            port_.Read(drain, kDrainBytes);
+
+            ControllerLink link(port_, *reporter);
+            link.Trace = Trace;
+            outcome = RunJob(job_, link, *reporter, editor_, readBack_);
+        } catch (const EComPort& error) {
+            outcome = JobOutcome::Failed;
+            reporter->SetLabelColour(LabelColour::Red);
+            reporter->SetLabelText(std::string("Ошибка COM порта: ") + error.what());
+        }
+    }
+    outcome_ = outcome;
+    finished_ = true;
+    if (job_ == JobCode::Imei && outcome == JobOutcome::Success) reporter->ShowCopyButton();
+    reporter->EnableClose();
+    WaitForCloseRequest(*reporter, stop);
+    reporter->CloseDialog();
+}
+
+void TransferWorker::WaitForCloseRequest(TransferReporter& reporter, std::stop_token stop) {
+    char drain[kWaitReadBytes];
+    while (!reporter.CloseRequested() && !stop.stop_requested()) {
+        bool drained = false;
+        if (port_.Connected()) {
+            try {
+                port_.Read(drain, kWaitReadBytes);
+                drained = true;
+            } catch (const EComPort&) {
+                // A port that has gone away is waited on like a closed one.
+            }
+        }
+        if (!drained) std::this_thread::sleep_for(kClosedPortPoll);
+    }
+}
+
+}  // namespace kvx

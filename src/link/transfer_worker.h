@@ -1,0 +1,64 @@
+#pragma once
+// One controller operation on its own thread: waits for its reporter (the dialog), drains the
+// port, runs the job, enables "Закрыть" and keeps draining the port until the close request, then
+// closes the dialog and ends.
+//
+// Use from the window: construct, Start(), create the dialog, SetReporter(dialog), run the dialog
+// modally until the worker's CloseDialog() ends it, then destroy the worker (it joins). The worker
+// calls ShowCopyButton and EnableClose expecting them to return once done on the window's thread;
+// the destructor requests a stop, which also ends the waits for the reporter and the close request.
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stop_token>
+#include <string_view>
+#include <thread>
+
+#include "link/transfer_jobs.h"
+#include "model/images.h"
+
+namespace kvx {
+
+class ComPort;
+class TransferReporter;
+
+class TransferWorker {
+  public:
+    // editor: the images being edited; the worker reads and writes them until it has ended.
+    TransferWorker(JobCode job, ComPort& port, Images& editor);
+    ~TransferWorker();
+    TransferWorker(const TransferWorker&) = delete;
+    TransferWorker& operator=(const TransferWorker&) = delete;
+
+    JobCode Job() const { return job_; }
+    void Start();
+    // The dialog exists: nothing is reported before this. May be called before or after Start.
+    void SetReporter(TransferReporter* reporter);
+    // Waits for the thread to end.
+    void Wait();
+    // Meaningful once the job has run (Finished()).
+    JobOutcome Outcome() const { return outcome_.load(); }
+    bool Finished() const { return finished_.load(); }
+
+    // Optional trace of every frame, set before Start.
+    std::function<void(bool toController, std::string_view text)> Trace;
+
+  private:
+    void Execute(std::stop_token stop);
+    TransferReporter* WaitForReporter(std::stop_token stop);
+    void WaitForCloseRequest(TransferReporter& reporter, std::stop_token stop);
+
+    const JobCode job_;
+    ComPort& port_;
+    Images& editor_;
+    Images readBack_ = FreshImages();
+    std::atomic<JobOutcome> outcome_{JobOutcome::Failed};
+    std::atomic<bool> finished_{false};
+    std::mutex mutex_;
+    std::condition_variable_any reporterSet_;
+    TransferReporter* reporter_ = nullptr;
+    std::jthread thread_;
+};
+
+}  // namespace kvx

@@ -29,7 +29,7 @@ enum class SimFault {
     NoReply,      // says nothing
     ShortReply,   // leaves off the last `param` characters (at least one)
     BadChecksum,  // the checksum byte is off by one
-    WrongEcho,    // byte `param` of the reply (0 = the command code) is altered, checksum kept right
+    WrongEcho,  // byte `param` of the reply (0 = the command code) is altered, checksum kept right
     WriteStatus,  // a write reply carries status `param` (non-zero); the bytes are not stored
     Delay,        // the reply starts `param` ms late
 };
@@ -46,15 +46,15 @@ struct SimClock {
 
 // One decoded request as the simulator understood it.
 struct SimRequest {
-    int command = 0;             // Cmd code, or kImeiLine
-    std::uint32_t address = 0;   // CmdRead/CmdWrite: 16-bit address; the Ext commands: 24-bit
-    int n = 0;                   // byte count of memory commands; input number of CmdAnalog
-    Bytes data;                  // request bytes after the command code, checksum left out
+    int command = 0;            // Cmd code, or kImeiLine
+    std::uint32_t address = 0;  // CmdRead/CmdWrite: 16-bit address; the Ext commands: 24-bit
+    int n = 0;                  // byte count of memory commands; input number of CmdAnalog
+    Bytes data;                 // request bytes after the command code, checksum left out
     std::chrono::steady_clock::time_point when{};  // when it counted as arrived
 };
 
 class Simulator {
-public:
+  public:
     struct Options {
         // 4800 baud 8N1: about 2.083 ms a character in both directions. A request counts as
         // arrived only after its own line time; the reply leaves character by character.
@@ -136,7 +136,7 @@ public:
     // Requests seen that were malformed or unknown (and got no reply).
     std::size_t Rejected() const;
 
-private:
+  private:
     struct Fault {
         SimFault kind = SimFault::NoReply;
         int count = 0;
@@ -146,9 +146,13 @@ private:
 
     void Serve();
     void HandleLine(const std::string& line, SteadyClock::time_point arrived);
-    // Builds the reply to a well-formed request; empty when none is due. Runs under mutex_.
-    std::string Answer(const Bytes& request, SimRequest& logged, bool& ok);
-    void SendReply(std::string reply, SteadyClock::time_point arrived);
+    // Length, count and address range of a decoded request with a good checksum.
+    static bool WellFormed(const Bytes& request);
+    // Carries out a well-formed request and builds its reply text (empty when none is due).
+    // Runs under mutex_.
+    std::string Answer(const Bytes& request, int writeStatus, SimRequest& logged);
+    static std::string CorruptFrame(const std::string& reply, const Fault& fault);
+    void SendReply(const std::string& reply, SteadyClock::time_point arrived);
     bool WaitForWake(std::chrono::milliseconds timeout);
     SimClock ClockLocked() const;
     void UpdateStateLocked();

@@ -4,6 +4,8 @@
 // Open/Close/SetPort by the window's thread. Close from another thread ends a blocked Read or
 // Write promptly.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,6 +32,8 @@ public:
         PortListFailed = 23,  // "Registry error"
     };
     EComPort(int code, int osError);
+    // group: the group that may use the device, named in the advice for EACCES.
+    EComPort(int code, int osError, const std::string& group);
     int code() const { return code_; }
     int osError() const { return osError_; }
     static const char* CodeText(int code);
@@ -71,12 +75,27 @@ public:
     static std::string DevicePath(const std::string& name);
 
 private:
+    using Clock = std::chrono::steady_clock;
+    class UseScope;
+    // Marks the descriptor as in use so that Close waits before releasing it; throws
+    // EComPort(code) when the port is not open.
+    int BeginUse(int code);
+    void EndUse();
+    // Waits for events on the device or for Close until the deadline. Returns the device's
+    // revents, 0 on time-out; throws EComPort(code, ECANCELED) when Close interrupts.
+    short WaitFor(int fd, short events, Clock::time_point deadline, int code);
+    void SetLine(int bit, bool on);
+    void ReleaseDevice(int fd);
+
     std::string port_ = "COM1";
     std::atomic<bool> connected_{false};
     std::atomic<int> fd_{-1};
     int wakeRead_ = -1;   // self-pipe: Close writes here to end a blocked poll()
     int wakeWrite_ = -1;
-    std::mutex closeMutex_;
+    std::mutex openCloseMutex_;  // one Open or Close at a time
+    std::mutex closeMutex_;      // guards fd_, connected_ changes and users_
+    std::condition_variable idle_;
+    int users_ = 0;  // Read/Write/... calls currently using fd_
 };
 
 }  // namespace kvx

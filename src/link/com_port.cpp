@@ -1,0 +1,387 @@
+#include "link/com_port.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace kvx {
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// One character on the line at 4800 baud: start bit, 8 data bits, stop bit.
+constexpr std::chrono::microseconds kCharTime{10 * 1000000 / 4800};
+
+std::string ErrorText(int err) {
+    char buf[256];
+    // GNU strerror_r: returns the text, which may or may not live in buf.
+    return strerror_r(err, buf, sizeof buf);
+}
+
+std::string Message(int code, int osError, const std::string& group) {
+    std::string m = std::string(EComPort::CodeText(code)) +
+                    " (error code: " + std::to_string(osError) + ", " + ErrorText(osError) + ")";
+    if (osError == EACCES) {
+        m += ". Serial ports are for members of the group " + group +
+             ": run \"sudo usermod -aG " + group + " $USER\", then log out and in again";
+    }
+    return m;
+}
+
+// The group that may read and write the device node, for the advice on EACCES. Serial ports
+// belong to "dialout" on this platform; trust the node only when its group really has access.
+std::string AccessGroup(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 0060) == 0060 && st.st_gid != 0) {
+        group g{};
+        group* found = nullptr;
+        char buf[1024];
+        if (getgrgid_r(st.st_gid, &g, buf, sizeof buf, &found) == 0 && found != nullptr) {
+            return found->gr_name;
+        }
+    }
+    return "dialout";
+}
+
+bool IsModemLineRefusal(int err) {
+    // A pseudo-terminal or a network bridge has no modem lines; DTR/RTS are best effort there.
+    return err == ENOTTY || err == EINVAL;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+EComPort::EComPort(int code, int osError) : EComPort(code, osError, "dialout") {}
+
+EComPort::EComPort(int code, int osError, const std::string& group)
+    : std::runtime_error(Message(code, osError, group)), code_(code), osError_(osError) {}
+
+const char* EComPort::CodeText(int code) {
+    switch (code) {
+        case OpenFailed: return "Unable to open com port";
+        case WriteFailed: return "WriteFile function failed";
+        case ReadFailed: return "ReadFile function failed";
+        case PurgeFailed: return "PurgeComm function failed";
+        case SetStateFailed: return "SetCommState function failed";
+        case TimeoutsFailed: return "SetCommTimeouts failed";
+        case SetupFailed: return "SetupComm function failed";
+        case EscapeFailed: return "EscapeCommFunction function failed";
+        case PortListFailed: return "Registry error";
+        default: return "Com port error";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// Holds the descriptor for one call so that a concurrent Close waits before releasing it.
+class ComPort::UseScope {
+public:
+    UseScope(ComPort& port, int code) : port_(port), fd_(port.BeginUse(code)) {}
+    ~UseScope() { port_.EndUse(); }
+    UseScope(const UseScope&) = delete;
+    UseScope& operator=(const UseScope&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    ComPort& port_;
+    int fd_;
+};
+
+ComPort::ComPort() : ComPort(std::string("COM1")) {}
+
+ComPort::ComPort(std::string port) : port_(std::move(port)) {
+    OnAfterOpen = [](ComPort& p) {
+        p.SetDTR(true);
+        p.SetRTS(true);
+    };
+}
+
+ComPort::~ComPort() {
+    Close();
+    if (wakeRead_ >= 0) ::close(wakeRead_);
+    if (wakeWrite_ >= 0) ::close(wakeWrite_);
+}
+
+int ComPort::BeginUse(int code) {
+    std::lock_guard lock(closeMutex_);
+    if (!connected_) throw EComPort(code, EBADF);
+    ++users_;
+    return fd_;
+}
+
+void ComPort::EndUse() {
+    std::lock_guard lock(closeMutex_);
+    if (--users_ == 0) idle_.notify_all();
+}
+
+short ComPort::WaitFor(int fd, short events, Clock::time_point deadline, int code) {
+    pollfd fds[2] = {{fd, events, 0}, {wakeRead_, POLLIN, 0}};
+    for (;;) {
+        const auto now = Clock::now();
+        if (now >= deadline) return 0;
+        // Round up so that a wait never ends just before the deadline and loops on a 0 ms poll.
+        const auto left = std::chrono::ceil<milliseconds>(deadline - now).count();
+        const int r = ::poll(fds, 2, static_cast<int>(left));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            throw EComPort(code, errno);
+        }
+        if (fds[1].revents != 0) throw EComPort(code, ECANCELED);
+        if (r > 0) return fds[0].revents;
+    }
+}
+
+void ComPort::ReleaseDevice(int fd) {
+    // Exclusivity is the tty's state, not the descriptor's: give it back before closing.
+    ::ioctl(fd, TIOCNXCL);
+    ::close(fd);  // also drops the flock
+}
+
+void ComPort::Open() {
+    {
+        std::lock_guard oc(openCloseMutex_);
+        if (connected_) return;
+        if (wakeRead_ < 0) {
+            int p[2];
+            if (::pipe2(p, O_NONBLOCK | O_CLOEXEC) < 0) throw EComPort(EComPort::OpenFailed, errno);
+            wakeRead_ = p[0];
+            wakeWrite_ = p[1];
+        }
+        const std::string path = DevicePath(port_);
+        // O_NONBLOCK: open does not wait for carrier, and Read/Write wait in poll() instead.
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            const int err = errno;
+            if (err == EACCES) throw EComPort(EComPort::OpenFailed, err, AccessGroup(path));
+            throw EComPort(EComPort::OpenFailed, err);
+        }
+        if (!::isatty(fd)) {
+            ::close(fd);
+            throw EComPort(EComPort::OpenFailed, ENOTTY);
+        }
+        // TIOCEXCL keeps other users out but not root; the lock stops a second copy run as
+        // root too. Lock first so that a refused open leaves the owner's TIOCEXCL alone.
+        if (::flock(fd, LOCK_EX | LOCK_NB) < 0) {
+            const int err = errno == EWOULDBLOCK ? EBUSY : errno;
+            ::close(fd);
+            throw EComPort(EComPort::OpenFailed, err);
+        }
+        const auto fail = [&](int code) {
+            const int err = errno;
+            ReleaseDevice(fd);
+            throw EComPort(code, err);
+        };
+        if (::ioctl(fd, TIOCEXCL) < 0) fail(EComPort::OpenFailed);
+
+        termios t{};
+        if (::tcgetattr(fd, &t) < 0) fail(EComPort::SetStateFailed);
+        ::cfmakeraw(&t);
+        t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | IGNPAR);
+        t.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS | CSIZE);
+        t.c_cflag |= CS8 | CLOCAL | CREAD;
+        // With VMIN=1 a read() of 0 can only mean a hung-up device; Read has its own deadline.
+        t.c_cc[VMIN] = 1;
+        t.c_cc[VTIME] = 0;
+        if (::cfsetispeed(&t, B4800) < 0 || ::cfsetospeed(&t, B4800) < 0 ||
+            ::tcsetattr(fd, TCSANOW, &t) < 0) {
+            fail(EComPort::SetStateFailed);
+        }
+        // Bytes written to a pseudo-terminal before anyone opened it reach the first opener.
+        if (::tcflush(fd, TCIOFLUSH) < 0) fail(EComPort::PurgeFailed);
+
+        std::lock_guard lock(closeMutex_);
+        fd_ = fd;
+        connected_ = true;
+    }
+    // Outside the locks: the handler uses the port itself.
+    if (OnAfterOpen) OnAfterOpen(*this);
+}
+
+void ComPort::Close() {
+    std::lock_guard oc(openCloseMutex_);
+    int fd = -1;
+    {
+        std::unique_lock lock(closeMutex_);
+        if (!connected_) return;
+        connected_ = false;
+        fd = fd_.exchange(-1);
+        const char wake = 1;
+        // EAGAIN only when a wake-up is already pending, which serves as well.
+        if (::write(wakeWrite_, &wake, 1) < 0) {
+        }
+        idle_.wait(lock, [this] { return users_ == 0; });
+    }
+    // A vanished device cannot be flushed; it is released all the same, or it could never be
+    // opened again.
+    ::tcflush(fd, TCIOFLUSH);
+    ReleaseDevice(fd);
+    char drain[16];
+    while (::read(wakeRead_, drain, sizeof drain) > 0) {
+    }
+}
+
+void ComPort::SetPort(const std::string& name) {
+    if (name == port_) return;
+    port_ = name;
+    if (connected_) {
+        Close();
+        Open();
+    }
+}
+
+void ComPort::ClearBuffer(bool input, bool output) {
+    UseScope use(*this, EComPort::PurgeFailed);
+    if (!input && !output) return;
+    const int queue = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
+    if (::tcflush(use.fd(), queue) < 0) throw EComPort(EComPort::PurgeFailed, errno);
+}
+
+std::size_t ComPort::Write(const void* data, std::size_t count) {
+    const auto deadline = Clock::now() + milliseconds(15 * count + 200);
+    UseScope use(*this, EComPort::WriteFailed);
+    const int fd = use.fd();
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::size_t accepted = 0;
+
+    // Bytes still in the driver's queue, for the count of what really went out.
+    const auto queued = [fd]() -> std::size_t {
+        int q = 0;
+        if (::ioctl(fd, TIOCOUTQ, &q) < 0 || q < 0) return 0;
+        return static_cast<std::size_t>(q);
+    };
+
+    while (accepted < count) {
+        const ssize_t w = ::write(fd, bytes + accepted, count - accepted);
+        if (w > 0) {
+            accepted += static_cast<std::size_t>(w);
+            continue;
+        }
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && errno != EAGAIN) throw EComPort(EComPort::WriteFailed, errno);
+        const short rev = WaitFor(fd, POLLOUT, deadline, EComPort::WriteFailed);
+        if (rev == 0) return accepted - std::min(accepted, queued());
+        if ((rev & POLLOUT) == 0) throw EComPort(EComPort::WriteFailed, EIO);
+    }
+
+    // tcdrain has no time limit: watch the output queue instead, sleeping about as long as
+    // the queued characters need on the line.
+    for (;;) {
+        int q = 0;
+        if (::ioctl(fd, TIOCOUTQ, &q) < 0) {
+            if (errno == ENOTTY || errno == EINVAL) return count;  // cannot tell: taken as sent
+            throw EComPort(EComPort::WriteFailed, errno);
+        }
+        if (q <= 0) return count;
+        const auto now = Clock::now();
+        if (now >= deadline) return count - std::min(count, static_cast<std::size_t>(q));
+        WaitFor(-1, 0, std::min(deadline, now + q * kCharTime), EComPort::WriteFailed);
+    }
+}
+
+std::size_t ComPort::Read(void* buffer, std::size_t count) {
+    const auto deadline = Clock::now() + milliseconds(5 * count + 300);
+    UseScope use(*this, EComPort::ReadFailed);
+    const int fd = use.fd();
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    std::size_t got = 0;
+    bool tryRead = true;  // data may already be waiting: read before the first poll
+    short rev = 0;
+    while (got < count) {
+        if (tryRead) {
+            const ssize_t r = ::read(fd, bytes + got, count - got);
+            if (r > 0) {
+                got += static_cast<std::size_t>(r);
+                tryRead = false;  // the rest is not there yet: wait for it
+                continue;
+            }
+            // VMIN=1: 0 is end of file, a hung-up or unplugged device, like EIO.
+            if (r == 0) throw EComPort(EComPort::ReadFailed, EIO);
+            if (errno == EINTR) continue;
+            if (errno != EAGAIN) throw EComPort(EComPort::ReadFailed, errno);
+            // Reported as broken yet nothing to read: fail rather than poll the same state again.
+            if (rev & (POLLERR | POLLHUP | POLLNVAL)) throw EComPort(EComPort::ReadFailed, EIO);
+        }
+        rev = WaitFor(fd, POLLIN, deadline, EComPort::ReadFailed);
+        if (rev == 0) return got;
+        tryRead = true;
+    }
+    return got;
+}
+
+void ComPort::SetLine(int bit, bool on) {
+    UseScope use(*this, EComPort::EscapeFailed);
+    if (::ioctl(use.fd(), on ? TIOCMBIS : TIOCMBIC, &bit) < 0 && !IsModemLineRefusal(errno)) {
+        throw EComPort(EComPort::EscapeFailed, errno);
+    }
+}
+
+void ComPort::SetDTR(bool on) { SetLine(TIOCM_DTR, on); }
+
+void ComPort::SetRTS(bool on) { SetLine(TIOCM_RTS, on); }
+
+// ---------------------------------------------------------------------------------------------
+
+std::vector<std::string> ComPort::EnumComPorts(const std::string& sysClassTty,
+                                               const std::string& devRoot) {
+    DIR* dir = ::opendir(sysClassTty.c_str());
+    if (dir == nullptr) throw EComPort(EComPort::PortListFailed, errno);
+    std::vector<std::string> ports;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            const int err = errno;
+            ::closedir(dir);
+            if (err != 0) throw EComPort(EComPort::PortListFailed, err);
+            break;
+        }
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string base = sysClassTty + "/" + name;
+        struct stat st {};
+        // Virtual terminals and pseudo-terminals have no device behind them.
+        if (::lstat((base + "/device").c_str(), &st) != 0) continue;
+        // The 8250 driver lists every possible ttyS port; those without hardware have type 0.
+        if (FILE* f = std::fopen((base + "/type").c_str(), "r")) {
+            int type = -1;
+            const bool phantom = std::fscanf(f, "%d", &type) == 1 && type == 0;
+            std::fclose(f);
+            if (phantom) continue;
+        }
+        // sysfs writes the '/' of a device in a subfolder of /dev as '!'.
+        std::string devName = name;
+        std::replace(devName.begin(), devName.end(), '!', '/');
+        if (::stat((devRoot + "/" + devName).c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) continue;
+        ports.push_back(devName);
+    }
+    std::sort(ports.begin(), ports.end(), [](const std::string& a, const std::string& b) {
+        const int c = ::strcasecmp(a.c_str(), b.c_str());
+        return c != 0 ? c < 0 : a < b;
+    });
+    return ports;
+}
+
+std::string ComPort::DevicePath(const std::string& name) {
+    // Files written for the old names keep working: COMn is the n-th on-board port.
+    if (name.size() == 4 && name.compare(0, 3, "COM") == 0 && name[3] >= '1' && name[3] <= '8') {
+        return "/dev/ttyS" + std::string(1, static_cast<char>(name[3] - 1));
+    }
+    if (!name.empty() && name.front() == '/') return name;
+    return "/dev/" + name;
+}
+
+}  // namespace kvx

@@ -1,0 +1,284 @@
+#include "panel/main_panel_control.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "link/com_port.h"
+#include "model/page_type.h"
+#include "panel/panel_clock.h"
+#include "panel/panel_flags.h"
+#include "panel/panel_keys.h"
+#include "panel/panel_level.h"
+#include "panel/panel_port.h"
+#include "panel/panel_state.h"
+#include "panel/panel_view.h"
+
+namespace kvx {
+
+namespace {
+
+constexpr std::size_t kPinReplyLength = 13;
+constexpr std::size_t kRegisterReplyLength = 5;
+constexpr std::uint8_t kPinAddress = 0x69;
+constexpr auto kPumpSlice = std::chrono::milliseconds(5);
+
+}  // namespace
+
+std::optional<Bytes> UsableReply(const std::string& reply, std::size_t length, std::uint8_t echo) {
+    if (reply.size() != length || reply.back() != '\r') return std::nullopt;
+    Bytes bytes = DecodeFrame(reply);
+    if (bytes.empty() || !ChecksumOk(bytes) || bytes[0] != echo) return std::nullopt;
+    return bytes;
+}
+
+MainPanelControl::MainPanelControl(PanelPort& port, PanelView& view, PanelFlags& flags)
+    : port_(port), view_(view), flags_(flags) {}
+
+MainPanelControl::~MainPanelControl() {
+    Stop();
+}
+
+void MainPanelControl::Start() {
+    std::lock_guard lock(mutex_);
+    if (started_ || stop_) return;
+    started_ = true;
+    thread_ = std::thread([this] { Run(); });
+}
+
+bool MainPanelControl::Pause(std::chrono::milliseconds limit, const Pump& pump) {
+    std::unique_lock lock(mutex_);
+    pauseRequested_ = true;
+    changed_.notify_all();
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (started_ && !finished_ && !paused_) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        if (pump) {
+            lock.unlock();
+            pump();
+            lock.lock();
+            changed_.wait_for(
+                lock, std::min<std::chrono::steady_clock::duration>(kPumpSlice, deadline - now));
+        } else {
+            changed_.wait_until(lock, deadline);
+        }
+    }
+    return true;
+}
+
+void MainPanelControl::Resume() {
+    std::lock_guard lock(mutex_);
+    pauseRequested_ = false;
+    changed_.notify_all();
+}
+
+bool MainPanelControl::BeginPortSetup(std::chrono::milliseconds limit, const Pump& pump) {
+    const bool held = Pause(limit, pump);
+    flags_.ComPortSetup = true;
+    Resume();
+    return held;
+}
+
+void MainPanelControl::EndPortSetup() {
+    flags_.ComPortSetup = false;
+}
+
+void MainPanelControl::Stop(const Pump& pump) {
+    std::unique_lock lock(mutex_);
+    stop_ = true;
+    changed_.notify_all();
+    if (!thread_.joinable()) return;
+    while (!finished_) {
+        if (pump) {
+            lock.unlock();
+            pump();
+            lock.lock();
+            changed_.wait_for(lock, kPumpSlice);
+        } else {
+            changed_.wait(lock);
+        }
+    }
+    lock.unlock();
+    thread_.join();
+}
+
+std::string MainPanelControl::Error() const {
+    std::lock_guard lock(mutex_);
+    return error_;
+}
+
+void MainPanelControl::Run() {
+    std::string error;
+    try {
+        while (SafePoint()) {
+            try {
+                Cycle();
+            } catch (const Abandon&) {
+                // Back to the safe point, which holds or ends as asked.
+            }
+        }
+    } catch (const EComPort& e) {
+        // The port layer failed (a vanished adapter, say): the poller ends for good and the
+        // state line keeps its last text.
+        error = e.what();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    std::lock_guard lock(mutex_);
+    error_ = error;
+    paused_ = false;
+    finished_ = true;
+    changed_.notify_all();
+}
+
+bool MainPanelControl::SafePoint() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (stop_) return false;
+        if (!pauseRequested_) {
+            paused_ = false;
+            return true;
+        }
+        if (!paused_) {
+            paused_ = true;
+            changed_.notify_all();
+        }
+        changed_.wait(lock);
+    }
+}
+
+void MainPanelControl::Gate() {
+    if (stop_ || pauseRequested_ || flags_.ComPortSetup) throw Abandon{};
+}
+
+void MainPanelControl::IdleWait() {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, kIdlePause, [this] { return stop_ || pauseRequested_; });
+}
+
+void MainPanelControl::Cycle() {
+    const int page = view_.SelectedPage();
+    polledPage_ = page;
+    if (flags_.ComPortSetup) {
+        view_.SetStatusText(3, "Настройка COM порта...");
+        IdleWait();
+        return;
+    }
+    if (!port_.Connected()) {
+        view_.SetStatusText(3, " " + port_.Port() + " не найден.");
+        IdleWait();
+        return;
+    }
+    switch (PageKindOf(page)) {
+        case PageKind::General:
+            if (QueryState() == NoController) return;
+            Gate();  // before the flag is taken, so a pause here leaves the request pending
+            if (flags_.SetPinRequest.exchange(false)) SendPinAndRegister();
+            return;
+        case PageKind::Clock:
+            ClockWork();
+            return;
+        case PageKind::Arming:
+            if (QueryState() != NoController) TouchKey();
+            return;
+        case PageKind::Input:
+            if (QueryState() != NoController) InputLevel(page - 15);
+            return;
+        default:
+            QueryState();
+            return;
+    }
+}
+
+std::string MainPanelControl::ReadReply(std::size_t length) {
+    std::string reply(length, '\0');
+    reply.resize(port_.Read(reply.data(), length));
+    return reply;
+}
+
+int MainPanelControl::QueryState() {
+    const std::string frame = BuildFrame({CmdIdentify});
+    std::string reply;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Gate();
+        // Swallows what is left of a late reply and paces the cycle: with nothing pending this
+        // waits out the one-character read time-out.
+        char late = 0;
+        port_.Read(&late, 1);
+        port_.ClearBuffer(true, true);
+        port_.Write(frame);
+        reply = ReadReply(kStateReplyLength);
+        if (reply.size() == kStateReplyLength && reply.back() == '\r') break;
+    }
+    const StateReport report = InterpretStateReply(reply, port_.Port());
+    view_.SetStatusText(3, report.line);
+    if (report.version) view_.SetStatusText(2, *report.version);
+    return report.result;
+}
+
+std::string MainPanelControl::PollRequest(const Bytes& request, std::size_t replyLength) {
+    const std::string frame = BuildFrame(request);
+    port_.ClearBuffer(true, true);
+    port_.Write(frame);
+    return ReadReply(replyLength);
+}
+
+void MainPanelControl::SendPinAndRegister() {
+    const auto pin = view_.PinBytes();
+    const std::optional<Bytes> ack =
+        UsableReply(PollRequest({CmdWrite, kPinAddress, 0x00, 0x04, pin[0], pin[1], pin[2], pin[3]},
+                                kPinReplyLength),
+                    kPinReplyLength, CmdWrite);
+    // The status byte is not looked at; an unconfirmed write ends the request here.
+    if (!ack || (*ack)[1] != kPinAddress || (*ack)[2] != 0x00 || (*ack)[3] != 0x04) return;
+    // The PIN and the registration belong together: no pause between them.
+    PollRequest({CmdRegister}, kRegisterReplyLength);
+}
+
+void MainPanelControl::ClockWork() {
+    view_.SetPcTime(PcTimeNow());
+    if (QueryState() == NoController) return;
+    Gate();
+    if (const std::optional<std::string> text = flags_.TakeTimeRequest()) {
+        const auto reply =
+            UsableReply(PollRequest(ClockSetRequest(ParseTimeText(*text)), kClockReplyLength),
+                        kClockReplyLength, CmdSetClock);
+        if (reply) view_.SetControllerTime(ControllerTimeText(*reply));
+        return;
+    }
+    if (flags_.ContrTimeEditing) return;
+    // The controller answers a clock read with the set command's code.
+    const auto reply =
+        UsableReply(PollRequest({CmdReadClock}, kClockReplyLength), kClockReplyLength, CmdSetClock);
+    if (reply && !flags_.ContrTimeEditing) view_.SetControllerTime(ControllerTimeText(*reply));
+}
+
+void MainPanelControl::TouchKey() {
+    Gate();
+    const auto reply = UsableReply(PollRequest({CmdTouchKey}, kTouchKeyReplyLength),
+                                   kTouchKeyReplyLength, CmdTouchKey);
+    if (!reply || (*reply)[1] == 0) return;
+    const std::string code = KeyCodeText(*reply);
+    const KeyPlacement placement = PlaceKey(view_.ReadKeyGrid(), code);
+    if (placement.kind == KeyPlacement::Duplicate) {
+        view_.ShowMessage(kKeyRegistrationCaption, DuplicateKeyMessage(code));
+    } else if (placement.kind == KeyPlacement::Placed) {
+        view_.WriteKeyRow(placement.row, {code, "KEY" + std::to_string(placement.row)});
+    }
+}
+
+void MainPanelControl::InputLevel(int input) {
+    Gate();
+    const std::string reply =
+        PollRequest({CmdAnalog, static_cast<std::uint8_t>(input)}, kLevelReplyLength);
+    if (reply.size() != kLevelReplyLength || reply.back() != '\r') {
+        // No complete reply: the level drops to 0 on screen.
+        view_.ShowLevel(0);
+        return;
+    }
+    const auto bytes = UsableReply(reply, kLevelReplyLength, CmdAnalog);
+    if (!bytes || (*bytes)[1] != input) return;  // a complete but wrong reply changes nothing
+    view_.ShowLevel((*bytes)[2]);
+}
+
+}  // namespace kvx

@@ -1,0 +1,59 @@
+#include "panel/panel_level.h"
+
+#include <array>
+#include <charconv>
+
+namespace kvx {
+
+std::string LevelText(int x, LevelUnit unit, int pageType, const std::string& decimalSeparator) {
+    double value = 0;
+    const char* suffix = " %";
+    if (unit == LevelUnit::Percent) {
+        value = x * 100.0 / 255.0;
+    } else {
+        value = x * (pageType == 15 || pageType == 16 ? 15.0 : 5.0) / 255.0;
+        suffix = " В";
+    }
+    // to_chars ignores the C locale, which the window's toolkit may have changed.
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, 3);
+    std::string text;
+    for (const char* p = buffer.data(); p != result.ptr; ++p) {
+        if (*p == '.')
+            text += decimalSeparator;
+        else
+            text += *p;
+    }
+    return text + suffix;
+}
+
+LevelLabels LevelLabelTexts(int hi, int current, int lo, LevelUnit unit, int pageType,
+                            const std::string& decimalSeparator) {
+    return {LevelText(hi, unit, pageType, decimalSeparator),
+            LevelText(current, unit, pageType, decimalSeparator),
+            LevelText(lo, unit, pageType, decimalSeparator)};
+}
+
+AlarmColour NextAlarmColour(AlarmColour current, int activeItem, int v, int lo, int hi) {
+    constexpr AlarmColour red = AlarmColour::Red;
+    constexpr AlarmColour normal = AlarmColour::ButtonFace;
+    switch (activeItem) {
+        case 0:
+            return v <= lo ? red : v < hi ? normal : red;
+        case 1:
+            return v > lo ? normal : red;
+        case 2:
+            return v < lo || v > hi ? normal : red;
+        case 3:
+            return v < hi ? normal : red;
+        case 4:
+            return v <= lo ? red : v >= hi ? normal : current;
+        case 5:
+            return v >= hi ? red : v <= lo ? normal : current;
+        default:
+            return current;
+    }
+}
+
+}  // namespace kvx

@@ -1,0 +1,35 @@
+#pragma once
+// The input page's level display: the three value labels and the alarm colour of the current
+// value. Pure, so the window calls them from its track bars, its unit button and the poller's
+// level alike.
+#include <string>
+
+namespace kvx {
+
+inline constexpr std::size_t kLevelReplyLength = 9;
+
+// One colour for the whole program: red, or the system's button-face colour.
+enum class AlarmColour { ButtonFace, Red };
+
+// "В" on the unit button means the labels show percent (the button names the unit a click
+// switches to); "%" means volts.
+enum class LevelUnit { Percent, Volts };
+
+// x (0..255) as a label: percent of 255, or volts of the input's full scale (15 V on page types 15
+// and 16, 5 V on the others), three significant digits, shortest form, with `decimalSeparator`.
+std::string LevelText(int x, LevelUnit unit, int pageType, const std::string& decimalSeparator);
+
+struct LevelLabels {
+    std::string hi;
+    std::string current;
+    std::string lo;
+    bool operator==(const LevelLabels&) const = default;
+};
+LevelLabels LevelLabelTexts(int hi, int current, int lo, LevelUnit unit, int pageType,
+                            const std::string& decimalSeparator);
+
+// The colour after a new level v with limits lo/hi, by the active-level item (-1: none). The two
+// hysteresis items keep `current` while v lies between the limits.
+AlarmColour NextAlarmColour(AlarmColour current, int activeItem, int v, int lo, int hi);
+
+}  // namespace kvx

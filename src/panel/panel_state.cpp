@@ -1,0 +1,62 @@
+#include "panel/panel_state.h"
+
+#include "link/controller_link.h"  // Cp1251ToUtf8
+#include "link/frame.h"
+
+namespace kvx {
+
+std::string StateText(int code) {
+    switch (code) {
+        case 0:
+            return "Неверный PIN, карта заблокирована";
+        case 1:
+            return "Неверный PIN, осталась 1 попытка";
+        case 2:
+            return "Неверный PIN, повторите ввод";
+        case 3:
+            return "Регистрация в сети...";
+        case 4:
+            return "Зарегистрирован в сети. Ожидание...";
+        case 5:
+            return "Дерегистрирован из сети. Ожидание...";
+        case 6:
+            return "Отсутствует SIM карта";
+        default:
+            return "Неизвестное состояние";
+    }
+}
+
+bool IsSupportedVersion(std::string_view version) {
+    return version == " G.02.06" || version == " G.04.06";
+}
+
+StateReport InterpretStateReply(std::string_view reply, const std::string& portName) {
+    StateReport report;
+    report.line = "Контроллер не найден на " + portName;
+    if (reply.size() != kStateReplyLength || reply.back() != '\r') {
+        report.version = "";
+        return report;
+    }
+    const Bytes bytes = DecodeFrame(reply);
+    if (!ChecksumOk(bytes)) {
+        report.version = "";
+        return report;
+    }
+    // A sound frame from something that is not answering our query: panel 2 keeps its text.
+    if (bytes[0] != CmdIdentify) return report;
+
+    std::string raw(bytes.begin() + 2, bytes.begin() + 10);
+    if (const auto zero = raw.find('\0'); zero != std::string::npos) raw.resize(zero);
+    // Compared as the controller's bytes; shown as UTF-8.
+    const std::string version = Cp1251ToUtf8(raw);
+    report.version = version;
+    if (!IsSupportedVersion(raw)) {
+        report.line = "Версия " + version + " не поддерживается";
+        return report;
+    }
+    report.result = bytes[1];
+    report.line = StateText(bytes[1]);
+    return report;
+}
+
+}  // namespace kvx

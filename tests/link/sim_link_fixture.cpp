@@ -1,0 +1,143 @@
+#include "sim_link_fixture.h"
+
+#include "link/transfer_worker.h"
+
+namespace kvx {
+
+void RecordingReporter::SetLabelText(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    labels_.push_back(text);
+}
+
+void RecordingReporter::SetLabelColour(LabelColour colour) {
+    std::lock_guard lock(mutex_);
+    colour_ = colour;
+}
+
+void RecordingReporter::SetProgressMax(int maximum) {
+    std::lock_guard lock(mutex_);
+    maxima_.push_back(maximum);
+}
+
+void RecordingReporter::SetProgressPosition(int position) {
+    std::lock_guard lock(mutex_);
+    positions_.push_back(position);
+}
+
+void RecordingReporter::SetVersionText(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    version_ = text;
+}
+
+void RecordingReporter::ShowCopyButton() {
+    std::lock_guard lock(mutex_);
+    copyButton_ = true;
+}
+
+void RecordingReporter::EnableClose() {
+    {
+        std::lock_guard lock(mutex_);
+        ++closeEnabled_;
+    }
+    if (autoClose_) closeRequested_ = true;
+}
+
+void RecordingReporter::CloseDialog() {
+    std::lock_guard lock(mutex_);
+    ++dialogClosed_;
+}
+
+std::vector<std::string> RecordingReporter::Labels() const {
+    std::lock_guard lock(mutex_);
+    return labels_;
+}
+
+std::string RecordingReporter::Label() const {
+    std::lock_guard lock(mutex_);
+    return labels_.empty() ? std::string() : labels_.back();
+}
+
+LabelColour RecordingReporter::Colour() const {
+    std::lock_guard lock(mutex_);
+    return colour_;
+}
+
+std::string RecordingReporter::Version() const {
+    std::lock_guard lock(mutex_);
+    return version_;
+}
+
+std::vector<int> RecordingReporter::Maxima() const {
+    std::lock_guard lock(mutex_);
+    return maxima_;
+}
+
+std::vector<int> RecordingReporter::Positions() const {
+    std::lock_guard lock(mutex_);
+    return positions_;
+}
+
+bool RecordingReporter::CopyButtonShown() const {
+    std::lock_guard lock(mutex_);
+    return copyButton_;
+}
+
+int RecordingReporter::CloseEnabled() const {
+    std::lock_guard lock(mutex_);
+    return closeEnabled_;
+}
+
+int RecordingReporter::DialogClosed() const {
+    std::lock_guard lock(mutex_);
+    return dialogClosed_;
+}
+
+Images PatternImages(std::uint8_t seed) {
+    Images images;
+    std::uint8_t v = seed;
+    auto fill = [&v](auto& image) {
+        for (auto& b : image) {
+            v = static_cast<std::uint8_t>(v * 73 + 41);
+            b = v;
+        }
+    };
+    fill(images.main);
+    fill(images.text);
+    fill(images.phone);
+    fill(images.touch);
+    return images;
+}
+
+void SimLinkTest::SetUp() {
+    ASSERT_TRUE(sim_.Start()) << sim_.Error();
+    port_.SetPort(sim_.SlavePath());
+    port_.Open();
+    ASSERT_TRUE(port_.Connected());
+}
+
+void SimLinkTest::TearDown() {
+    port_.Close();
+    sim_.Stop();
+}
+
+JobOutcome SimLinkTest::RunWorker(
+    JobCode job, std::function<void(bool toController, std::string_view text)> trace) {
+    TransferWorker worker(job, port_, editor_);
+    worker.Trace = std::move(trace);
+    worker.Start();
+    worker.SetReporter(&reporter_);
+    worker.Wait();
+    EXPECT_TRUE(worker.Finished());
+    EXPECT_EQ(reporter_.CloseEnabled(), 1);
+    EXPECT_EQ(reporter_.DialogClosed(), 1);
+    return worker.Outcome();
+}
+
+std::vector<SimRequest> SimLinkTest::RequestsOf(int command) const {
+    std::vector<SimRequest> out;
+    for (const SimRequest& r : sim_.Requests())
+        if (r.command == command) out.push_back(r);
+    return out;
+}
+
+}  // namespace kvx

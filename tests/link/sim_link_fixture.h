@@ -1,0 +1,83 @@
+#pragma once
+// A simulated controller on a real pseudo-terminal, opened through the real port layer, and a
+// reporter that records what a job shows.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/com_port.h"
+#include "link/transfer_jobs.h"
+#include "link/transfer_reporter.h"
+#include "model/images.h"
+#include "sim/simulator.h"
+
+namespace kvx {
+
+class RecordingReporter : public TransferReporter {
+  public:
+    // autoClose: the close request comes with EnableClose, as in the command-line tool.
+    explicit RecordingReporter(bool autoClose = true) : autoClose_(autoClose) {}
+
+    void SetLabelText(const std::string& text) override;
+    void SetLabelColour(LabelColour colour) override;
+    void SetProgressMax(int maximum) override;
+    void SetProgressPosition(int position) override;
+    void SetVersionText(const std::string& text) override;
+    void ShowCopyButton() override;
+    void EnableClose() override;
+    bool CloseRequested() const override { return closeRequested_.load(); }
+    void CloseDialog() override;
+
+    void RequestClose() { closeRequested_ = true; }
+
+    std::vector<std::string> Labels() const;
+    std::string Label() const;  // the last text
+    LabelColour Colour() const;
+    std::string Version() const;
+    std::vector<int> Maxima() const;
+    std::vector<int> Positions() const;
+    bool CopyButtonShown() const;
+    int CloseEnabled() const;
+    int DialogClosed() const;
+
+  private:
+    const bool autoClose_;
+    std::atomic<bool> closeRequested_{false};
+    mutable std::mutex mutex_;
+    std::vector<std::string> labels_;
+    LabelColour colour_ = LabelColour::Default;
+    std::string version_;
+    std::vector<int> maxima_;
+    std::vector<int> positions_;
+    bool copyButton_ = false;
+    int closeEnabled_ = 0;
+    int dialogClosed_ = 0;
+};
+
+// Images with something in every byte, so that a misplaced piece shows.
+Images PatternImages(std::uint8_t seed);
+
+class SimLinkTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs a whole job on a worker, as the window does, and waits until it has ended. The trace
+    // sees every text just before it is sent, which lets a test act at a chosen point of a job.
+    JobOutcome RunWorker(JobCode job,
+                         std::function<void(bool toController, std::string_view text)> trace = {});
+    // Requests of one command from the simulator's log.
+    std::vector<SimRequest> RequestsOf(int command) const;
+
+    Simulator sim_;
+    ComPort port_;
+    Images editor_ = FreshImages();
+    RecordingReporter reporter_;
+};
+
+}  // namespace kvx

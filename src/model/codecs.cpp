@@ -1,0 +1,275 @@
+#include "model/codecs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+namespace kvx {
+namespace {
+
+constexpr int kDtmfOffset = 95;
+constexpr int kDtmfBytes = 2;
+constexpr int kSmsPasswordOffset = 97;
+constexpr int kSmsPasswordBytes = 8;
+constexpr int kPinOffset = 105;
+constexpr int kPinBytes = 4;
+constexpr int kSmsCentreOffset = 109;
+constexpr int kNumberBytes = 9;  // SMS centre and phone numbers
+constexpr int kTestPointOffset = 128;
+constexpr int kPhoneRecordSize = 16;
+constexpr int kKeyRecordSize = 16;
+constexpr int kKeyCodeBytes = 8;
+constexpr int kUserNameOffset = 8;
+constexpr int kTextFieldBytes = 8;
+
+int DigitValue(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+// Packs what was typed into BCD nibbles, high nibble first; 0xF after the last character.
+// With `leadingSign` a first "+" or "-" becomes the nibble 0xA (numbers to dial).
+void EncodeBcd(std::span<std::uint8_t> field, std::string_view text, bool leadingSign) {
+    const int width = static_cast<int>(field.size()) * 2;
+    std::string packed(text.substr(0, static_cast<std::size_t>(width)));
+    packed.resize(static_cast<std::size_t>(width), ' ');
+    const int n = StripBlanks(packed, width);
+    const bool sign = leadingSign && n > 0 && (packed[0] == '+' || packed[0] == '-');
+    for (int i = 0; i < static_cast<int>(field.size()); ++i) {
+        unsigned high = 2 * i < n ? DigitValue(packed[2 * i]) : 0xF;
+        const unsigned low = 2 * i + 1 < n ? DigitValue(packed[2 * i + 1]) : 0xF;
+        if (i == 0 && sign) high = 0xA;
+        field[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(high << 4 | low);
+    }
+}
+
+std::string DecodeBcd(std::span<const std::uint8_t> field, bool leadingSign) {
+    std::string text;
+    for (std::size_t i = 0; i < field.size() * 2; ++i) {
+        const unsigned byte = field[i / 2];
+        const unsigned nibble = i % 2 == 0 ? byte >> 4 : byte & 0xF;
+        if (nibble == 0xF) break;
+        if (i == 0 && leadingSign && nibble == 0xA) {
+            text += '+';
+        } else {
+            // 10..14 show the first digit of their decimal form.
+            text += nibble < 10 ? static_cast<char>('0' + nibble) : '1';
+        }
+    }
+    return text;
+}
+
+template <std::size_t N>
+std::span<std::uint8_t> Bytes(std::array<std::uint8_t, N>& image, int offset, int count) {
+    return std::span<std::uint8_t>(image).subspan(static_cast<std::size_t>(offset),
+                                                  static_cast<std::size_t>(count));
+}
+
+template <std::size_t N>
+std::span<const std::uint8_t> Bytes(const std::array<std::uint8_t, N>& image, int offset,
+                                    int count) {
+    return std::span<const std::uint8_t>(image).subspan(static_cast<std::size_t>(offset),
+                                                        static_cast<std::size_t>(count));
+}
+
+// An 8-byte text: up to the first 0x00 or 8 characters.
+std::string ReadText8(std::span<const std::uint8_t> field) {
+    std::string text;
+    for (const std::uint8_t b : field) {
+        if (b == 0) break;
+        text += static_cast<char>(b);
+    }
+    return text;
+}
+
+// Characters up to 8; the text's own end (or an embedded 0x00) is written as 0x00 and stops the
+// copy, so the bytes after it keep what they held.
+void WriteText8(std::span<std::uint8_t> field, std::string_view text) {
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char c = i < text.size() ? text[i] : '\0';
+        field[i] = static_cast<std::uint8_t>(c);
+        if (c == '\0') break;
+    }
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+int StripBlanks(std::string& text, int width) {
+    int window = std::min(width, static_cast<int>(text.size()));
+    int i = 0;
+    while (i < window) {
+        if (text[static_cast<std::size_t>(i)] == ' ') {
+            text.erase(static_cast<std::size_t>(i), 1);
+            --window;
+        } else {
+            ++i;
+        }
+    }
+    return window;
+}
+
+std::string PadToWidth(std::string text, int width) {
+    if (static_cast<int>(text.size()) < width) text.resize(static_cast<std::size_t>(width), ' ');
+    return text;
+}
+
+void EncodeSmsCentre(MainImage& image, std::string_view text) {
+    EncodeBcd(Bytes(image, kSmsCentreOffset, kNumberBytes), text, true);
+}
+
+std::string DecodeSmsCentre(const MainImage& image) {
+    return DecodeBcd(Bytes(image, kSmsCentreOffset, kNumberBytes), true);
+}
+
+void EncodePin(MainImage& image, std::string_view text) {
+    EncodeBcd(Bytes(image, kPinOffset, kPinBytes), text, false);
+}
+
+std::string DecodePin(const MainImage& image) {
+    return DecodeBcd(Bytes(image, kPinOffset, kPinBytes), false);
+}
+
+void EncodeDtmfPassword(MainImage& image, std::string_view text) {
+    EncodeBcd(Bytes(image, kDtmfOffset, kDtmfBytes), text, false);
+}
+
+std::string DecodeDtmfPassword(const MainImage& image) {
+    return DecodeBcd(Bytes(image, kDtmfOffset, kDtmfBytes), false);
+}
+
+void EncodeSmsPassword(MainImage& image, std::string_view text) {
+    std::string packed(text.substr(0, kSmsPasswordBytes));
+    const int n = StripBlanks(packed, kSmsPasswordBytes);
+    for (int i = 0; i < kSmsPasswordBytes; ++i) {
+        std::uint8_t byte = 0xFF;
+        if (i < n) byte = static_cast<std::uint8_t>(packed[static_cast<std::size_t>(i)]);
+        if (i == n) byte = 0x00;
+        image[static_cast<std::size_t>(kSmsPasswordOffset + i)] = byte;
+    }
+}
+
+std::string DecodeSmsPassword(const MainImage& image) {
+    // 0xFF is taken as a character: a fresh image loads as eight of them.
+    return ReadText8(Bytes(image, kSmsPasswordOffset, kSmsPasswordBytes));
+}
+
+namespace {
+
+struct TestPointBytes {
+    std::uint8_t& minuteByte;
+    std::uint8_t& hourByte;
+};
+
+TestPointBytes PointBytes(MainImage& image, int point) {
+    const auto base = static_cast<std::size_t>(kTestPointOffset + 2 * point);
+    return {image[base], image[base + 1]};
+}
+
+// Minute bits 0-5 (6-7 spare), hour bits 0-4, period bits 5-7.
+constexpr unsigned kMinuteMask = 0x3F;
+constexpr unsigned kHourMask = 0x1F;
+constexpr unsigned kPeriodMask = 0xE0;
+
+void ClearPoint(TestPointBytes b) {
+    b.minuteByte = static_cast<std::uint8_t>(b.minuteByte & ~kMinuteMask);
+    b.hourByte = 0;  // hour and period together fill the byte
+}
+
+std::string TwoDigits(unsigned value) {
+    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+}
+
+}  // namespace
+
+bool EncodeTestTime(MainImage& image, int point, std::string_view text) {
+    const auto at = [&](std::size_t i) { return i < text.size() ? text[i] : ' '; };
+    TestPointBytes b = PointBytes(image, point);
+    if (!IsDigit(at(0)) && !IsDigit(at(1)) && !IsDigit(at(3)) && !IsDigit(at(4))) {
+        ClearPoint(b);
+        return false;
+    }
+    const auto digit = [&](std::size_t i) { return IsDigit(at(i)) ? unsigned(at(i) - '0') : 0u; };
+    const unsigned hour = std::min(10 * digit(0) + digit(1), 23u);
+    const unsigned minute = std::min(10 * digit(3) + digit(4), 59u);
+    b.minuteByte = static_cast<std::uint8_t>((b.minuteByte & ~kMinuteMask) | minute);
+    b.hourByte = static_cast<std::uint8_t>((b.hourByte & kPeriodMask) | hour);
+    return true;
+}
+
+std::string TestTimeText(const MainImage& image, int point) {
+    const auto base = static_cast<std::size_t>(kTestPointOffset + 2 * point);
+    const unsigned minute = image[base] & kMinuteMask;
+    const unsigned hour = image[base + 1] & kHourMask;
+    if (hour > 23 || minute > 59) return "--:--";
+    return TwoDigits(hour) + ":" + TwoDigits(minute);
+}
+
+bool DecodeTestTime(MainImage& image, int point, std::string& text) {
+    text = TestTimeText(image, point);
+    if (text == "--:--") {
+        ClearPoint(PointBytes(image, point));
+        return false;
+    }
+    return true;
+}
+
+void EncodePhoneNumber(PhoneImage& image, int k, std::string_view text) {
+    EncodeBcd(Bytes(image, kPhoneRecordSize * k, kNumberBytes), text, true);
+}
+
+std::string DecodePhoneNumber(const PhoneImage& image, int k) {
+    return DecodeBcd(Bytes(image, kPhoneRecordSize * k, kNumberBytes), true);
+}
+
+namespace {
+
+unsigned HexValue(char c) {
+    if (c >= '1' && c <= '9') return static_cast<unsigned>(c - '0');
+    if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
+    return 0;  // "0", blanks, lower case and any other letter
+}
+
+}  // namespace
+
+void EncodeKeyCode(TouchImage& image, int k, std::string_view text) {
+    const auto at = [&](std::size_t i) { return i < text.size() ? text[i] : ' '; };
+    auto field = Bytes(image, kKeyRecordSize * k, kKeyCodeBytes);
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        field[i] = static_cast<std::uint8_t>(HexValue(at(2 * i)) << 4 | HexValue(at(2 * i + 1)));
+    }
+}
+
+std::string DecodeKeyCode(const TouchImage& image, int k) {
+    const auto field = Bytes(image, kKeyRecordSize * k, kKeyCodeBytes);
+    const bool allZero = std::all_of(field.begin(), field.end(), [](auto b) { return b == 0x00; });
+    const bool allOnes = std::all_of(field.begin(), field.end(), [](auto b) { return b == 0xFF; });
+    if (allZero || allOnes) return std::string(16, ' ');
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const std::uint8_t b : field) {
+        text += kHex[b >> 4];
+        text += kHex[b & 0xF];
+    }
+    return text;
+}
+
+void WriteUserName(TouchImage& image, int k, std::string_view text) {
+    WriteText8(Bytes(image, kKeyRecordSize * k + kUserNameOffset, kTextFieldBytes), text);
+}
+
+std::string ReadUserName(const TouchImage& image, int k) {
+    return ReadText8(Bytes(image, kKeyRecordSize * k + kUserNameOffset, kTextFieldBytes));
+}
+
+void WriteTextField(AuxImage& image, int offset, std::string_view text) {
+    WriteText8(Bytes(image, offset, kTextFieldBytes), text);
+}
+
+std::string ReadTextField(const AuxImage& image, int offset) {
+    return ReadText8(Bytes(image, offset, kTextFieldBytes));
+}
+
+}  // namespace kvx

@@ -1,0 +1,66 @@
+#include "model/field.h"
+
+#include <cassert>
+
+namespace kvx {
+
+std::span<std::uint8_t> ImageBytes(Images& images, ImageId id) {
+    switch (id) {
+        case ImageId::Main:
+            return images.main;
+        case ImageId::Phone:
+            return images.phone;
+        case ImageId::Touch:
+            return images.touch;
+        case ImageId::Text:
+            return images.text;
+    }
+    return {};
+}
+
+std::span<const std::uint8_t> ImageBytes(const Images& images, ImageId id) {
+    switch (id) {
+        case ImageId::Main:
+            return images.main;
+        case ImageId::Phone:
+            return images.phone;
+        case ImageId::Touch:
+            return images.touch;
+        case ImageId::Text:
+            return images.text;
+    }
+    return {};
+}
+
+unsigned GetBits(std::span<const std::uint8_t> image, const Field& field) {
+    assert(field.IsBits() && field.offset < image.size());
+    return (image[field.offset] & field.Mask()) >> field.bit;
+}
+
+void SetBits(std::span<std::uint8_t> image, const Field& field, unsigned value) {
+    assert(field.IsBits() && field.offset < image.size());
+    const unsigned mask = field.Mask();
+    const unsigned kept = image[field.offset] & ~mask;
+    image[field.offset] = static_cast<std::uint8_t>(kept | ((value << field.bit) & mask));
+}
+
+unsigned GetField(const Images& images, const Field& field) {
+    return GetBits(ImageBytes(images, field.image), field);
+}
+
+void SetField(Images& images, const Field& field, unsigned value) {
+    SetBits(ImageBytes(images, field.image), field, value);
+}
+
+int GetListIndex(std::span<const std::uint8_t> image, const Field& field) {
+    const unsigned value = GetBits(image, field);
+    return value < field.items.size() ? static_cast<int>(value) : -1;
+}
+
+void SetListIndex(std::span<std::uint8_t> image, const Field& field, int index) {
+    // A list without a selection writes all ones, as the window always has.
+    const bool valid = index >= 0 && static_cast<std::size_t>(index) < field.items.size();
+    SetBits(image, field, valid ? static_cast<unsigned>(index) : field.AllOnes());
+}
+
+}  // namespace kvx

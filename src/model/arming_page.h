@@ -23,6 +23,8 @@ struct ArmingPage {
     // the user name (Windows-1251, up to 8 characters).
     std::array<std::string, 8> keyCode{};
     std::array<std::string, 8> userName{};
+
+    bool operator==(const ArmingPage&) const = default;
 };
 
 void StoreArmingPage(const ArmingPage& page, Images& images, int pageType);

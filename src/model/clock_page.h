@@ -11,6 +11,8 @@ struct ClockPage {
     std::array<int, 4> period{-1, -1, -1, -1};  // ComboBoxTestTime1..4 (kTestTimeItems)
     // MaskEditTestTime1..4: "HH:MM", "  :  " when empty, "--:--" for a time that was out of range.
     std::array<std::string, 4> time{"  :  ", "  :  ", "  :  ", "  :  "};
+
+    bool operator==(const ClockPage&) const = default;
 };
 
 // For each point in order: the period first, then the time, so a blank time also switches the

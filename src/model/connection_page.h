@@ -37,6 +37,8 @@ struct ConnectionPage {
     bool notRcInCall = false;     // CheckBoxNotRcInCall
     int dialTranspWaitTime = -1;  // ComboBoxDialTranspWaitTime (kTranspWaitTimeItems)
     int smsTranspWaitTime = -1;   // ComboBoxSMSTranspWaitTime (kTranspWaitTimeItems)
+
+    bool operator==(const ConnectionPage&) const = default;
 };
 
 // Call duration (record byte 14, bits 0-5) <-> ComboBoxOnLineTime item: item 0 is 0, item 1

@@ -19,6 +19,8 @@ struct GeneralPage {
     std::string smsPassword = std::string(kSmsPasswordWidth, ' ');    // MaskEditPassword
     std::string pin = std::string(kPinWidth, ' ');                    // MaskEditPIN
     std::string smsCentre = std::string(kSmsCentreWidth, ' ');        // MaskEditSMSCA
+
+    bool operator==(const GeneralPage&) const = default;
 };
 
 void StoreGeneralPage(const GeneralPage& page, Images& images, int pageType);

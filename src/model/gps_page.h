@@ -13,6 +13,8 @@ struct GpsPage {
     bool bbOn = false;                     // CheckBoxBBOnOff
     int bbSavePeriod = kBbPeriodSecondsLimits.min;  // UpDownBBSavePeriod / EditBBSavePeriod
     int bbSavePeriodUnit = 0;                       // BBSavePeriodUnit (kBbSavePeriodUnitItems)
+
+    bool operator==(const GpsPage&) const = default;
 };
 
 // With the black box off, bits 0-6 of byte 137 are cleared whatever period and unit are shown.

@@ -30,6 +30,8 @@ struct InputPage {
     std::array<int, 7> passRele{-1, -1, -1, -1, -1, -1, -1};  // ComboBoxPassRele1..7
     int passArmDisMode = -1;                                  // ComboBoxPassArmDisMode
     int gpsAction = -1;                                       // ComboBoxGPSAction (kGpsActionItems)
+
+    bool operator==(const InputPage&) const = default;
 };
 
 // "Вход " followed by the input's number (UTF-8), for the heading Label10.

@@ -16,6 +16,8 @@ struct OutputPage {
     bool smsControlEn = false;             // CheckBoxSMSControlEn
     bool dtmfControlEn = false;            // CheckBoxDTMFControlEn
     bool releInversion = false;            // CheckBoxReleInversion
+
+    bool operator==(const OutputPage&) const = default;
 };
 
 // "Реле 1", "Реле 2", "Выход 1" .. "Выход 5" (UTF-8), for the heading Label6.

@@ -17,6 +17,8 @@ struct PowerPage {
     bool in8QualLev = false;                        // CheckBoxIn8QualLev
     bool allLedsDis = false;                        // CheckBoxAllLedsDis
     bool actSvStBlinkEn = false;                    // CheckBoxActSvStBlinkEn
+
+    bool operator==(const PowerPage&) const = default;
 };
 
 void StorePowerPage(const PowerPage& page, Images& images, int pageType);

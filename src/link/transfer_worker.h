@@ -40,6 +40,8 @@ class TransferWorker {
     // Meaningful once the job has run (Finished()).
     JobOutcome Outcome() const { return outcome_.load(); }
     bool Finished() const { return finished_.load(); }
+    // The worker's private images with what was read back; read them only after Wait().
+    const Images& ReadBack() const { return readBack_; }
 
     // Optional trace of every frame, set before Start.
     std::function<void(bool toController, std::string_view text)> Trace;

@@ -1,0 +1,238 @@
+#include "cli/controller_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/config_file.h"
+#include "link/frame.h"
+#include "model/field_table.h"
+#include "sim/simulator.h"
+
+namespace kvx {
+namespace {
+
+namespace fs = std::filesystem;
+
+Images Pattern(std::uint8_t seed) {
+    Images images;
+    std::uint8_t v = seed;
+    for (auto* image : {images.text.data(), images.phone.data(), images.touch.data()})
+        for (int i = 0; i < 256; ++i) image[i] = v = static_cast<std::uint8_t>(v * 73 + 41);
+    for (auto& b : images.main) b = v = static_cast<std::uint8_t>(v * 73 + 41);
+    return images;
+}
+
+bool SameBlocks(const Images& a, const Images& b) {
+    return CompareMainImages(a.main, b.main) && a.text == b.text && a.phone == b.phone &&
+           a.touch == b.touch;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ControllerCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(sim_.Start()) << sim_.Error();
+        dir_ = fs::temp_directory_path() /
+               ("kvx-cli-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        sim_.Stop();
+        fs::remove_all(dir_);
+    }
+
+    using Command = int (*)(const CliArgs&, std::ostream&, std::ostream&);
+    int Run(Command command, CliArgs args) {
+        out_.str("");
+        err_.str("");
+        return command(args, out_, err_);
+    }
+    CliArgs WithPort(std::vector<std::string> args) {
+        args.push_back("--port");
+        args.push_back(sim_.SlavePath());
+        return args;
+    }
+    std::string File(const char* name) const { return (dir_ / name).string(); }
+
+    Simulator sim_;
+    fs::path dir_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+};
+
+TEST_F(ControllerCommandTest, ProgramWritesTheFileIntoTheController) {
+    Images file = Pattern(1);
+    file.main[138] = 0x33;
+    ASSERT_EQ(WriteConfigFile(File("a.cnt"), file), ConfigFileOk);
+
+    EXPECT_EQ(Run(RunProgramCommand, WithPort({File("a.cnt")})), CliSuccess) << err_.str();
+    EXPECT_EQ(out_.str(), "Программирование завершено успешно\n");
+    EXPECT_NE(err_.str().find("Идентификация...\nПрограммирование [1-й блок] ...\n"),
+              std::string::npos)
+        << err_.str();
+    file.main[138] = 0;
+    EXPECT_TRUE(SameBlocks(sim_.ReadImages(), file));
+}
+
+TEST_F(ControllerCommandTest, ReadWritesTheFileAfterAWholeRead) {
+    const Images controller = Pattern(2);
+    sim_.LoadImages(controller);
+    EXPECT_EQ(Run(RunReadCommand, WithPort({File("r.cnt")})), CliSuccess) << err_.str();
+    EXPECT_EQ(out_.str(), "Конфигурация считана\n");
+    Images read = FreshImages();
+    ASSERT_EQ(ReadConfigFile(File("r.cnt"), read), ConfigFileOk);
+    EXPECT_TRUE(SameBlocks(read, controller));
+}
+
+TEST_F(ControllerCommandTest, FailedReadWritesNothing) {
+    sim_.LoadImages(Pattern(3));
+    const std::string old = "not touched";
+    { std::ofstream(File("old.cnt")) << old; }
+    for (const char* name : {"new.cnt", "old.cnt"}) {
+        sim_.InjectFault(CmdReadExt, SimFault::BadChecksum);
+        EXPECT_EQ(Run(RunReadCommand, WithPort({File(name)})), CliError) << name;
+        EXPECT_EQ(out_.str(), "");
+        EXPECT_NE(err_.str().find("Ошибка передачи данных\n"), std::string::npos) << err_.str();
+    }
+    EXPECT_FALSE(fs::exists(File("new.cnt")));
+    EXPECT_EQ(ReadAll(File("old.cnt")), old);
+}
+
+struct CompareCase {
+    const char* name;
+    std::function<void(Images&)> change;  // applied to the file's copy of the controller
+    int exit;
+    std::string firstLine;
+    std::string listed;  // must appear among the differing fields ("" for none listed)
+};
+
+class CompareCommandTest : public ControllerCommandTest,
+                           public ::testing::WithParamInterface<CompareCase> {};
+
+TEST_P(CompareCommandTest, ReportsTheResultAndTheFieldsThatDiffer) {
+    const CompareCase& c = GetParam();
+    const Images controller = Pattern(4);
+    sim_.LoadImages(controller);
+    Images file = controller;
+    c.change(file);
+    ASSERT_EQ(WriteConfigFile(File("c.cnt"), file), ConfigFileOk);
+
+    EXPECT_EQ(Run(RunCompareCommand, WithPort({File("c.cnt")})), c.exit) << err_.str();
+    const std::string out = out_.str();
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), c.firstLine + "\n");
+    if (c.listed.empty()) {
+        EXPECT_EQ(out, c.firstLine + "\n");
+    } else {
+        EXPECT_NE(out.find(c.listed), std::string::npos) << out;
+    }
+    EXPECT_TRUE(SameBlocks(sim_.ReadImages(), controller)) << "compare never writes";
+}
+
+const Field& FirstFieldOf(ImageId image) {
+    return FieldsOf(image).front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CompareCommandTest,
+    ::testing::Values(CompareCase{"Equal", [](Images&) {}, CliSuccess,
+                                  "Конфигурация контроллера соответствует текущей", ""},
+                      CompareCase{"OnlyByte138", [](Images& i) { i.main[138] ^= 0xFF; }, CliSuccess,
+                                  "Конфигурация контроллера соответствует текущей", ""},
+                      CompareCase{
+                          "PhoneField",
+                          [](Images& i) { i.phone[FirstFieldOf(ImageId::Phone).offset] ^= 0x01; },
+                          CliDifferent, "Конфигурация контроллера отличается от текущей",
+                          "  phone[" + std::to_string(FirstFieldOf(ImageId::Phone).offset) + "] "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ImeiCase {
+    const char* name;
+    bool lfCr;
+    int exit;
+};
+
+class ImeiCommandTest : public ControllerCommandTest,
+                        public ::testing::WithParamInterface<ImeiCase> {};
+
+TEST_P(ImeiCommandTest, PrintsTheControllersLine) {
+    sim_.SetImei("IMEI 353012345678901", GetParam().lfCr);
+    EXPECT_EQ(Run(RunImeiCommand, WithPort({})), GetParam().exit);
+    if (GetParam().exit == CliSuccess) {
+        EXPECT_EQ(out_.str(), "IMEI 353012345678901\n");
+    } else {
+        EXPECT_EQ(out_.str(), "");
+        EXPECT_NE(err_.str().find("Контроллер не найден на " + sim_.SlavePath() + "\n"),
+                  std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ImeiCommandTest,
+                         ::testing::Values(ImeiCase{"CrLf", false, CliSuccess},
+                                           ImeiCase{"LfCr", true, CliError}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControllerCommandTest, BadArgumentsAndFilesSendNothing) {
+    { std::ofstream(File("short.cnt")) << "[GSMControllerConfiguration_v02.06]"; }
+    const std::vector<std::pair<Command, CliArgs>> cases = {
+        {RunProgramCommand, {}},
+        {RunProgramCommand, {File("short.cnt")}},
+        {RunProgramCommand, WithPort({})},
+        {RunProgramCommand, WithPort({File("short.cnt")})},
+        {RunProgramCommand, WithPort({File("missing.cnt")})},
+        {RunCompareCommand, WithPort({File("short.cnt")})},
+        {RunReadCommand, WithPort({File("a.cnt"), File("b.cnt")})},
+        {RunImeiCommand, {"--port"}},
+        {RunImeiCommand, WithPort({"--bogus"})},
+        {RunPortsCommand, {"extra"}},
+    };
+    for (const auto& [command, args] : cases) {
+        std::string shown;
+        for (const auto& a : args) shown += a + ' ';
+        EXPECT_EQ(Run(command, args), CliError) << shown;
+        EXPECT_FALSE(err_.str().empty()) << shown;
+        EXPECT_EQ(out_.str(), "") << shown;
+    }
+    EXPECT_TRUE(sim_.Requests().empty());
+}
+
+TEST_F(ControllerCommandTest, PortThatCannotBeOpened) {
+    EXPECT_EQ(Run(RunImeiCommand, {"--port", File("no-such-tty")}), CliError);
+    EXPECT_NE(err_.str().find("Unable to open com port"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("Указанный COM порт не найден\n"), std::string::npos);
+}
+
+TEST(DescribeFirstDifference, ListsTheFieldsOfTheFirstDifferingBlockOnly) {
+    const Images a = Pattern(9);
+    EXPECT_EQ(DescribeFirstDifference(a, a), "");
+    Images b = a;
+    b.main[256] ^= 0xFF;
+    EXPECT_EQ(DescribeFirstDifference(a, b), "") << "byte 256 never travels";
+
+    // One field of the text image and one of the touch image: only the text image is listed,
+    // as the compare job stops at the text block.
+    const Field& text = FieldsOf(ImageId::Text).back();
+    const Field& touch = FieldsOf(ImageId::Touch).front();
+    b.text[text.offset] ^= 0x01;
+    b.touch[touch.offset] ^= 0x01;
+    const std::string d = DescribeFirstDifference(a, b);
+    EXPECT_EQ(std::count(d.begin(), d.end(), '\n'), 1) << d;
+    EXPECT_EQ(d.rfind("  text[" + std::to_string(text.offset), 0), 0u) << d;
+    EXPECT_NE(d.find(std::string(text.caption.empty() ? text.control : text.caption)),
+              std::string::npos)
+        << d;
+}
+
+}  // namespace
+}  // namespace kvx

@@ -1,0 +1,637 @@
+// The serial port over real pseudo-terminals: the test holds the master side and plays the
+// device; the port object opens the slave like any serial device.
+#include "link/com_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kvx {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Slack for a busy two-core machine on top of a time limit.
+constexpr long kSlackMs = 150;
+
+long MsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+}
+
+// A pseudo-terminal pair. The test keeps a slave descriptor of its own to look at the tty's
+// shared state (settings, input queue) and to hang it up.
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    std::string path;
+
+    Pty() {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) < 0 || ::unlockpt(master) < 0) return;
+        char name[128];
+        if (::ptsname_r(master, name, sizeof name) != 0) return;
+        path = name;
+        slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+        // Settings another program might have left, all wrong for the controller; only echo
+        // and line editing are off, so that bytes sent before Open stay put and countable.
+        termios t{};
+        if (slave >= 0 && ::tcgetattr(slave, &t) == 0) {
+            t.c_lflag &= ~(ECHO | ECHONL | ICANON);
+            t.c_lflag |= ISIG | IEXTEN;
+            t.c_iflag |= ICRNL | ISTRIP | IXON | IXOFF;
+            t.c_oflag |= OPOST | ONLCR;
+            t.c_cflag = (t.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB | CRTSCTS;
+            t.c_cc[VMIN] = 0;
+            t.c_cc[VTIME] = 5;
+            ::cfsetspeed(&t, B9600);
+            ::tcsetattr(slave, TCSANOW, &t);
+        }
+    }
+    ~Pty() {
+        CloseMaster();
+        if (slave >= 0) ::close(slave);
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    bool Ok() const { return master >= 0 && slave >= 0; }
+    void CloseMaster() {
+        if (master >= 0) ::close(master);
+        master = -1;
+    }
+    void Send(const std::string& bytes) const {
+        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // Sends and waits until the bytes reached the slave's input queue (the pseudo-terminal
+    // hands them over asynchronously); only while no one reads the slave.
+    void SendSettled(const std::string& bytes) const {
+        const int before = Pending();
+        Send(bytes);
+        const int want = before + static_cast<int>(bytes.size());
+        for (int i = 0; i < 1000 && Pending() < want; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_EQ(Pending(), want);
+    }
+    // What the device received: up to n bytes within the time given.
+    std::string Receive(std::size_t n, int timeoutMs = 1000) const {
+        std::string got;
+        const auto start = Clock::now();
+        while (got.size() < n) {
+            const long left = timeoutMs - MsSince(start);
+            pollfd p{master, POLLIN, 0};
+            if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) break;
+            char buf[512];
+            const ssize_t r = ::read(master, buf, std::min(sizeof buf, n - got.size()));
+            if (r <= 0) break;
+            got.append(buf, static_cast<std::size_t>(r));
+        }
+        return got;
+    }
+    // TIOCEXCL state of the tty: 1 exclusive, 0 not, -1 unknown.
+    int Exclusive() const {
+        int on = -1;
+        ::ioctl(slave, TIOCGEXCL, &on);
+        return on;
+    }
+    // Bytes waiting in the slave's input queue, shared by every descriptor of the tty.
+    int Pending() const {
+        int n = -1;
+        ::ioctl(slave, FIONREAD, &n);
+        return n;
+    }
+};
+
+// Result of one port call: the count it returned or the error it raised, and how long it took.
+struct Outcome {
+    std::size_t count = 0;
+    int code = 0;  // EComPort code, 0 when none was raised
+    int osError = 0;
+    long ms = 0;
+};
+
+Outcome Timed(const std::function<std::size_t()>& call) {
+    Outcome o;
+    const auto start = Clock::now();
+    try {
+        o.count = call();
+    } catch (const EComPort& e) {
+        o.code = e.code();
+        o.osError = e.osError();
+    }
+    o.ms = MsSince(start);
+    return o;
+}
+
+class ComPortTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(pty.Ok()) << "no pseudo-terminal: " << std::strerror(errno);
+        Watch(port);
+    }
+    // Counts after-open events while keeping the default handler (DTR then RTS), so every
+    // open also shows that a device without modem lines is accepted.
+    void Watch(ComPort& p) {
+        auto raiseLines = p.OnAfterOpen;
+        p.OnAfterOpen = [this, raiseLines](ComPort& q) {
+            ++afterOpen;
+            raiseLines(q);
+        };
+    }
+
+    Pty pty;
+    ComPort port{pty.path};
+    int afterOpen = 0;
+};
+
+TEST_F(ComPortTest, OpenSetsRawLineAndDropsBytesSentBeforeIt) {
+    pty.SendSettled("stale");
+    port.Open();
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(afterOpen, 1);
+    EXPECT_EQ(pty.Pending(), 0);
+
+    termios t{};
+    ASSERT_EQ(::tcgetattr(pty.slave, &t), 0);
+    EXPECT_EQ(::cfgetispeed(&t), static_cast<speed_t>(B4800));
+    EXPECT_EQ(::cfgetospeed(&t), static_cast<speed_t>(B4800));
+    EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(t.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+    EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF | INPCK | ICRNL | INLCR | IGNCR | ISTRIP | IGNBRK), 0u);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    EXPECT_EQ(t.c_cc[VMIN], 1);
+    EXPECT_EQ(t.c_cc[VTIME], 0);
+}
+
+// CR ends every frame, 0x11/0x13 are XON/XOFF, 0x00 is a null byte: all must pass untouched.
+TEST_F(ComPortTest, EveryByteValuePassesBothWays) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    port.Open();
+
+    EXPECT_EQ(port.Write(all), all.size());
+    EXPECT_EQ(pty.Receive(all.size()), all);
+
+    pty.Send(all);
+    std::string got(all.size(), '?');
+    const Outcome o = Timed([&] { return port.Read(got.data(), got.size()); });
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.count, all.size());
+    EXPECT_EQ(got, all);
+    EXPECT_LT(o.ms, 100) << "a complete reply must not wait for the time limit";
+}
+
+TEST_F(ComPortTest, OpenWhileOpenDoesNothing) {
+    port.Open();
+    pty.SendSettled("abc");
+    port.Open();  // a reopen would flush "abc" and raise DTR/RTS again
+    EXPECT_EQ(afterOpen, 1);
+    char buf[3];
+    EXPECT_EQ(port.Read(buf, 3), 3u);
+    EXPECT_EQ(std::string(buf, 3), "abc");
+}
+
+TEST_F(ComPortTest, FailureAfterOpenReachesCallerWithPortOpen) {
+    port.OnAfterOpen = [](ComPort&) { throw EComPort(EComPort::EscapeFailed, EIO); };
+    const Outcome o = Timed([&] {
+        port.Open();
+        return std::size_t{0};
+    });
+    EXPECT_EQ(o.code, EComPort::EscapeFailed);
+    EXPECT_TRUE(port.Connected());
+}
+
+TEST_F(ComPortTest, SetPortSameNameDoesNothing) {
+    port.Open();
+    pty.SendSettled("abc");
+    port.SetPort(pty.path);
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(afterOpen, 1);
+    EXPECT_EQ(pty.Pending(), 3);
+}
+
+TEST_F(ComPortTest, SetPortWhileClosedOnlyStoresTheName) {
+    Pty other;
+    ASSERT_TRUE(other.Ok());
+    port.SetPort(other.path);
+    EXPECT_EQ(port.Port(), other.path);
+    EXPECT_FALSE(port.Connected());
+    EXPECT_EQ(afterOpen, 0);
+}
+
+TEST_F(ComPortTest, SetPortWhileOpenMovesToTheNewDevice) {
+    Pty other;
+    ASSERT_TRUE(other.Ok());
+    port.Open();
+    port.SetPort(other.path);
+    EXPECT_EQ(port.Port(), other.path);
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(afterOpen, 2);
+
+    port.Write("21DF\r");
+    EXPECT_EQ(other.Receive(5), "21DF\r");
+    EXPECT_EQ(pty.Receive(5, 50), "");
+
+    // The old device is free again.
+    ComPort next(pty.path);
+    EXPECT_NO_THROW(next.Open());
+}
+
+struct BadName {
+    const char* what;
+    std::function<std::string(const fs::path& dir)> make;  // returns the port name to open
+    int osError;
+};
+
+class ComPortBadNameTest : public ::testing::TestWithParam<BadName> {};
+
+TEST_P(ComPortBadNameTest, OpenFailsWithCodeOneAndStaysClosed) {
+    const fs::path dir = fs::temp_directory_path() / ("kvx_port_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ComPort port(GetParam().make(dir));
+    int afterOpen = 0;
+    port.OnAfterOpen = [&](ComPort&) { ++afterOpen; };
+    try {
+        port.Open();
+        ADD_FAILURE() << "opened " << port.Port();
+    } catch (const EComPort& e) {
+        EXPECT_EQ(e.code(), EComPort::OpenFailed);
+        EXPECT_EQ(e.osError(), GetParam().osError) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("Unable to open com port (error code: ", 0), 0u)
+            << e.what();
+    }
+    EXPECT_FALSE(port.Connected());
+    EXPECT_EQ(afterOpen, 0);
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ComPortBadNameTest,
+    ::testing::Values(
+        BadName{"Missing", [](const fs::path& d) { return (d / "ttyNONE").string(); }, ENOENT},
+        BadName{"BareMissing", [](const fs::path&) { return std::string("ttyKVXNONE9"); }, ENOENT},
+        BadName{"PlainFile",
+                [](const fs::path& d) {
+                    std::ofstream((d / "file").string()) << "not a tty";
+                    return (d / "file").string();
+                },
+                ENOTTY},
+        BadName{"Folder", [](const fs::path& d) { return d.string(); }, EISDIR}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Root passes TIOCEXCL, so the lock must stop a second opener even in the same process,
+// whatever path leads to the device.
+TEST_F(ComPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
+    const fs::path link =
+        fs::temp_directory_path() / ("kvx_port_link_" + std::to_string(::getpid()));
+    fs::remove(link);
+    fs::create_symlink(pty.path, link);
+    port.Open();
+    EXPECT_EQ(pty.Exclusive(), 1);
+
+    for (const std::string& name : {pty.path, link.string()}) {
+        ComPort second(name);
+        const Outcome o = Timed([&] {
+            second.Open();
+            return std::size_t{0};
+        });
+        EXPECT_EQ(o.code, EComPort::OpenFailed) << name;
+        EXPECT_EQ(o.osError, EBUSY) << name;
+        EXPECT_FALSE(second.Connected());
+    }
+    // The refused openers must not have taken the first one's exclusivity away.
+    EXPECT_EQ(pty.Exclusive(), 1);
+
+    port.Close();
+    EXPECT_EQ(pty.Exclusive(), 0);
+    ComPort third(pty.path);
+    EXPECT_NO_THROW(third.Open());
+    EXPECT_TRUE(third.Connected());
+    fs::remove(link);
+}
+
+struct TimedRead {
+    const char* what;
+    std::string arrives;  // what the device sends, then nothing more
+    std::size_t asked;
+};
+
+class ComPortTimedReadTest : public ComPortTest, public ::testing::WithParamInterface<TimedRead> {};
+
+// The one real wait per kind: nothing at all, and a reply that stops half way.
+TEST_P(ComPortTimedReadTest, ShortReplyReturnsWhatCameAtTheTimeLimit) {
+    port.Open();
+    const TimedRead& c = GetParam();
+    pty.Send(c.arrives);
+    std::string got(c.asked, '?');
+    const Outcome o = Timed([&] { return port.Read(got.data(), got.size()); });
+    const long limit = static_cast<long>(5 * c.asked + 300);
+    EXPECT_EQ(o.code, 0);
+    EXPECT_EQ(o.count, c.arrives.size());
+    EXPECT_EQ(got.substr(0, o.count), c.arrives);
+    EXPECT_GE(o.ms, limit);
+    EXPECT_LE(o.ms, limit + kSlackMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, ComPortTimedReadTest,
+                         ::testing::Values(TimedRead{"Nothing", "", 23},
+                                           TimedRead{"HalfWay", "21DF01", 13}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(ComPortTest, ReadEndsWhenTheLastPieceArrives) {
+    port.Open();
+    const std::string reply = "21DF0102030405060708090\r";
+    std::thread device([&] {
+        for (std::size_t i = 0; i < reply.size(); i += 6) {
+            std::this_thread::sleep_for(milliseconds(30));
+            pty.Send(reply.substr(i, 6));
+        }
+    });
+    std::string got(reply.size(), '?');
+    const Outcome o = Timed([&] { return port.Read(got.data(), got.size()); });
+    device.join();
+    EXPECT_EQ(o.count, reply.size());
+    EXPECT_EQ(got, reply);
+    EXPECT_LT(o.ms, 120 + 60) << "four pieces 30 ms apart, the limit is 420 ms";
+}
+
+TEST_F(ComPortTest, ClearBufferDropsWhatArrived) {
+    port.Open();
+    pty.SendSettled("junk");
+    port.ClearBuffer(true, true);
+    EXPECT_EQ(pty.Pending(), 0);
+    pty.Send("ok");
+    char buf[2];
+    EXPECT_EQ(port.Read(buf, 2), 2u);
+    EXPECT_EQ(std::string(buf, 2), "ok");
+}
+
+// A call that Close interrupts, and what it must report.
+struct Blocked {
+    const char* what;
+    std::function<std::size_t(ComPort&)> call;
+    int code;
+};
+
+class ComPortBlockedTest : public ComPortTest, public ::testing::WithParamInterface<Blocked> {};
+
+TEST_P(ComPortBlockedTest, CloseFromAnotherThreadEndsItPromptly) {
+    port.Open();
+    Outcome o;
+    std::thread user([&] { o = Timed([&] { return GetParam().call(port); }); });
+    std::this_thread::sleep_for(milliseconds(100));
+    const auto closing = Clock::now();
+    port.Close();
+    const long closeMs = MsSince(closing);
+    user.join();
+    EXPECT_FALSE(port.Connected());
+    EXPECT_EQ(o.code, GetParam().code);
+    EXPECT_EQ(o.osError, ECANCELED);
+    EXPECT_LT(closeMs, kSlackMs);
+    EXPECT_LT(o.ms, 100 + kSlackMs);
+    // Released: another object can take the device.
+    ComPort next(pty.path);
+    EXPECT_NO_THROW(next.Open());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ComPortBlockedTest,
+    ::testing::Values(
+        // 5 s limit, nothing comes.
+        Blocked{"Read",
+                [](ComPort& p) {
+                    std::vector<char> buf(940);
+                    return p.Read(buf.data(), buf.size());
+                },
+                EComPort::ReadFailed},
+        // The pseudo-terminal's buffer fills up because no one reads the master.
+        Blocked{"Write",
+                [](ComPort& p) {
+                    std::vector<char> buf(1 << 20, 'x');
+                    return p.Write(buf.data(), buf.size());
+                },
+                EComPort::WriteFailed}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct Vanish {
+    const char* what;
+    void (*cause)(Pty&);
+};
+
+class ComPortVanishTest : public ComPortTest, public ::testing::WithParamInterface<Vanish> {};
+
+// An unplugged adapter must end the waiting read with the port layer's error, and later calls
+// must fail at once instead of spinning until their time limits.
+TEST_P(ComPortVanishTest, VanishedDeviceFailsPromptly) {
+    if (std::string(GetParam().what) == "Hangup") {
+        // TIOCVHANGUP needs CAP_SYS_ADMIN; try it on a spare terminal first.
+        Pty probe;
+        if (::ioctl(probe.slave, TIOCVHANGUP) < 0 && errno == EPERM) {
+            GTEST_SKIP() << "TIOCVHANGUP not permitted here";
+        }
+    }
+    port.Open();
+    Outcome o;
+    std::thread user([&] {
+        o = Timed([&] {
+            char buf[100];
+            return port.Read(buf, sizeof buf);  // 800 ms limit
+        });
+    });
+    std::this_thread::sleep_for(milliseconds(50));
+    GetParam().cause(pty);
+    user.join();
+    EXPECT_EQ(o.code, EComPort::ReadFailed);
+    EXPECT_LT(o.ms, 50 + kSlackMs);
+
+    char buf[10];
+    const Outcome again = Timed([&] { return port.Read(buf, sizeof buf); });
+    EXPECT_EQ(again.code, EComPort::ReadFailed);
+    EXPECT_LT(again.ms, 50);
+    const Outcome write = Timed([&] { return port.Write("21DF\r"); });
+    EXPECT_EQ(write.code, EComPort::WriteFailed);
+    EXPECT_LT(write.ms, 50);
+
+    EXPECT_TRUE(port.Connected());
+    port.Close();
+    EXPECT_FALSE(port.Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ComPortVanishTest,
+    ::testing::Values(Vanish{"Hangup", [](Pty& p) { ASSERT_EQ(::ioctl(p.slave, TIOCVHANGUP), 0); }},
+                      Vanish{"MasterClosed", [](Pty& p) { p.CloseMaster(); }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+struct ClosedCall {
+    const char* what;
+    std::function<void(ComPort&)> call;
+    int code;
+};
+
+class ComPortClosedTest : public ::testing::TestWithParam<ClosedCall> {};
+
+TEST_P(ComPortClosedTest, FailsAtOnceOnAClosedPort) {
+    ComPort port("/dev/null");
+    const Outcome o = Timed([&] {
+        GetParam().call(port);
+        return std::size_t{0};
+    });
+    EXPECT_EQ(o.code, GetParam().code);
+    EXPECT_EQ(o.osError, EBADF);
+    EXPECT_LT(o.ms, 50);
+    EXPECT_NO_THROW(port.Close());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, ComPortClosedTest,
+    ::testing::Values(
+        ClosedCall{"Read",
+                   [](ComPort& p) {
+                       char b[23];
+                       p.Read(b, sizeof b);
+                   },
+                   EComPort::ReadFailed},
+        ClosedCall{"Write", [](ComPort& p) { p.Write("21DF\r"); }, EComPort::WriteFailed},
+        ClosedCall{"ClearBuffer", [](ComPort& p) { p.ClearBuffer(true, true); },
+                   EComPort::PurgeFailed},
+        ClosedCall{"SetDTR", [](ComPort& p) { p.SetDTR(true); }, EComPort::EscapeFailed},
+        ClosedCall{"SetRTS", [](ComPort& p) { p.SetRTS(false); }, EComPort::EscapeFailed}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(EComPortTest, MessageIsCodeTextWithSystemError) {
+    const struct {
+        int code;
+        int osError;
+        const char* message;
+    } cases[] = {
+        {1, ENOENT, "Unable to open com port (error code: 2, No such file or directory)"},
+        {2, EIO, "WriteFile function failed (error code: 5, Input/output error)"},
+        {3, EIO, "ReadFile function failed (error code: 5, Input/output error)"},
+        {5, EIO, "PurgeComm function failed (error code: 5, Input/output error)"},
+        {7, EINVAL, "SetCommState function failed (error code: 22, Invalid argument)"},
+        {8, EINVAL, "SetCommTimeouts failed (error code: 22, Invalid argument)"},
+        {9, EINVAL, "SetupComm function failed (error code: 22, Invalid argument)"},
+        {12, EIO, "EscapeCommFunction function failed (error code: 5, Input/output error)"},
+        {23, ENOENT, "Registry error (error code: 2, No such file or directory)"},
+        {1, EBUSY, "Unable to open com port (error code: 16, Device or resource busy)"},
+    };
+    for (const auto& c : cases) {
+        const EComPort e(c.code, c.osError);
+        EXPECT_STREQ(e.what(), c.message);
+        EXPECT_EQ(e.code(), c.code);
+        EXPECT_EQ(e.osError(), c.osError);
+    }
+}
+
+TEST(EComPortTest, PermissionDeniedSaysWhichGroupToJoin) {
+    const std::string plain = EComPort(1, EACCES).what();
+    EXPECT_EQ(plain.rfind("Unable to open com port (error code: 13, Permission denied)", 0), 0u);
+    EXPECT_NE(plain.find("usermod -aG dialout"), std::string::npos) << plain;
+    const std::string uucp = EComPort(1, EACCES, "uucp").what();
+    EXPECT_NE(uucp.find("usermod -aG uucp"), std::string::npos) << uucp;
+}
+
+// A fake /sys/class/tty and /dev with what a real machine shows.
+class PortListTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("kvx_ports_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "dev");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // hasDevice: a `device` link in sysfs; type: contents of `type`, none when empty;
+    // node: 'c' a character device in /dev, 'f' a plain file, '-' nothing.
+    void Add(const std::string& name, bool hasDevice, const std::string& type, char node) {
+        const fs::path dir = root / "sys" / name;
+        fs::create_directories(dir);
+        if (hasDevice) fs::create_directory_symlink("../../devices/x", dir / "device");
+        if (!type.empty()) std::ofstream(dir / "type") << type << "\n";
+        std::string devName = name;
+        std::replace(devName.begin(), devName.end(), '!', '/');
+        const fs::path dev = root / "dev" / devName;
+        fs::create_directories(dev.parent_path());
+        if (node == 'c') fs::create_symlink("/dev/null", dev);  // a character device
+        if (node == 'f') std::ofstream(dev) << "";
+    }
+    std::vector<std::string> List() {
+        return ComPort::EnumComPorts((root / "sys").string(), (root / "dev").string());
+    }
+
+    fs::path root;
+};
+
+TEST_F(PortListTest, KeepsRealSerialDevicesSortedWithoutRegardToCase) {
+    Add("ttyS0", true, "4", 'c');
+    Add("ttyS1", true, "0", 'c');  // a phantom 8250 port without hardware
+    Add("ttyS10", true, "4", 'c');
+    Add("ttyUSB0", true, "", 'c');
+    Add("ttyacm1", true, "", 'c');
+    Add("ttyACM0", true, "", 'c');
+    Add("tty0", false, "", 'c');  // a virtual terminal
+    Add("ptmx", false, "", 'c');
+    Add("ttyUSB1", true, "", '-');    // unplugged: sysfs lags behind /dev
+    Add("ttyAMA0", true, "", 'f');    // not a device node
+    Add("usb!ttyX0", true, "", 'c');  // a device in a subfolder of /dev
+    EXPECT_EQ(List(), (std::vector<std::string>{"ttyACM0", "ttyacm1", "ttyS0", "ttyS10", "ttyUSB0",
+                                                "usb/ttyX0"}));
+}
+
+TEST_F(PortListTest, EmptyAndUnreadableLists) {
+    fs::create_directories(root / "sys");
+    EXPECT_TRUE(List().empty());
+    fs::remove_all(root / "sys");
+    try {
+        List();
+        ADD_FAILURE() << "a missing list was not reported";
+    } catch (const EComPort& e) {
+        EXPECT_EQ(e.code(), EComPort::PortListFailed);
+        EXPECT_EQ(e.osError(), ENOENT);
+    }
+}
+
+TEST(DevicePathTest, MapsNamesToDevices) {
+    const struct {
+        const char* name;
+        const char* path;
+    } cases[] = {
+        {"COM1", "/dev/ttyS0"},
+        {"COM2", "/dev/ttyS1"},
+        {"COM8", "/dev/ttyS7"},
+        {"COM9", "/dev/COM9"},
+        {"COM0", "/dev/COM0"},
+        {"COM10", "/dev/COM10"},
+        {"com1", "/dev/com1"},
+        {"ttyUSB0", "/dev/ttyUSB0"},
+        {"serial/by-id/usb-x", "/dev/serial/by-id/usb-x"},
+        {"/dev/pts/3", "/dev/pts/3"},
+        {"/tmp/kvx-sim", "/tmp/kvx-sim"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ComPort::DevicePath(c.name), c.path) << c.name;
+}
+
+}  // namespace
+}  // namespace kvx

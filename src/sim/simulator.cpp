@@ -280,6 +280,11 @@ void Simulator::SetImei(const std::string& imei, bool lfCr) {
     imeiLfCr_ = lfCr;
 }
 
+std::string Simulator::Imei() const {
+    std::lock_guard lock(mutex_);
+    return imei_;
+}
+
 void Simulator::InjectFault(int command, SimFault kind, int count, int param) {
     if (count <= 0) return;
     std::lock_guard lock(mutex_);
@@ -328,8 +333,9 @@ bool Simulator::WaitForWake(std::chrono::milliseconds timeout) {
     const auto deadline = SteadyClock::now() + timeout;
     for (;;) {
         if (stopping_.load()) return true;
+        // Rounded up: a wait may end late by the scheduler, never early.
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0) return false;
         const int r = poll(&p, 1, static_cast<int>(left.count()));
         if (r > 0) return true;

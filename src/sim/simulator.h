@@ -122,6 +122,7 @@ class Simulator {
     // 20 characters (shorter is padded with blanks, longer cut); the line ends CR LF, or LF CR
     // when lfCr is set (a wrong terminator, for negative tests).
     void SetImei(const std::string& imei, bool lfCr = false);
+    std::string Imei() const;
 
     // The next `count` well-formed requests with this command (a Cmd code or kImeiLine) get the
     // fault. Faults for one command queue up in the order injected.

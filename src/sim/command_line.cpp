@@ -1,0 +1,315 @@
+#include "sim/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+#include "files/config_file.h"
+
+namespace kvx {
+namespace {
+
+struct Named {
+    const char* name;
+    int value;
+};
+
+constexpr Named kCommands[] = {
+    {"identify", CmdIdentify}, {"read", CmdRead},         {"write", CmdWrite},
+    {"readext", CmdReadExt},   {"writeext", CmdWriteExt}, {"finish", CmdFinish},
+    {"register", CmdRegister}, {"setclock", CmdSetClock}, {"readclock", CmdReadClock},
+    {"analog", CmdAnalog},     {"touchkey", CmdTouchKey}, {"imei", kImeiLine},
+};
+
+constexpr Named kKinds[] = {
+    {"noreply", static_cast<int>(SimFault::NoReply)},
+    {"short", static_cast<int>(SimFault::ShortReply)},
+    {"badchecksum", static_cast<int>(SimFault::BadChecksum)},
+    {"wrongecho", static_cast<int>(SimFault::WrongEcho)},
+    {"status", static_cast<int>(SimFault::WriteStatus)},
+    {"delay", static_cast<int>(SimFault::Delay)},
+};
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+bool ParseInt(const std::string& text, int low, int high, int& value, int base = 10) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v, base);
+    if (text.empty() || ec != std::errc() || ptr != end || v < low || v > high) return false;
+    value = v;
+    return true;
+}
+
+bool Lookup(const Named* table, std::size_t size, const std::string& name, int& value) {
+    for (std::size_t i = 0; i < size; ++i) {
+        if (Lower(name) == table[i].name) {
+            value = table[i].value;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    if (!text.empty() && text.back() == separator) parts.emplace_back();
+    return parts;
+}
+
+const char* CommandName(int command) {
+    for (const Named& n : kCommands)
+        if (n.value == command) return n.name;
+    return "?";
+}
+
+bool ParseKey(const std::string& text, std::array<std::uint8_t, 8>& key) {
+    if (text.size() != 16) return false;
+    for (std::size_t i = 0; i < 8; ++i) {
+        int byte = 0;
+        if (!ParseInt(text.substr(2 * i, 2), 0, 255, byte, 16)) return false;
+        key[i] = static_cast<std::uint8_t>(byte);
+    }
+    return true;
+}
+
+// The text after the first word and one blank, exactly: a version begins with a blank.
+std::string Rest(const std::string& line) {
+    const std::size_t space = line.find(' ');
+    return space == std::string::npos ? std::string() : line.substr(space + 1);
+}
+
+constexpr const char* kHelp =
+    "state N                 state code of the identification reply (0-255)\n"
+    "version TEXT            firmware version, 8 characters (keep the leading blank)\n"
+    "level INPUT VALUE       analog level of input 0-7, 0-255\n"
+    "key HEX16               present a touch-memory key once, e.g. key 0A1B2C3D4E5F6071\n"
+    "clock YY MM DD HH MM    set the running clock\n"
+    "imei TEXT               IMEI text, line ends CR LF\n"
+    "imei-lfcr TEXT          IMEI text, line ends LF CR (wrong on purpose)\n"
+    "fault CMD:KIND:COUNT[:PARAM]  misbehave on the next COUNT requests of CMD\n"
+    "nofaults                forget every pending fault\n"
+    "hangup                  hang up the line as an unplugged adapter would\n"
+    "dump [FILE]             write memory to a configuration file\n"
+    "load FILE               read a configuration file into memory\n"
+    "log                     list the requests received so far\n"
+    "quit                    end (writes the --dump file)";
+
+}  // namespace
+
+bool ParseFaultSpec(const std::string& text, SimFaultSpec& spec, std::string& error) {
+    const std::vector<std::string> parts = Split(text, ':');
+    if (parts.size() < 3 || parts.size() > 4) {
+        error = "fault \"" + text + "\": expected CMD:KIND:COUNT[:PARAM]";
+        return false;
+    }
+    SimFaultSpec s;
+    std::string code = parts[0];
+    if (code.size() > 2 && (code.rfind("0x", 0) == 0 || code.rfind("0X", 0) == 0))
+        code = code.substr(2);
+    if (!Lookup(kCommands, std::size(kCommands), parts[0], s.command) &&
+        !ParseInt(code, 0, 255, s.command, 16)) {
+        error = "fault \"" + text + "\": unknown command " + parts[0];
+        return false;
+    }
+    int kind = 0;
+    if (!Lookup(kKinds, std::size(kKinds), parts[1], kind)) {
+        error = "fault \"" + text + "\": unknown kind " + parts[1];
+        return false;
+    }
+    s.kind = static_cast<SimFault>(kind);
+    if (!ParseInt(parts[2], 1, 1000000, s.count)) {
+        error = "fault \"" + text + "\": count must be a number from 1";
+        return false;
+    }
+    if (parts.size() == 4 && !ParseInt(parts[3], 0, 600000, s.param)) {
+        error = "fault \"" + text + "\": parameter must be a number from 0";
+        return false;
+    }
+    spec = s;
+    return true;
+}
+
+bool ParseSimArguments(const std::vector<std::string>& args, SimSettings& settings,
+                       std::string& error) {
+    SimSettings s;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            s.help = true;
+        } else if (a == "--pace") {
+            s.options.pace = true;
+        } else if (a == "--imei-lfcr") {
+            s.imeiLfCr = true;
+        } else if (a == "--link") {
+            if (!value(s.options.symlink)) return false;
+        } else if (a == "--load") {
+            if (!value(s.load)) return false;
+        } else if (a == "--dump") {
+            if (!value(s.dump)) return false;
+        } else if (a == "--version") {
+            if (!value(s.version)) return false;
+            s.versionSet = true;
+        } else if (a == "--imei") {
+            if (!value(s.imei)) return false;
+            s.imeiSet = true;
+        } else if (a == "--state") {
+            if (!value(v)) return false;
+            if (!ParseInt(v, 0, 255, s.state)) {
+                error = "--state must be a number from 0 to 255";
+                return false;
+            }
+        } else if (a == "--fault") {
+            if (!value(v)) return false;
+            SimFaultSpec spec;
+            if (!ParseFaultSpec(v, spec, error)) return false;
+            s.faults.push_back(spec);
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    settings = s;
+    return true;
+}
+
+void ApplySimSettings(const SimSettings& settings, Simulator& sim) {
+    if (settings.state >= 0) sim.SetState(static_cast<std::uint8_t>(settings.state));
+    if (settings.versionSet) sim.SetVersion(settings.version);
+    if (settings.imeiSet || settings.imeiLfCr) {
+        const std::string imei = settings.imeiSet ? settings.imei : sim.Imei();
+        sim.SetImei(imei, settings.imeiLfCr);
+    }
+    for (const SimFaultSpec& f : settings.faults)
+        sim.InjectFault(f.command, f.kind, f.count, f.param);
+}
+
+bool DumpSimMemory(const Simulator& sim, const std::string& path, std::string& text) {
+    if (path.empty()) {
+        text = "no dump file: give --dump FILE or \"dump FILE\"";
+        return false;
+    }
+    if (WriteConfigFile(path, sim.ReadImages()) != ConfigFileOk) {
+        text = "cannot write " + path;
+        return false;
+    }
+    text = "memory dumped to " + path;
+    return true;
+}
+
+bool LoadSimMemory(Simulator& sim, const std::string& path, std::string& text) {
+    Images images = sim.ReadImages();
+    const int result = ReadConfigFile(path, images);
+    if (result != ConfigFileOk) {
+        text = "cannot load " + path +
+               (result == ConfigFileBadChecksum ? ": an image fails its checksum"
+                                                : ": cannot read it as a configuration file");
+        return false;
+    }
+    sim.LoadImages(images);
+    text = "loaded " + path;
+    return true;
+}
+
+SimCommandResult RunSimCommand(const std::string& rawLine, Simulator& sim,
+                               const std::string& dumpPath, std::string& reply) {
+    std::string line = rawLine;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    std::vector<std::string> args;
+    for (std::string a; in >> a;) args.push_back(a);
+    reply.clear();
+    word = Lower(word);
+    auto fail = [&](const std::string& text) {
+        reply = text;
+        return SimCommandResult::Error;
+    };
+    int a = 0, b = 0;
+    if (word.empty()) return SimCommandResult::Ok;
+    if (word == "quit" || word == "exit") return SimCommandResult::Quit;
+    if (word == "help" || word == "?") {
+        reply = kHelp;
+    } else if (word == "state") {
+        if (args.size() != 1 || !ParseInt(args[0], 0, 255, a))
+            return fail("usage: state N (0-255)");
+        sim.SetState(static_cast<std::uint8_t>(a));
+    } else if (word == "version") {
+        sim.SetVersion(Rest(line));
+    } else if (word == "level") {
+        if (args.size() != 2 || !ParseInt(args[0], 0, 7, a) || !ParseInt(args[1], 0, 255, b))
+            return fail("usage: level INPUT VALUE (input 0-7, value 0-255)");
+        sim.SetLevel(a, static_cast<std::uint8_t>(b));
+    } else if (word == "key") {
+        std::array<std::uint8_t, 8> key{};
+        if (args.size() != 1 || !ParseKey(args[0], key))
+            return fail("usage: key HEX16 (16 hex digits)");
+        sim.PresentKey(key);
+    } else if (word == "clock") {
+        // Raw values as a clock set may carry them; the clock copes with any.
+        int v[5] = {};
+        if (args.size() != 5) return fail("usage: clock YY MM DD HH MM");
+        for (std::size_t i = 0; i < 5; ++i)
+            if (!ParseInt(args[i], 0, 255, v[i])) return fail("usage: clock YY MM DD HH MM");
+        sim.SetClock(SimClock{static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
+                              static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3]),
+                              static_cast<std::uint8_t>(v[4])});
+    } else if (word == "imei" || word == "imei-lfcr") {
+        sim.SetImei(Rest(line), word == "imei-lfcr");
+    } else if (word == "fault") {
+        SimFaultSpec spec;
+        std::string error;
+        const std::string text = args.size() == 1 ? args[0] : [&] {
+            std::string joined;
+            for (const std::string& p : args) joined += (joined.empty() ? "" : ":") + p;
+            return joined;
+        }();
+        if (!ParseFaultSpec(text, spec, error)) return fail(error);
+        sim.InjectFault(spec.command, spec.kind, spec.count, spec.param);
+    } else if (word == "nofaults") {
+        sim.ClearFaults();
+    } else if (word == "hangup") {
+        if (!sim.HangUp()) return fail("hang-up failed");
+    } else if (word == "dump") {
+        if (args.size() > 1) return fail("usage: dump [FILE]");
+        if (!DumpSimMemory(sim, args.empty() ? dumpPath : args[0], reply))
+            return SimCommandResult::Error;
+    } else if (word == "load") {
+        if (args.size() != 1) return fail("usage: load FILE");
+        if (!LoadSimMemory(sim, args[0], reply)) return SimCommandResult::Error;
+    } else if (word == "log") {
+        std::ostringstream out;
+        for (const SimRequest& r : sim.Requests()) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%-9s address %06X n %d\n", CommandName(r.command),
+                          static_cast<unsigned>(r.address), r.n);
+            out << text;
+        }
+        out << sim.Requests().size() << " requests, " << sim.Rejected() << " rejected";
+        reply = out.str();
+    } else {
+        return fail("unknown command \"" + word + "\"; try help");
+    }
+    return SimCommandResult::Ok;
+}
+
+}  // namespace kvx

@@ -1,0 +1,54 @@
+#pragma once
+// Options and console commands of the kvx3180-sim executable, kept apart from main() so that
+// they are tested like the rest of the simulator.
+#include <string>
+#include <vector>
+
+#include "sim/simulator.h"
+
+namespace kvx {
+
+struct SimFaultSpec {
+    int command = 0;
+    SimFault kind = SimFault::NoReply;
+    int count = 1;
+    int param = 0;
+};
+
+struct SimSettings {
+    Simulator::Options options;
+    std::string load;  // configuration file read into memory before the start
+    std::string dump;  // configuration file written on exit and on request
+    int state = -1;    // -1: the simulator's own
+    std::string version;
+    bool versionSet = false;
+    std::string imei;
+    bool imeiSet = false;
+    bool imeiLfCr = false;
+    std::vector<SimFaultSpec> faults;
+    bool help = false;
+};
+
+// CMD:KIND:COUNT[:PARAM]; CMD a name (identify, read, ..., imei) or a hex code, KIND one of
+// noreply short badchecksum wrongecho status delay. False with error set when it does not parse.
+bool ParseFaultSpec(const std::string& text, SimFaultSpec& spec, std::string& error);
+
+bool ParseSimArguments(const std::vector<std::string>& args, SimSettings& settings,
+                       std::string& error);
+// Everything but the options that the constructor takes and the files.
+void ApplySimSettings(const SimSettings& settings, Simulator& sim);
+
+// Memory to and from a configuration file; the text says what happened.
+bool DumpSimMemory(const Simulator& sim, const std::string& path, std::string& text);
+bool LoadSimMemory(Simulator& sim, const std::string& path, std::string& text);
+
+enum class SimCommandResult { Ok, Error, Quit };
+
+// One console line: state N, version TEXT, level INPUT VALUE, key HEX16, clock YY MM DD HH MM,
+// imei TEXT, imei-lfcr TEXT, fault CMD:KIND:COUNT[:PARAM], nofaults, hangup, dump [FILE],
+// load FILE, log, help, quit. dumpPath is the file "dump" writes when it names none. The text
+// for the person at the console goes to reply.
+SimCommandResult RunSimCommand(const std::string& line, Simulator& sim, const std::string& dumpPath,
+                               std::string& reply);
+
+}  // namespace kvx

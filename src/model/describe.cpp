@@ -1,0 +1,415 @@
+#include "model/describe.h"
+
+#include <array>
+#include <optional>
+#include <variant>
+
+#include "model/cp1251.h"
+#include "model/defaults.h"
+#include "model/field_table.h"
+#include "model/item_lists.h"
+#include "model/page_fields.h"
+#include "model/page_type.h"
+#include "model/page_values.h"
+
+namespace kvx {
+namespace {
+
+constexpr std::string_view kChecked = "[x]";
+constexpr std::string_view kUnchecked = "[ ]";
+constexpr std::string_view kGrey = "[~]";
+constexpr std::string_view kNoSelection = "(не выбрано)";
+
+std::string Check(bool on) {
+    return std::string(on ? kChecked : kUnchecked);
+}
+
+std::string Item(ItemList items, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) {
+        return std::string(kNoSelection);
+    }
+    return std::string(items[static_cast<std::size_t>(index)]);
+}
+
+// A text from the images, quoted so that blanks and empty texts can be seen.
+std::string Quoted(std::string_view cp1251) {
+    return "\"" + Cp1251ToUtf8(cp1251) + "\"";
+}
+
+// A masked edit box's text without the blanks of its empty positions at the end.
+std::string MaskedText(std::string_view text) {
+    const std::size_t end = text.find_last_not_of(' ');
+    return Quoted(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
+}
+
+std::string Label(const Field& f) {
+    std::string label(f.group);
+    if (!label.empty()) label += ": ";
+    label += f.caption;
+    return label;
+}
+
+void AddBits(std::vector<ImageBits>& bits, const Field& f) {
+    if (f.IsBits()) {
+        bits.push_back({f.image, f.offset, static_cast<std::uint8_t>(f.Mask())});
+        return;
+    }
+    for (int i = 0; i < f.ByteCount(); ++i) bits.push_back({f.image, f.offset + i, 0xFF});
+}
+
+// Builds the lines of one page, taking captions, items and units from the field table.
+class PageWriter {
+  public:
+    explicit PageWriter(PageDescription& page) : page_(page) {}
+
+    const Field& F(std::string_view control, std::optional<FieldKind> kind = std::nullopt) const {
+        return PageField(page_.pageType, control, kind);
+    }
+
+    void Line(const Field& f, std::string value) { Line(Label(f), std::move(value), {&f}); }
+    void Line(std::string label, std::string value, std::initializer_list<const Field*> fields) {
+        FieldLine line{std::move(label), std::move(value), {}};
+        for (const Field* f : fields) AddBits(line.bits, *f);
+        page_.fields.push_back(std::move(line));
+    }
+
+    void Flag(std::string_view control, bool on) { Line(F(control), Check(on)); }
+    void List(std::string_view control, int index) {
+        const Field& f = F(control);
+        Line(f, Item(f.items, index));
+    }
+    void Number(std::string_view control, int value) {
+        const Field& f = F(control);
+        std::string text = std::to_string(value);
+        if (!f.unit.empty()) text += " " + std::string(f.unit);
+        Line(f, text);
+    }
+    void Text(std::string_view control, std::string_view cp1251) {
+        Line(F(control), Quoted(cp1251));
+    }
+    void Masked(std::string_view control, std::string_view text) {
+        Line(F(control), MaskedText(text));
+    }
+
+  private:
+    PageDescription& page_;
+};
+
+template <std::size_t N>
+void Lists(PageWriter& w, const std::array<std::string_view, N>& controls,
+           const std::array<int, N>& values) {
+    for (std::size_t i = 0; i < N; ++i) w.List(controls[i], values[i]);
+}
+
+constexpr std::array<std::string_view, 7> kActRele{
+    "ComboBoxActRele1", "ComboBoxActRele2", "ComboBoxActRele3", "ComboBoxActRele4",
+    "ComboBoxActRele5", "ComboBoxActRele6", "ComboBoxActRele7"};
+constexpr std::array<std::string_view, 7> kPassRele{
+    "ComboBoxPassRele1", "ComboBoxPassRele2", "ComboBoxPassRele3", "ComboBoxPassRele4",
+    "ComboBoxPassRele5", "ComboBoxPassRele6", "ComboBoxPassRele7"};
+constexpr std::array<std::string_view, 7> kArmToRele{
+    "ComboBoxArmToRele1", "ComboBoxArmToRele2", "ComboBoxArmToRele3", "ComboBoxArmToRele4",
+    "ComboBoxArmToRele5", "ComboBoxArmToRele6", "ComboBoxArmToRele7"};
+constexpr std::array<std::string_view, 7> kDisarmToRele{
+    "ComboBoxDisarmToRele1", "ComboBoxDisarmToRele2", "ComboBoxDisarmToRele3",
+    "ComboBoxDisarmToRele4", "ComboBoxDisarmToRele5", "ComboBoxDisarmToRele6",
+    "ComboBoxDisarmToRele7"};
+constexpr std::array<std::string_view, 8> kMaskDInput{
+    "CheckBoxMaskDInput1", "CheckBoxMaskDInput2", "CheckBoxMaskDInput3", "CheckBoxMaskDInput4",
+    "CheckBoxMaskDInput5", "CheckBoxMaskDInput6", "CheckBoxMaskDInput7", "CheckBoxMaskDInput8"};
+constexpr std::array<std::string_view, 8> kMaskSInput{
+    "CheckBoxMaskSInput1", "CheckBoxMaskSInput2", "CheckBoxMaskSInput3", "CheckBoxMaskSInput4",
+    "CheckBoxMaskSInput5", "CheckBoxMaskSInput6", "CheckBoxMaskSInput7", "CheckBoxMaskSInput8"};
+constexpr std::array<std::string_view, 4> kTestTimeEdits{"MaskEditTestTime1", "MaskEditTestTime2",
+                                                         "MaskEditTestTime3", "MaskEditTestTime4"};
+constexpr std::array<std::string_view, 4> kTestTimeLists{"ComboBoxTestTime1", "ComboBoxTestTime2",
+                                                         "ComboBoxTestTime3", "ComboBoxTestTime4"};
+
+void DescribeGeneral(PageWriter& w, const GeneralPage& p) {
+    w.Flag("CheckBoxACK", p.ack);
+    w.Flag("CheckBoxControlOnlyList", p.controlOnlyList);
+    w.Flag("CheckBoxDTMFControlOnlyList", p.dtmfControlOnlyList);
+    w.List("ComboBoxDialPriority", p.dialPriority);
+    w.Flag("CheckBoxRadioMute", p.radioMute);
+    w.List("ComboBoxDATAProtocol", p.dataProtocol);
+    w.Masked("MaskEditDTMFPass", p.dtmfPassword);
+    w.Masked("MaskEditPassword", p.smsPassword);
+    // The PIN box shows a "#" for every character typed, and so does this.
+    std::string pin = p.pin;
+    for (char& c : pin) {
+        if (c != ' ') c = '#';
+    }
+    w.Masked("MaskEditPIN", pin);
+    w.Masked("MaskEditSMSCA", p.smsCentre);
+}
+
+void DescribeConnection(PageWriter& w, const ConnectionPage& p) {
+    w.Masked("MaskEditPhone", p.phone);
+    w.List("ComboBoxDialCount", p.dialCount);
+    w.List("ComboBoxSMSCount", p.smsCount);
+    w.List("ComboBoxTranspPrior", p.transpPrior);
+    w.Flag("CheckBoxNotACK", p.notAck);
+    for (std::size_t i = 0; i < 8; ++i) w.Flag(kMaskDInput[i], p.maskDInput[i]);
+    w.Flag("CheckBoxMaskDPower", p.maskDPower);
+    w.Flag("CheckBoxMaskDArm", p.maskDArm);
+    w.Flag("CheckBoxMaskDDisarm", p.maskDDisarm);
+    w.Flag("CheckBoxMaskDTest", p.maskDTest);
+    const Field& gps = w.F("CheckBoxDGPS", FieldKind::GpsBox);
+    const Field& track = w.F("CheckBoxDGPS", FieldKind::GpsBoxTrack);
+    const std::string_view state = p.dGps == TriState::Checked ? kChecked
+                                   : p.dGps == TriState::Grey  ? kGrey
+                                                               : kUnchecked;
+    w.Line(Label(gps), std::string(state), {&gps, &track});
+    w.Flag("CheckBoxMaskSPower", p.maskSPower);
+    w.Flag("CheckBoxMaskSArm", p.maskSArm);
+    w.Flag("CheckBoxMaskSDisarm", p.maskSDisarm);
+    w.Flag("CheckBoxMaskSTest", p.maskSTest);
+    for (std::size_t i = 0; i < 8; ++i) w.Flag(kMaskSInput[i], p.maskSInput[i]);
+    w.Flag("CheckBoxSGPS", p.sGps);
+    w.List("ComboBoxVoiceData", p.voiceData);
+    w.List("ComboBoxGroupNum", p.groupNum);
+    w.List("ComboBoxOnLineTime", p.onLineTime);
+    w.Flag("CheckBoxNotRcInCall", p.notRcInCall);
+    w.List("ComboBoxDialTranspWaitTime", p.dialTranspWaitTime);
+    w.List("ComboBoxSMSTranspWaitTime", p.smsTranspWaitTime);
+}
+
+void DescribeClock(PageWriter& w, const ClockPage& p) {
+    // One row per point: the time box and the list beside it.
+    for (std::size_t n = 0; n < 4; ++n) {
+        const Field& minute = w.F(kTestTimeEdits[n], FieldKind::TestMinute);
+        const Field& hour = w.F(kTestTimeEdits[n], FieldKind::TestHour);
+        const Field& period = w.F(kTestTimeLists[n]);
+        w.Line(Label(period), p.time[n] + ", " + Item(period.items, p.period[n]),
+               {&minute, &hour, &period});
+    }
+}
+
+void DescribePower(PageWriter& w, const PowerPage& p) {
+    w.List("ComboBoxPowerSignAverTime", p.powerSignAverTime);
+    w.Flag("CheckBoxExtPowerFault", p.extPowerFault);
+    w.List("ComboBoxRecoveryTime", p.recoveryTime);
+    w.Flag("CheckBoxExtPowerRec", p.extPowerRec);
+    w.Flag("CheckBoxSendGPS_onPowerEv", p.sendGpsOnPowerEv);
+    w.Number("EditAccDischargeVal", p.accDischargeVal);
+    w.Flag("CheckBoxBatteryDischargeEventEn", p.batteryDischargeEventEn);
+    w.Flag("CheckBoxSendGPS_onBatteryEv", p.sendGpsOnBatteryEv);
+    w.Flag("CheckBoxIn8QualLev", p.in8QualLev);
+    w.Flag("CheckBoxAllLedsDis", p.allLedsDis);
+    w.Flag("CheckBoxActSvStBlinkEn", p.actSvStBlinkEn);
+}
+
+void DescribeGps(PageWriter& w, const GpsPage& p) {
+    w.Flag("CheckBoxGPSTrackingOn", p.trackingOn);
+    const Field& period = w.F("EditGPSPeriodVal");
+    const Field& unit = w.F("ComboBoxGPSPeriodUnit");
+    w.Line(Label(period), std::to_string(p.periodVal) + " " + Item(unit.items, p.periodUnit),
+           {&period, &unit});
+    w.List("RadioButtonTrSMS", p.transportSms ? 1 : 0);
+    // The black box has no bit of its own: it is on when its period or unit is not zero.
+    const Field& bbPeriod = w.F("EditBBSavePeriod");
+    const Field& bbUnit = w.F("BBSavePeriodUnit");
+    std::string group(bbPeriod.group);
+    w.Line(group + ": Регистратор включен", Check(p.bbOn), {&bbPeriod, &bbUnit});
+    w.Line(Label(bbPeriod),
+           std::to_string(p.bbSavePeriod) + " " + Item(bbUnit.items, p.bbSavePeriodUnit),
+           {&bbPeriod, &bbUnit});
+}
+
+void DescribeArming(PageWriter& w, const ArmingPage& p) {
+    const Field& mode = w.F("RadioButtonPulsAD");
+    std::string modeText = Item(mode.items, p.mode);
+    if (p.mode == 2) modeText += " " + std::string(kArmModePulsArmContinuation);
+    w.Line(mode, modeText);
+    w.Number("EditDelayARM", p.delayArm);
+    Lists(w, kArmToRele, p.armToRele);
+    w.Flag("CheckBoxSendGPS_onARM", p.sendGpsOnArm);
+    Lists(w, kDisarmToRele, p.disarmToRele);
+    w.Flag("CheckBoxSendGPS_onDISARM", p.sendGpsOnDisarm);
+    w.List("ComboBoxADHint", p.adHint);
+    // The key grid: one control, a code and a name per row, in record order.
+    std::size_t codeRow = 0;
+    std::size_t nameRow = 0;
+    for (const Field& f : TouchFields()) {
+        if (f.kind == FieldKind::KeyCode && codeRow < 8) {
+            w.Line(f, MaskedText(p.keyCode[codeRow++]));
+        } else if (f.kind == FieldKind::UserName && nameRow < 8) {
+            w.Line(f, Quoted(p.userName[nameRow++]));
+        }
+    }
+}
+
+void DescribeInput(PageWriter& w, const InputPage& p) {
+    w.Flag("CheckBoxSensEn", p.sensEn);
+    w.Text("ComboBoxSensName", p.sensName);
+    w.Text("ComboBoxSensActSt", p.sensActSt);
+    w.Text("ComboBoxSensPassSt", p.sensPassSt);
+    w.List("ComboBoxSensType", p.sensType);
+    w.List("ComboBoxSensActLevel", p.sensActLevel);
+    w.Number("TrackBarLoBarrier", p.loBarrier);
+    w.Number("TrackBarHiBarrier", p.hiBarrier);
+    w.Flag("CheckBox24HZone", p.zone24h);
+    w.List("ComboBoxAverageTime", p.averageTime);
+    // The page shows seconds; the table's scale is already applied by the page.
+    const Field& delay = w.F("EditAlarmDelay");
+    w.Line(delay, std::to_string(p.alarmDelay) + " " + std::string(delay.unit));
+    w.Number("EditRecoveryTime", p.recoveryTime);
+    w.Flag("CheckBoxReleToAlarm", p.releToAlarm);
+    w.Flag("CheckBoxZ24HAlarmBlock", p.z24hAlarmBlock);
+    Lists(w, kActRele, p.actRele);
+    w.List("ComboBoxActArmDisMode", p.actArmDisMode);
+    Lists(w, kPassRele, p.passRele);
+    w.List("ComboBoxPassArmDisMode", p.passArmDisMode);
+    w.List("ComboBoxGPSAction", p.gpsAction);
+    w.List("ComboBoxListenNum", p.listenNum);
+}
+
+void DescribeOutput(PageWriter& w, const OutputPage& p) {
+    w.Flag("CheckBoxReleEn", p.releEn);
+    w.Text("ComboBoxReleName", p.releName);
+    const Field& type = w.F("RadioButtonRelePulse");
+    // The length box is disabled and means nothing while "уровень" is checked.
+    w.Line(type, p.pulse ? Item(type.items, 1) + ", " + std::to_string(p.pulseTime) + " Сек."
+                         : Item(type.items, 0));
+    w.Flag("CheckBoxSMSControlEn", p.smsControlEn);
+    w.Flag("CheckBoxDTMFControlEn", p.dtmfControlEn);
+    w.Flag("CheckBoxReleInversion", p.releInversion);
+}
+
+struct Describer {
+    PageWriter& w;
+    void operator()(const std::monostate&) const {}
+    void operator()(const GeneralPage& p) const { DescribeGeneral(w, p); }
+    void operator()(const ConnectionPage& p) const { DescribeConnection(w, p); }
+    void operator()(const ClockPage& p) const { DescribeClock(w, p); }
+    void operator()(const PowerPage& p) const { DescribePower(w, p); }
+    void operator()(const GpsPage& p) const { DescribeGps(w, p); }
+    void operator()(const ArmingPage& p) const { DescribeArming(w, p); }
+    void operator()(const InputPage& p) const { DescribeInput(w, p); }
+    void operator()(const OutputPage& p) const { DescribeOutput(w, p); }
+};
+
+constexpr std::array<ImageId, 4> kImages{ImageId::Main, ImageId::Phone, ImageId::Touch,
+                                         ImageId::Text};
+
+// For each image, the bits of each byte that the lines read.
+using BitMap = std::array<std::array<std::uint8_t, kBlockSize>, 4>;
+
+void Mark(BitMap& map, const std::vector<ImageBits>& bits) {
+    for (const ImageBits& b : bits) {
+        map[static_cast<std::size_t>(b.image)][static_cast<std::size_t>(b.offset)] |= b.mask;
+    }
+}
+
+std::vector<RawDifference> Differences(const Images& a, const Images& b, const BitMap& ignored) {
+    std::vector<RawDifference> out;
+    for (const ImageId id : kImages) {
+        const auto bytesA = ImageBytes(a, id);
+        const auto bytesB = ImageBytes(b, id);
+        const auto& skip = ignored[static_cast<std::size_t>(id)];
+        for (std::size_t i = 0; i < kBlockSize; ++i) {
+            const auto mask = static_cast<std::uint8_t>(~skip[i]);
+            if (((bytesA[i] ^ bytesB[i]) & mask) != 0) {
+                out.push_back({id, static_cast<int>(i), mask, bytesA[i], bytesB[i]});
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string_view PageCaption(int pageType) {
+    static const std::array<std::string, kLastPageType + 1> captions = [] {
+        std::array<std::string, kLastPageType + 1> c{};
+        c[0] = "GSM/GPS контроллер KVX3180";
+        c[1] = "Общие параметры соединений";
+        c[10] = "Часы и тестовые сообщения";
+        c[11] = "Питание, индикация";
+        c[12] = "GPS - трекинг";
+        c[13] = "Вход [ОХРАНА]";
+        c[14] = "Входы";
+        c[23] = "Выходы";
+        for (int t = 0; t <= kLastPageType; ++t) {
+            switch (PageKindOf(t)) {
+                case PageKind::Connection:
+                    c[t] = ConnectionHeading(t);
+                    break;
+                case PageKind::Input:
+                    c[t] = InputHeading(t);
+                    break;
+                case PageKind::Output:
+                    c[t] = OutputHeading(t);
+                    break;
+                default:
+                    break;
+            }
+        }
+        return c;
+    }();
+    if (pageType < 0 || pageType > kLastPageType) return {};
+    return captions[static_cast<std::size_t>(pageType)];
+}
+
+std::vector<PageDescription> DescribePages(const Images& images) {
+    Images copy = images;
+    std::vector<PageDescription> pages;
+    for (int t = 0; t <= kLastPageType; ++t) {
+        PageDescription page;
+        page.pageType = t;
+        page.caption = std::string(PageCaption(t));
+        PageWriter writer(page);
+        std::visit(Describer{writer}, LoadPage(copy, t));
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+std::vector<RawDifference> UncoveredDifferences(const Images& images, const Images& reference) {
+    BitMap covered{};
+    for (const PageDescription& page : DescribePages(images)) {
+        for (const FieldLine& line : page.fields) Mark(covered, line.bits);
+    }
+    return Differences(images, reference, covered);
+}
+
+ImagesDifference DiffImages(const Images& a, const Images& b) {
+    ImagesDifference diff;
+    const auto pagesA = DescribePages(a);
+    const auto pagesB = DescribePages(b);
+    BitMap explained{};
+    for (std::size_t p = 0; p < pagesA.size(); ++p) {
+        const auto& linesA = pagesA[p].fields;
+        const auto& linesB = pagesB[p].fields;
+        for (std::size_t i = 0; i < linesA.size() && i < linesB.size(); ++i) {
+            if (linesA[i].value == linesB[i].value) continue;
+            diff.fields.push_back(
+                {pagesA[p].pageType, linesA[i].label, linesA[i].value, linesB[i].value});
+            Mark(explained, linesA[i].bits);
+        }
+    }
+    diff.bytes = Differences(a, b, explained);
+    return diff;
+}
+
+Images StandardImages() {
+    Images images = FreshImages();
+    ApplyAllDefaults(images, DefaultSecrets{});
+    return images;
+}
+
+std::string_view ImageName(ImageId image) {
+    switch (image) {
+        case ImageId::Main:
+            return "main";
+        case ImageId::Phone:
+            return "phone";
+        case ImageId::Touch:
+            return "touch";
+        case ImageId::Text:
+            return "text";
+    }
+    return {};
+}
+
+}  // namespace kvx

@@ -1,7 +1,7 @@
 #include "panel/panel_state.h"
 
-#include "link/controller_link.h"  // Cp1251ToUtf8
 #include "link/frame.h"
+#include "model/cp1251.h"
 
 namespace kvx {
 

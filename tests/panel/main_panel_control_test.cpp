@@ -1,0 +1,403 @@
+// The poller's cycles against a simulated controller over a pseudo-terminal.
+#include "panel/main_panel_control.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <regex>
+#include <thread>
+
+#include "link/controller_link.h"
+#include "link/transfer_reporter.h"
+#include "panel/panel_clock.h"
+#include "panel/panel_state.h"
+#include "panel_fixture.h"
+
+namespace kvx {
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+const std::string kVersion = " G.04.06";
+
+TEST_F(PanelSimTest, StatusBarShowsVersionAndStateEveryCycle) {
+    sim_.SetState(4);
+    StartPoller(0);
+    ASSERT_TRUE(Eventually([&] { return view_.LastStatus(3) == StateText(4); }));
+    EXPECT_EQ(view_.LastStatus(2), kVersion);
+    sim_.SetState(2);
+    ASSERT_TRUE(Eventually([&] { return view_.LastStatus(3) == "Неверный PIN, повторите ввод"; }));
+    // Written in every cycle, also when unchanged.
+    const std::size_t written = view_.Status(2).size();
+    ASSERT_TRUE(Eventually([&] { return view_.Status(2).size() >= written + 2; }));
+}
+
+struct PageWorkCase {
+    const char* name;
+    std::uint8_t state;
+    std::string version;
+    std::string line;
+    bool pageWork;
+};
+
+class PageWorkTest : public PanelSimTest, public testing::WithParamInterface<PageWorkCase> {};
+
+// On an input page: does the state query let the cycle go on to the level request?
+TEST_P(PageWorkTest, StateQueryDecidesOnThePageWork) {
+    const PageWorkCase& c = GetParam();
+    sim_.SetState(c.state);
+    sim_.SetVersion(c.version);
+    StartPoller(17);
+    ASSERT_TRUE(Eventually([&] { return RequestsOf(CmdIdentify).size() >= 3; }));
+    ASSERT_TRUE(Eventually([&] { return view_.LastStatus(3) == c.line; }));
+    EXPECT_EQ(view_.LastStatus(2), c.version);
+    poller_->Stop();
+    EXPECT_EQ(!RequestsOf(CmdAnalog).empty(), c.pageWork);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, PageWorkTest,
+    testing::Values(PageWorkCase{"Registered", 4, kVersion, StateText(4), true},
+                    PageWorkCase{"UnknownCodeGoesOn", 7, " G.02.06", "Неизвестное состояние", true},
+                    PageWorkCase{"CodeFFStops", 0xFF, kVersion, "Неизвестное состояние", false},
+                    PageWorkCase{"UnsupportedVersion", 4, " G.03.06",
+                                 "Версия  G.03.06 не поддерживается", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PanelSimTest, WrongEchoKeepsTheVersionPanelAndSilenceEmptiesIt) {
+    StartPoller(0);
+    ASSERT_TRUE(Eventually([&] { return view_.LastStatus(2) == kVersion; }));
+    sim_.InjectFault(CmdIdentify, SimFault::WrongEcho, 1, 0);
+    ASSERT_TRUE(Eventually([&] { return view_.LastStatus(3) == NotFoundText(); }));
+    EXPECT_EQ(view_.LastStatus(2), kVersion);
+    for (const std::string& text : view_.Status(2)) EXPECT_EQ(text, kVersion);
+
+    // Three attempts without an answer: the version panel is emptied.
+    sim_.InjectFault(CmdIdentify, SimFault::NoReply, 3);
+    ASSERT_TRUE(Eventually([&] { return view_.LastStatus(2).empty(); }));
+    EXPECT_EQ(view_.LastStatus(3), NotFoundText());
+}
+
+TEST_F(PanelSimTest, LateReplyOnTheThirdAttemptIsAccepted) {
+    sim_.InjectFault(CmdIdentify, SimFault::NoReply, 2);
+    StartPoller(0);
+    ASSERT_TRUE(Eventually([&] { return !view_.Status(3).empty(); }));
+    EXPECT_EQ(view_.Status(3).front(), StateText(4));
+    EXPECT_EQ(RequestsOf(CmdIdentify).size(), 3u);
+}
+
+TEST_F(PanelSimTest, PinRequestWaitsForTheFirstGoodCycleOnPage1) {
+    view_.SetPin({0x21, 0x43, 0xFF, 0xFF});
+    flags_.SetPinRequest = true;
+    // The first cycle finds no controller: the request must stay pending.
+    sim_.InjectFault(CmdIdentify, SimFault::NoReply, 3);
+    StartPoller(1);
+    ASSERT_TRUE(Eventually([&] { return !RequestsOf(CmdRegister).empty(); }, 8s));
+    EXPECT_FALSE(flags_.SetPinRequest);
+    EXPECT_EQ(view_.Status(3).front(), NotFoundText());
+
+    std::vector<int> order;
+    for (const SimRequest& r : sim_.Requests()) order.push_back(r.command);
+    ASSERT_GE(order.size(), 6u);
+    EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 6),
+              (std::vector<int>{CmdIdentify, CmdIdentify, CmdIdentify, CmdIdentify, CmdWrite,
+                                CmdRegister}));
+    const SimRequest write = RequestsOf(CmdWrite).front();
+    EXPECT_EQ(write.address, 0x69u);
+    EXPECT_EQ(write.n, 4);
+    EXPECT_EQ(sim_.Peek(0x69), 0x21);
+    EXPECT_EQ(sim_.Peek(0x6A), 0x43);
+    EXPECT_EQ(sim_.Peek(0x6B), 0xFF);
+    EXPECT_EQ(sim_.Peek(0x6C), 0xFF);
+    // Registering shows in the next cycles' state queries.
+    EXPECT_TRUE(Eventually([&] { return view_.LastStatus(3) == "Регистрация в сети..."; }));
+}
+
+TEST_F(PanelSimTest, UnconfirmedPinWriteSendsNoRegistrationAndIsNotRepeated) {
+    sim_.InjectFault(CmdWrite, SimFault::WrongEcho, 1, 1);  // the address does not echo
+    flags_.SetPinRequest = true;
+    StartPoller(1);
+    ASSERT_TRUE(Eventually([&] { return !RequestsOf(CmdWrite).empty(); }));
+    const std::size_t seen = RequestsOf(CmdIdentify).size();
+    ASSERT_TRUE(Eventually([&] { return RequestsOf(CmdIdentify).size() >= seen + 2; }));
+    poller_->Stop();
+    EXPECT_TRUE(RequestsOf(CmdRegister).empty());
+    EXPECT_EQ(RequestsOf(CmdWrite).size(), 1u);
+}
+
+TEST_F(PanelSimTest, PresentedKeyTakesTheFirstFreeRowThenReportsDuplicates) {
+    KeyGrid grid;
+    for (auto& row : grid) row = {std::string(16, ' '), ""};
+    grid[0] = {"1111111111111111", "Ivan"};
+    grid[1] = {"2222222222222222", "Petr"};
+    view_.SetGrid(grid);
+    StartPoller(13);
+    sim_.PresentKey({0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x60, 0x71});
+    ASSERT_TRUE(Eventually([&] { return view_.Grid()[2].name == "KEY3"; }));
+    EXPECT_EQ(view_.Grid()[2].code, "0A1B2C3D4E5F6071");
+    EXPECT_TRUE(view_.Messages().empty());
+
+    sim_.PresentKey({0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x60, 0x71});
+    ASSERT_TRUE(Eventually([&] { return !view_.Messages().empty(); }));
+    EXPECT_EQ(view_.Messages().front(),
+              "Регистрация ключей Touch Memory|Ключ с кодом: 0A1B2C3D4E5F6071, уже внесен в "
+              "таблицу");
+    grid[2] = {"0A1B2C3D4E5F6071", "KEY3"};
+    EXPECT_EQ(view_.Grid(), grid);
+    // Reported once by the controller: one message.
+    const std::size_t keys = RequestsOf(CmdTouchKey).size();
+    ASSERT_TRUE(Eventually([&] { return RequestsOf(CmdTouchKey).size() >= keys + 2; }));
+    EXPECT_EQ(view_.Messages().size(), 1u);
+}
+
+TEST_F(PanelSimTest, ClockPageShowsBothClocksAndHoldsOffWhileEditing) {
+    sim_.SetClock({26, 12, 6, 18, 5});
+    StartPoller(10);
+    ASSERT_TRUE(Eventually([&] { return !view_.ControllerTimes().empty(); }));
+    EXPECT_EQ(view_.ControllerTimes().front(), "06.12.26 18:05:00");
+    const std::regex pcLayout(R"(\d\d\.\d\d\.\d\d \d\d:\d\d:\d\d)");
+    ASSERT_FALSE(view_.PcTimes().empty());
+    EXPECT_TRUE(std::regex_match(view_.PcTimes().back(), pcLayout)) << view_.PcTimes().back();
+
+    flags_.ContrTimeEditing = true;
+    ASSERT_TRUE(poller_->Pause());  // a clean cut between the cycles before and after
+    const std::size_t shown = view_.ControllerTimes().size();
+    const std::size_t pcShown = view_.PcTimes().size();
+    sim_.ClearRequests();
+    poller_->Resume();
+    ASSERT_TRUE(Eventually([&] { return RequestsOf(CmdIdentify).size() >= 3; }));
+    EXPECT_TRUE(RequestsOf(CmdReadClock).empty());
+    EXPECT_EQ(view_.ControllerTimes().size(), shown);
+    EXPECT_GE(view_.PcTimes().size(), pcShown + 2);
+
+    flags_.ContrTimeEditing = false;
+    EXPECT_TRUE(Eventually([&] { return !RequestsOf(CmdReadClock).empty(); }));
+}
+
+TEST_F(PanelSimTest, ClockRequestPlacedWithoutControllerIsSentLaterWithItsText) {
+    // As "Установить" places it (after its check), while the controller does not answer.
+    const std::string typed = "15.03.27 09:41:00";
+    ASSERT_FALSE(CheckTimeText(typed).has_value());
+    flags_.PlaceTimeRequest(typed);
+    flags_.ContrTimeEditing = true;  // a set request is carried out even while editing
+    sim_.InjectFault(CmdIdentify, SimFault::NoReply, 3);
+    StartPoller(10);
+    ASSERT_TRUE(Eventually([&] { return !RequestsOf(CmdSetClock).empty(); }, 8s));
+    EXPECT_EQ(sim_.Clock(), (SimClock{27, 3, 15, 9, 41}));
+    EXPECT_FALSE(flags_.SetTimeRequest());
+    ASSERT_TRUE(Eventually([&] { return !view_.ControllerTimes().empty(); }));
+    EXPECT_EQ(view_.ControllerTimes().front(), typed);
+    EXPECT_EQ(RequestsOf(CmdSetClock).size(), 1u);
+}
+
+TEST_F(PanelSimTest, SynchroSetsTheControllerToThePcClockAsShown) {
+    StartPoller(10);
+    ASSERT_TRUE(Eventually([&] { return !view_.PcTimes().empty(); }));
+    // "Синхро.": the PC field's text as it stands, without a check.
+    const std::string shown = view_.PcTimes().back();
+    flags_.PlaceTimeRequest(shown);
+    ASSERT_TRUE(Eventually([&] { return !RequestsOf(CmdSetClock).empty(); }));
+    const ClockFields f = ParseTimeText(shown);
+    EXPECT_EQ(sim_.Clock(), (SimClock{f.year, f.month, f.day, f.hour, f.minute}));
+}
+
+TEST_F(PanelSimTest, InputLevelFollowsTheControllerAndIgnoresWrongReplies) {
+    sim_.SetLevel(2, 128);
+    StartPoller(17);  // input 3
+    ASSERT_TRUE(Eventually([&] { return !view_.Levels().empty(); }));
+    EXPECT_EQ(view_.Levels().front(), 128);
+    EXPECT_EQ(RequestsOf(CmdAnalog).front().n, 2);
+
+    // A reply for another input, with another echo or a wrong checksum changes nothing.
+    ASSERT_TRUE(poller_->Pause());  // nothing under way while the faults are set up
+    sim_.InjectFault(CmdAnalog, SimFault::WrongEcho, 2, 1);
+    sim_.InjectFault(CmdAnalog, SimFault::WrongEcho, 2, 0);
+    sim_.InjectFault(CmdAnalog, SimFault::BadChecksum, 1);
+    const std::size_t shown = view_.Levels().size();
+    const std::size_t asked = RequestsOf(CmdAnalog).size();
+    sim_.SetLevel(2, 200);
+    poller_->Resume();
+    ASSERT_TRUE(Eventually([&] { return RequestsOf(CmdAnalog).size() >= asked + 5; }, 8s));
+    std::this_thread::sleep_for(100ms);  // the fifth reply handled, the next cycle not yet
+    EXPECT_EQ(view_.Levels().size(), shown);
+    ASSERT_TRUE(Eventually([&] { return view_.Levels().back() == 200; }));
+
+    // No complete reply: the level drops to 0.
+    sim_.InjectFault(CmdAnalog, SimFault::ShortReply, 1, 1);
+    ASSERT_TRUE(Eventually([&] { return view_.Levels().back() == 0; }));
+}
+
+class NullReporter : public TransferReporter {
+  public:
+    void SetLabelText(const std::string&) override {}
+    void SetLabelColour(LabelColour) override {}
+    void SetProgressMax(int) override {}
+    void SetProgressPosition(int) override {}
+    void SetVersionText(const std::string&) override {}
+    void ShowCopyButton() override {}
+    void EnableClose() override {}
+    bool CloseRequested() const override { return true; }
+    void CloseDialog() override {}
+};
+
+TEST_F(PanelSimTest, PausedPollerSendsNothingBetweenAWorkersRequests) {
+    StartPoller(17);
+    ASSERT_TRUE(Eventually([&] { return RequestsOf(CmdAnalog).size() >= 1; }));
+    ASSERT_TRUE(poller_->Pause());
+    EXPECT_TRUE(poller_->Paused());
+    sim_.ClearRequests();
+
+    // A worker's requests, on another thread, while the poller holds.
+    NullReporter reporter;
+    ControllerLink link(port_, reporter);
+    std::size_t sent = 0;
+    link.Trace = [&](bool toController, std::string_view) { sent += toController ? 1 : 0; };
+    std::thread worker([&] {
+        EXPECT_TRUE(link.Identify());
+        std::array<std::uint8_t, 256> block{};
+        EXPECT_TRUE(link.ReadBlock(0x0000, 64, block.data()));
+        std::this_thread::sleep_for(700ms);  // a gap longer than a poll cycle
+        EXPECT_TRUE(link.Identify());
+    });
+    worker.join();
+    const std::vector<SimRequest> seen = sim_.Requests();
+    EXPECT_EQ(seen.size(), sent);
+    EXPECT_TRUE(RequestsOf(CmdAnalog).empty());
+
+    // After the resume the poller comes back with the page selected now.
+    view_.SetPage(13);
+    poller_->Resume();
+    ASSERT_TRUE(Eventually([&] { return !RequestsOf(CmdTouchKey).empty(); }));
+    EXPECT_TRUE(RequestsOf(CmdAnalog).empty());
+}
+
+TEST_F(PanelSimTest, PortSetupKeepsThePollerOffAnOpenPort) {
+    StartPoller(0);
+    ASSERT_TRUE(Eventually([&] { return !RequestsOf(CmdIdentify).empty(); }));
+    ASSERT_TRUE(poller_->BeginPortSetup());
+    sim_.ClearRequests();
+    ASSERT_TRUE(Eventually([&] { return view_.LastStatus(3) == "Настройка COM порта..."; }));
+    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(sim_.Requests().empty());
+    poller_->EndPortSetup();
+    EXPECT_TRUE(Eventually([&] { return !RequestsOf(CmdIdentify).empty(); }));
+}
+
+TEST_F(PanelSimTest, PortErrorEndsThePollerForGood) {
+    StartPoller(0);
+    ASSERT_TRUE(Eventually([&] { return view_.LastStatus(3) == StateText(4); }));
+    ASSERT_TRUE(sim_.HangUp());
+    ASSERT_TRUE(Eventually([&] { return poller_->Ended(); }));
+    EXPECT_FALSE(poller_->Error().empty());
+    const std::size_t written = view_.Status(3).size();
+    // Pausing and resuming an ended poller have no effect.
+    EXPECT_TRUE(poller_->Pause(10ms));
+    poller_->Resume();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(view_.Status(3).size(), written);
+}
+
+TEST_F(PanelSimTest, StopWithoutControllerEndsWithinTheRequestUnderWay) {
+    sim_.InjectFault(CmdIdentify, SimFault::NoReply, 1000);
+    StartPoller(0);
+    std::this_thread::sleep_for(1200ms);  // somewhere inside a 2.2 s cycle
+    const auto start = SteadyClock::now();
+    poller_->Stop();
+    const auto took = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    std::printf("stop with no controller took %.3f s\n", took);
+    EXPECT_TRUE(poller_->Ended());
+    EXPECT_LT(took, 2.5);
+}
+
+// Page 0 with a controller attached: one frame per cycle, 21DF after a one-character read, and
+// about a third of a second a cycle.
+TEST_F(PanelSimTest, RootPageCycleSendsOneFrameInAboutAThirdOfASecond) {
+    StartPoller(0);
+    ASSERT_TRUE(Eventually([&] { return RequestsOf(CmdIdentify).size() >= 2; }));
+    sim_.ClearRequests();
+    std::this_thread::sleep_for(3500ms);
+    poller_->Stop();
+    const std::vector<SimRequest> seen = sim_.Requests();
+    ASSERT_GE(seen.size(), 5u);
+    for (const SimRequest& r : seen) EXPECT_EQ(r.command, CmdIdentify);
+    const double perCycle =
+        std::chrono::duration<double>(seen.back().when - seen.front().when).count() /
+        static_cast<double>(seen.size() - 1);
+    std::printf("page 0 cycle: %.3f s, %zu frames in %zu cycles\n", perCycle, seen.size(),
+                seen.size());
+    EXPECT_GT(perCycle, 0.30);
+    EXPECT_LT(perCycle, 0.50);  // slack for a loaded machine
+
+    const std::vector<std::string> ops = recorder_.Operations();
+    ASSERT_GE(ops.size(), 8u);
+    for (std::size_t i = 0; i + 4 <= ops.size(); i += 4) {
+        EXPECT_EQ(ops[i], "R1");
+        EXPECT_EQ(ops[i + 1], "C");
+        EXPECT_EQ(ops[i + 2], "W21DF\r");
+        EXPECT_EQ(ops[i + 3], "R23");
+    }
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+TEST(PortClosedTest, IdlePollerNamesThePortSendsNothingAndStaysCool) {
+    ComPort port("COM2");
+    ComPortPanelPort comPort(port);
+    RecordingPort recorder(comPort);
+    FakeView view;
+    view.SetPage(10);
+    PanelFlags flags;
+    flags.PlaceTimeRequest("01.01.26 00:00:00");
+    MainPanelControl poller(recorder, view, flags);
+    poller.Start();
+    ASSERT_TRUE(Eventually([&] { return !view.Status(3).empty(); }));
+
+    const double cpuBefore = CpuSeconds();
+    const auto start = SteadyClock::now();
+    const std::size_t before = view.Status(3).size();
+    std::this_thread::sleep_for(3s);
+    const double wall = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    const double cpu = CpuSeconds() - cpuBefore;
+    const std::size_t cycles = view.Status(3).size() - before;
+    poller.Stop();
+    std::printf("port closed: %.2f %% of a core, %zu cycles in %.2f s\n", 100.0 * cpu / wall,
+                cycles, wall);
+    EXPECT_LT(cpu / wall, 0.02);
+    // Paced by the idle pause, not spinning, and still going round.
+    EXPECT_GE(cycles, 15u);
+    EXPECT_LE(cycles, 35u);
+
+    for (const std::string& text : view.Status(3)) EXPECT_EQ(text, " COM2 не найден.");
+    EXPECT_TRUE(view.Status(2).empty());
+    EXPECT_TRUE(recorder.Operations().empty());
+    // Neither clock field changes and the request waits.
+    EXPECT_TRUE(view.PcTimes().empty());
+    EXPECT_TRUE(view.ControllerTimes().empty());
+    EXPECT_TRUE(flags.SetTimeRequest());
+}
+
+TEST(PauseTest, PauseBeforeStartHoldsFromTheBeginning) {
+    ComPort port("COM2");
+    ComPortPanelPort comPort(port);
+    FakeView view;
+    PanelFlags flags;
+    MainPanelControl poller(comPort, view, flags);
+    EXPECT_TRUE(poller.Pause(10ms));
+    poller.Start();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(poller.Paused());
+    EXPECT_TRUE(view.Status(3).empty());
+    poller.Resume();
+    EXPECT_TRUE(Eventually([&] { return !view.Status(3).empty(); }));
+}
+
+}  // namespace
+}  // namespace kvx

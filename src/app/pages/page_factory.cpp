@@ -1,12 +1,21 @@
 #include "app/pages/page_factory.h"
 
+#include "app/pages/connection_page_widget.h"
+#include "app/pages/clock_page_widget.h"
+#include "app/pages/general_page_widget.h"
+#include "app/pages/gps_page_widget.h"
+#include "app/pages/power_page_widget.h"
+
 namespace kvx {
 
 PageWidget* CreatePageWidget(PageKind kind, QWidget* parent) {
     switch (kind) {
-        default:
-            (void)parent;
-            return nullptr;
+        case PageKind::General: return new GeneralPageWidget(parent);
+        case PageKind::Connection: return new ConnectionPageWidget(parent);
+        case PageKind::Clock: return new ClockPageWidget(parent);
+        case PageKind::Power: return new PowerPageWidget(parent);
+        case PageKind::Gps: return new GpsPageWidget(parent);
+        default: return nullptr;
     }
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// "Общие параметры соединений": security settings and the rules shared by all connections.
+#include "app/pages/page_widget.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kvx {
+
+struct GeneralPage;
+class SecretEdit;
+
+class GeneralPageWidget : public PageWidget {
+    Q_OBJECT
+public:
+    explicit GeneralPageWidget(QWidget* parent = nullptr);
+
+    void StorePage(Images& images, int pageType) override;
+    void LoadPage(Images& images, int pageType) override;
+
+    GeneralPage Values() const;
+    void SetValues(const GeneralPage& page);
+
+    // "Установить" beside the PIN: sends the PIN and starts registration (wired by the window).
+    QPushButton* pinButton() const { return pinButton_; }
+    QLineEdit* pinEdit() const { return pin_; }
+
+private:
+    QCheckBox* ack_ = nullptr;
+    QCheckBox* controlOnlyList_ = nullptr;
+    QCheckBox* dtmfControlOnlyList_ = nullptr;
+    QComboBox* dialPriority_ = nullptr;
+    QCheckBox* radioMute_ = nullptr;
+    QComboBox* dataProtocol_ = nullptr;
+    SecretEdit* dtmfPassword_ = nullptr;
+    SecretEdit* smsPassword_ = nullptr;
+    QLineEdit* pin_ = nullptr;
+    QLineEdit* smsCentre_ = nullptr;
+    QPushButton* pinButton_ = nullptr;
+};
+
+}  // namespace kvx

@@ -1,0 +1,29 @@
+#pragma once
+// A masked edit box for a password: typed characters show as '#', and a small toggle beside it
+// shows the text in the clear while it is checked.
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+namespace kvx {
+
+class SecretEdit : public QWidget {
+    Q_OBJECT
+public:
+    // editName: object name of the edit box; the toggle is named editName + "Show".
+    SecretEdit(const QString& editName, const QString& mask, QWidget* parent = nullptr);
+
+    QLineEdit* lineEdit() const { return edit_; }
+    QToolButton* revealButton() const { return reveal_; }
+    // Full mask width, a space in every empty position, whether revealed or not.
+    QString text() const;
+    void setText(const QString& text);
+    bool revealed() const;
+
+private:
+    QLineEdit* edit_ = nullptr;
+    QToolButton* reveal_ = nullptr;
+};
+
+}  // namespace kvx

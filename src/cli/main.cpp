@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/controller_commands.h"
 #include "cli/file_commands.h"
 
 namespace {
@@ -14,6 +15,11 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
+    {"ports", "", kvx::RunPortsCommand},
+    {"program", "FILE --port P", kvx::RunProgramCommand},
+    {"read", "FILE --port P", kvx::RunReadCommand},
+    {"compare", "FILE --port P", kvx::RunCompareCommand},
+    {"imei", "--port P", kvx::RunImeiCommand},
     {"defaults", "FILE", kvx::RunDefaultsCommand},
     {"show", "FILE", kvx::RunShowCommand},
     {"diff", "A B", kvx::RunDiffCommand},

@@ -24,12 +24,9 @@ TEST(StripBlanks, PacksWhatWasTypedAndCountsIt) {
         int count;
     };
     const Case cases[] = {
-        {"12 4", 4, "124", 3},
-        {"    ", 4, "", 0},
-        {" 1 2 3 ", 7, "123", 3},
-        {"1234", 4, "1234", 4},
-        {"  12", 2, "", 0},       // only the window is looked at
-        {"1 2", 8, "12", 2},      // a text shorter than the width
+        {"12 4", 4, "124", 3},  {"    ", 4, "", 0}, {" 1 2 3 ", 7, "123", 3},
+        {"1234", 4, "1234", 4}, {"  12", 2, "", 0},  // only the window is looked at
+        {"1 2", 8, "12", 2},                         // a text shorter than the width
     };
     for (const Case& c : cases) {
         std::string text = c.text;
@@ -61,18 +58,27 @@ TEST_P(SmsCentreCodec, EncodesAndDecodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SmsCentreCodec,
-    ::testing::Values(
-        BcdCase{"Plus", Masked("+7901", 18),
-                {0xA7, 0x90, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "+7901"},
-        BcdCase{"MinusBecomesPlus", Masked("-7901", 18),
-                {0xA7, 0x90, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "+7901"},
-        BcdCase{"Empty", Masked("", 18), Bytes(9, 0xFF), ""},
-        BcdCase{"GapIsSqueezed", Masked(" 12 4", 18),
-                {0x12, 0x4F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "124"},
-        BcdCase{"EighteenDigits", "123456789012345678",
-                {0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78}, "123456789012345678"},
-        BcdCase{"PlusAndSeventeen", "+12345678901234567",
-                {0xA1, 0x23, 0x45, 0x67, 0x89, 0x01, 0x23, 0x45, 0x67}, "+12345678901234567"}),
+    ::testing::Values(BcdCase{"Plus",
+                              Masked("+7901", 18),
+                              {0xA7, 0x90, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                              "+7901"},
+                      BcdCase{"MinusBecomesPlus",
+                              Masked("-7901", 18),
+                              {0xA7, 0x90, 0x1F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                              "+7901"},
+                      BcdCase{"Empty", Masked("", 18), Bytes(9, 0xFF), ""},
+                      BcdCase{"GapIsSqueezed",
+                              Masked(" 12 4", 18),
+                              {0x12, 0x4F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                              "124"},
+                      BcdCase{"EighteenDigits",
+                              "123456789012345678",
+                              {0x12, 0x34, 0x56, 0x78, 0x90, 0x12, 0x34, 0x56, 0x78},
+                              "123456789012345678"},
+                      BcdCase{"PlusAndSeventeen",
+                              "+12345678901234567",
+                              {0xA1, 0x23, 0x45, 0x67, 0x89, 0x01, 0x23, 0x45, 0x67},
+                              "+12345678901234567"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class PinCodec : public ::testing::TestWithParam<BcdCase> {};
@@ -143,7 +149,8 @@ TEST(SmsPasswordCodec, EncodesAndDecodes) {
         {"        ", {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, ""},
         {"MAPLEFOX", {'M', 'A', 'P', 'L', 'E', 'F', 'O', 'X'}, "MAPLEFOX"},
         {"A B C   ", {0x41, 0x42, 0x43, 0x00, 0xFF, 0xFF, 0xFF, 0xFF}, "ABC"},
-        {"\xCF\xE0\xF0\xEE\xEB\xFC  ", {0xCF, 0xE0, 0xF0, 0xEE, 0xEB, 0xFC, 0x00, 0xFF},
+        {"\xCF\xE0\xF0\xEE\xEB\xFC  ",
+         {0xCF, 0xE0, 0xF0, 0xEE, 0xEB, 0xFC, 0x00, 0xFF},
          "\xCF\xE0\xF0\xEE\xEB\xFC"},
     };
     for (const Case& c : cases) {
@@ -263,12 +270,10 @@ TEST(KeyCodeCodec, EncodesAndDecodes) {
     };
     const Case cases[] = {
         {"0000000000000001", {0, 0, 0, 0, 0, 0, 0, 0x01}, "0000000000000001"},
-        {"ABCDEF0123456789", {0xAB, 0xCD, 0xEF, 0x01, 0x23, 0x45, 0x67, 0x89},
-         "ABCDEF0123456789"},
+        {"ABCDEF0123456789", {0xAB, 0xCD, 0xEF, 0x01, 0x23, 0x45, 0x67, 0x89}, "ABCDEF0123456789"},
         {std::string(16, ' '), Bytes(8, 0x00), std::string(16, ' ')},
         // Letters past F, lower case and blanks count 0.
-        {"G1Z2a3 4abcdef12", {0x01, 0x02, 0x03, 0x04, 0x00, 0x00, 0x00, 0x12},
-         "0102030400000012"},
+        {"G1Z2a3 4abcdef12", {0x01, 0x02, 0x03, 0x04, 0x00, 0x00, 0x00, 0x12}, "0102030400000012"},
     };
     for (const Case& c : cases) {
         TouchImage image{};
@@ -302,17 +307,32 @@ struct TextCase {
 };
 
 const TextCase kTextCases[] = {
-    {"ShorterKeepsOldTail", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'}, "ABC",
-     {'A', 'B', 'C', 0, 'E', 'F', 'G', 'H'}, "ABC"},
-    {"DoorOverSensor1", {'S', 'E', 'N', 'S', 'O', 'R', '1', 0}, "DOOR",
-     {'D', 'O', 'O', 'R', 0, 'R', '1', 0}, "DOOR"},
-    {"ExactlyEightNoTerminator", Bytes(8, 0), "12345678",
-     {'1', '2', '3', '4', '5', '6', '7', '8'}, "12345678"},
-    {"LongerIsCut", Bytes(8, 0), "ABCDEFGHIJ", {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'},
+    {"ShorterKeepsOldTail",
+     {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'},
+     "ABC",
+     {'A', 'B', 'C', 0, 'E', 'F', 'G', 'H'},
+     "ABC"},
+    {"DoorOverSensor1",
+     {'S', 'E', 'N', 'S', 'O', 'R', '1', 0},
+     "DOOR",
+     {'D', 'O', 'O', 'R', 0, 'R', '1', 0},
+     "DOOR"},
+    {"ExactlyEightNoTerminator",
+     Bytes(8, 0),
+     "12345678",
+     {'1', '2', '3', '4', '5', '6', '7', '8'},
+     "12345678"},
+    {"LongerIsCut",
+     Bytes(8, 0),
+     "ABCDEFGHIJ",
+     {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'},
      "ABCDEFGH"},
     {"EmptyWritesOneZero", {'O', 'N', 0, 1, 2, 3, 4, 5}, "", {0, 'N', 0, 1, 2, 3, 4, 5}, ""},
-    {"CyrillicBytes", Bytes(8, 0xFF), "\xC4\xC2\xC5\xD0\xDC",
-     {0xC4, 0xC2, 0xC5, 0xD0, 0xDC, 0, 0xFF, 0xFF}, "\xC4\xC2\xC5\xD0\xDC"},
+    {"CyrillicBytes",
+     Bytes(8, 0xFF),
+     "\xC4\xC2\xC5\xD0\xDC",
+     {0xC4, 0xC2, 0xC5, 0xD0, 0xDC, 0, 0xFF, 0xFF},
+     "\xC4\xC2\xC5\xD0\xDC"},
 };
 
 class EightByteText : public ::testing::TestWithParam<TextCase> {};

@@ -59,9 +59,13 @@ TEST(Cp1251, WhatCannotBeHeldBecomesAQuestionMark) {
     };
     const Case cases[] = {
         {"中", "?"},
-        {"a\xFF" "b", "a?b"},          // invalid lead byte
-        {"a\xD0", "a?"},              // sequence cut off at the end
-        {"\xD0" "A", "?A"},           // broken sequence, the next character survives
+        {"a\xFF"
+         "b",
+         "a?b"},          // invalid lead byte
+        {"a\xD0", "a?"},  // sequence cut off at the end
+        {"\xD0"
+         "A",
+         "?A"},                       // broken sequence, the next character survives
         {"\xF0\x9F\x98\x80!", "?!"},  // outside the basic plane
     };
     for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251) << c.utf8;

@@ -84,9 +84,9 @@ TEST(PhoneDefaults, EveryRecordHasPlusSevenItsGroupAndLongestWaits) {
     image.fill(0xEE);
     ApplyPhoneDefaults(image);
     for (int k = 0; k < 8; ++k) {
-        const Bytes expected{0xA7, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                             0xFF, 0x00, 0x00, 0x00, 0x00,
-                             static_cast<std::uint8_t>(k * 32), 0x00, 0xFF};
+        const Bytes expected{0xA7, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                             0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(k * 32),
+                             0x00, 0xFF};
         EXPECT_EQ(test::Slice(image, 16 * k, 16), expected) << "record " << k;
     }
     EXPECT_EQ(image[16 * 4 + 13], 0x80) << "connection 5 is in group 5";
@@ -136,7 +136,7 @@ TEST(AllDefaults, OverTheImagesAsTheyAre) {
 
 // The environment is process-wide: each case sets what it needs and clears it again.
 class SecretsFromEnvironment : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Clear(); }
     void TearDown() override { Clear(); }
     static void Clear() {
@@ -183,8 +183,7 @@ TEST_F(SecretsFromEnvironment, ValueThatDoesNotFitFallsBackWithOneLineNamingTheV
         {kDefaultSmsPasswordVar, "PASS WD"},    // a blank is no letter
         {kDefaultSmsPasswordVar, "pa$$"},       // punctuation
         {kDefaultSmsPasswordVar, "密码"},       // not in the code page
-        {kDefaultPinVar, "123456789"},
-        {kDefaultPinVar, "+73"},
+        {kDefaultPinVar, "123456789"},         {kDefaultPinVar, "+73"},
     };
     for (const Case& c : cases) {
         Clear();

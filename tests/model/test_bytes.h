@@ -7,8 +7,7 @@
 
 namespace kvx::test {
 
-inline std::vector<std::uint8_t> Slice(std::span<const std::uint8_t> image, int offset,
-                                       int count) {
+inline std::vector<std::uint8_t> Slice(std::span<const std::uint8_t> image, int offset, int count) {
     return {image.begin() + offset, image.begin() + offset + count};
 }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <regex>
 #include <thread>
 
@@ -397,6 +398,80 @@ TEST(PauseTest, PauseBeforeStartHoldsFromTheBeginning) {
     EXPECT_TRUE(view.Status(3).empty());
     poller.Resume();
     EXPECT_TRUE(Eventually([&] { return !view.Status(3).empty(); }));
+}
+
+}  // namespace
+}  // namespace kvx
+
+namespace kvx {
+namespace {
+
+// A view whose every call is carried out by the "window's thread" (the test) when it pumps, as a
+// blocking queued call is: the poller waits until the call has been run.
+class QueuedView : public PanelView {
+  public:
+    int SelectedPage() override {
+        return Call<int>([this] { return inner_.SelectedPage(); });
+    }
+    void SetStatusText(int panel, const std::string& text) override {
+        Call<int>([&] { return inner_.SetStatusText(panel, text), 0; });
+    }
+    std::array<std::uint8_t, 4> PinBytes() override { return inner_.PinBytes(); }
+    KeyGrid ReadKeyGrid() override { return inner_.ReadKeyGrid(); }
+    void WriteKeyRow(int row, const KeyRow& keyRow) override { inner_.WriteKeyRow(row, keyRow); }
+    void ShowMessage(const std::string& c, const std::string& t) override {
+        inner_.ShowMessage(c, t);
+    }
+    void SetPcTime(const std::string& text) override { inner_.SetPcTime(text); }
+    void SetControllerTime(const std::string& text) override { inner_.SetControllerTime(text); }
+    void ShowLevel(int level) override { inner_.ShowLevel(level); }
+
+    // Runs what the poller has queued, on the calling thread.
+    void Pump() {
+        std::vector<std::function<void()>> tasks;
+        {
+            std::lock_guard lock(mutex_);
+            tasks.swap(tasks_);
+        }
+        for (auto& task : tasks) task();
+    }
+    FakeView inner_;
+
+  private:
+    template <typename T, typename F>
+    T Call(F f) {
+        std::promise<T> done;
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back([&] { done.set_value(f()); });
+        }
+        return done.get_future().get();
+    }
+
+    std::mutex mutex_;
+    std::vector<std::function<void()>> tasks_;
+};
+
+TEST(PauseTest, WaitingWindowMustDeliverThePollersCalls) {
+    ComPort port("COM2");
+    ComPortPanelPort comPort(port);
+    QueuedView view;
+    PanelFlags flags;
+    MainPanelControl poller(comPort, view, flags);
+    poller.Start();
+    std::this_thread::sleep_for(50ms);  // the poller now waits in a call to the window
+    // A window thread that only waits cannot run that call: the pause runs out.
+    EXPECT_FALSE(poller.Pause(300ms));
+    // One that delivers the calls while it waits gets its pause.
+    EXPECT_TRUE(poller.Pause(2s, [&] { view.Pump(); }));
+    EXPECT_TRUE(poller.Paused());
+    poller.Resume();
+    ASSERT_TRUE(Eventually([&] {
+        view.Pump();
+        return view.inner_.Status(3).size() >= 3;
+    }));
+    poller.Stop([&] { view.Pump(); });
+    EXPECT_TRUE(poller.Ended());
 }
 
 }  // namespace

@@ -188,9 +188,10 @@ TEST_F(SimulatorTest, ReplyLengthsAreThoseTheProgramReads) {
 
 TEST_F(SimulatorTest, ImeiLineEndsCrLfOrLfCrAsChosen) {
     sim_->SetImei("351234567890123");
-    EXPECT_EQ(line_->Exchange("IMEI\r", 23, 500ms), "351234567890123     \r\n");
+    EXPECT_EQ(line_->Exchange("IMEI\r", 22), "351234567890123     \r\n");
     sim_->SetImei("12345678901234567890EXTRA", true);
-    EXPECT_EQ(line_->Exchange("IMEI\r", 23, 500ms), "12345678901234567890\n\r");
+    EXPECT_EQ(line_->Exchange("IMEI\r", 22), "12345678901234567890\n\r");
+    EXPECT_EQ(line_->Receive(1, 50ms), "");
 }
 
 TEST_F(SimulatorTest, ShortVersionIsPaddedWithZeroBytes) {

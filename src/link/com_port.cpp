@@ -35,8 +35,8 @@ std::string Message(int code, int osError, const std::string& group) {
     std::string m = std::string(EComPort::CodeText(code)) +
                     " (error code: " + std::to_string(osError) + ", " + ErrorText(osError) + ")";
     if (osError == EACCES) {
-        m += ". Serial ports are for members of the group " + group +
-             ": run \"sudo usermod -aG " + group + " $USER\", then log out and in again";
+        m += ". Serial ports are for members of the group " + group + ": run \"sudo usermod -aG " +
+             group + " $USER\", then log out and in again";
     }
     return m;
 }
@@ -72,16 +72,26 @@ EComPort::EComPort(int code, int osError, const std::string& group)
 
 const char* EComPort::CodeText(int code) {
     switch (code) {
-        case OpenFailed: return "Unable to open com port";
-        case WriteFailed: return "WriteFile function failed";
-        case ReadFailed: return "ReadFile function failed";
-        case PurgeFailed: return "PurgeComm function failed";
-        case SetStateFailed: return "SetCommState function failed";
-        case TimeoutsFailed: return "SetCommTimeouts failed";
-        case SetupFailed: return "SetupComm function failed";
-        case EscapeFailed: return "EscapeCommFunction function failed";
-        case PortListFailed: return "Registry error";
-        default: return "Com port error";
+        case OpenFailed:
+            return "Unable to open com port";
+        case WriteFailed:
+            return "WriteFile function failed";
+        case ReadFailed:
+            return "ReadFile function failed";
+        case PurgeFailed:
+            return "PurgeComm function failed";
+        case SetStateFailed:
+            return "SetCommState function failed";
+        case TimeoutsFailed:
+            return "SetCommTimeouts failed";
+        case SetupFailed:
+            return "SetupComm function failed";
+        case EscapeFailed:
+            return "EscapeCommFunction function failed";
+        case PortListFailed:
+            return "Registry error";
+        default:
+            return "Com port error";
     }
 }
 
@@ -89,14 +99,14 @@ const char* EComPort::CodeText(int code) {
 
 // Holds the descriptor for one call so that a concurrent Close waits before releasing it.
 class ComPort::UseScope {
-public:
+  public:
     UseScope(ComPort& port, int code) : port_(port), fd_(port.BeginUse(code)) {}
     ~UseScope() { port_.EndUse(); }
     UseScope(const UseScope&) = delete;
     UseScope& operator=(const UseScope&) = delete;
     int fd() const { return fd_; }
 
-private:
+  private:
     ComPort& port_;
     int fd_;
 };
@@ -329,9 +339,13 @@ void ComPort::SetLine(int bit, bool on) {
     }
 }
 
-void ComPort::SetDTR(bool on) { SetLine(TIOCM_DTR, on); }
+void ComPort::SetDTR(bool on) {
+    SetLine(TIOCM_DTR, on);
+}
 
-void ComPort::SetRTS(bool on) { SetLine(TIOCM_RTS, on); }
+void ComPort::SetRTS(bool on) {
+    SetLine(TIOCM_RTS, on);
+}
 
 // ---------------------------------------------------------------------------------------------
 

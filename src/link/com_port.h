@@ -19,7 +19,7 @@ namespace kvx {
 
 // Error of the port layer: a code of the table below and the system's error number.
 class EComPort : public std::runtime_error {
-public:
+  public:
     enum Code : int {
         OpenFailed = 1,       // "Unable to open com port"
         WriteFailed = 2,      // "WriteFile function failed"
@@ -38,13 +38,13 @@ public:
     int osError() const { return osError_; }
     static const char* CodeText(int code);
 
-private:
+  private:
     int code_;
     int osError_;
 };
 
 class ComPort {
-public:
+  public:
     ComPort();
     explicit ComPort(std::string port);
     ~ComPort();
@@ -74,7 +74,7 @@ public:
     // COM1..COM8 -> /dev/ttyS0..7, a bare name -> /dev/<name>, a path stays as it is.
     static std::string DevicePath(const std::string& name);
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     class UseScope;
     // Marks the descriptor as in use so that Close waits before releasing it; throws
@@ -90,7 +90,7 @@ private:
     std::string port_ = "COM1";
     std::atomic<bool> connected_{false};
     std::atomic<int> fd_{-1};
-    int wakeRead_ = -1;   // self-pipe: Close writes here to end a blocked poll()
+    int wakeRead_ = -1;  // self-pipe: Close writes here to end a blocked poll()
     int wakeWrite_ = -1;
     std::mutex openCloseMutex_;  // one Open or Close at a time
     std::mutex closeMutex_;      // guards fd_, connected_ changes and users_

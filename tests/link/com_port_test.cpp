@@ -199,7 +199,7 @@ TEST_F(ComPortTest, EveryByteValuePassesBothWays) {
     EXPECT_EQ(o.code, 0);
     EXPECT_EQ(o.count, all.size());
     EXPECT_EQ(got, all);
-    EXPECT_LT(o.ms, 100) << "a complete reply must not wait for the time limit";
+    EXPECT_LT(o.ms, kSlackMs) << "a complete reply must not wait for the time limit";
 }
 
 TEST_F(ComPortTest, OpenWhileOpenDoesNothing) {
@@ -373,7 +373,7 @@ TEST_F(ComPortTest, ReadEndsWhenTheLastPieceArrives) {
     device.join();
     EXPECT_EQ(o.count, reply.size());
     EXPECT_EQ(got, reply);
-    EXPECT_LT(o.ms, 120 + 60) << "four pieces 30 ms apart, the limit is 420 ms";
+    EXPECT_LT(o.ms, 120 + kSlackMs) << "four pieces 30 ms apart, the limit is 420 ms";
 }
 
 TEST_F(ComPortTest, ClearBufferDropsWhatArrived) {

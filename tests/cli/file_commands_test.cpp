@@ -1,0 +1,199 @@
+#include "cli/file_commands.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "../files/temp_folder.h"
+
+namespace kvx {
+namespace {
+
+using test::ReadAll;
+using test::TempFolder;
+using test::WriteAll;
+
+const std::string kData = KVX_TEST_DATA;
+// The standard configuration, built from the controller's default tables by
+// tests/data/make_cnt_fixtures.py; sample.cnt is it with a few fields changed.
+const std::string kStandard = kData + "/standard.cnt";
+const std::string kSample = kData + "/sample.cnt";
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+using Command = int (*)(const CliArgs&, std::ostream&, std::ostream&);
+
+Outcome Execute(Command command, const CliArgs& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = command(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(FileCommandsTest, DefaultsWritesTheStandardConfiguration) {
+    for (const char* var :
+         {"KVX3180_DEFAULT_DTMF_PASSWORD", "KVX3180_DEFAULT_SMS_PASSWORD", "KVX3180_DEFAULT_PIN"}) {
+        ::unsetenv(var);
+    }
+    TempFolder folder;
+    const auto path = (folder / "x.cnt").string();
+    const Outcome run = Execute(RunDefaultsCommand, {path});
+    EXPECT_EQ(run.code, CliSuccess) << run.err;
+    EXPECT_EQ(ReadAll(path), ReadAll(kStandard));
+}
+
+TEST(FileCommandsTest, ShowPrintsEveryPageThenTheBytesOutsideTheFields) {
+    const Outcome run = Execute(RunShowCommand, {kSample});
+    ASSERT_EQ(run.code, CliSuccess) << run.err;
+    EXPECT_EQ(run.err, "");
+    // In page-tree order, each line after the one before it.
+    const char* expected[] = {
+        "[0] GSM/GPS контроллер KVX3180\n[1] Общие параметры соединений\n",
+        "    Режим радиомолчания: Включен = [x]\n",
+        "    Безопасность: Пароль доступа для DTMF управления = \"9173\"\n",
+        "    Безопасность: PIN код = \"####\"\n",
+        "[3] Соединение 2\n    Номер = \"+79161234567\"\n",
+        "    Продолжительность соединения = Задается DTMF упр.\n",
+        "    Точки выдачи тестового SMS,  ЧЧ:ММ - Ч: Точка 1 = 07:05, Каждый день.\n",
+        "    Внешнее питание: Время усреднения сигнала = 16 Сек.\n",
+        "    Аккумулятор: Считать разрядом значение меньше или равное, % = 20 %\n",
+        "    Период автотрекинга = 1 МИН.\n",
+        "    Ключ 1: Код ключа TOUCH = \"0000000000000001\"\n",
+        "    Ключ 1: Имя пользователя = \"Иван\"\n",
+        "[14] Входы\n[15] Вход 1\n    Разрешен = [ ]\n    Название входа = \"SENSOR1\"\n",
+        "[16] Вход 2\n    Разрешен = [x]\n    Название входа = \"ДВЕРЬ\"\n",
+        "    Границы тревожной зоны: верхняя = 170\n",
+        "[23] Выходы\n[24] Реле 1\n",
+        "[25] Реле 2\n    Разрешено = [x]\n    Название реле = \"RELE2\"\n"
+        "    Тип коммутации = импульс, 5 Сек.\n",
+        "[30] Выход 5\n",
+        "Bytes outside the fields that differ from the standard configuration:\n"
+        "    main[123] = 00, standard C0 (bits C0)\n"
+        "    main[140] = 12, standard FF\n",
+    };
+    std::size_t from = 0;
+    for (const char* text : expected) {
+        const std::size_t at = run.out.find(text, from);
+        ASSERT_NE(at, std::string::npos) << "missing or out of order:\n" << text;
+        from = at + 1;
+    }
+    EXPECT_TRUE(run.out.ends_with("    main[140] = 12, standard FF\n"));
+}
+
+TEST(FileCommandsTest, ShowOfTheStandardConfigurationHasNoRawBytes) {
+    const Outcome run = Execute(RunShowCommand, {kStandard});
+    ASSERT_EQ(run.code, CliSuccess) << run.err;
+    EXPECT_EQ(run.out.find("Bytes"), std::string::npos);
+    EXPECT_TRUE(run.out.ends_with("    Инверсия выхода = [ ]\n"));
+}
+
+TEST(FileCommandsTest, DiffPrintsOnlyWhatDiffers) {
+    const Outcome run = Execute(RunDiffCommand, {kStandard, kSample});
+    EXPECT_EQ(run.code, CliDifferent);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "[1] Общие параметры соединений\n"
+              "    Режим радиомолчания: Включен = [ ] -> [x]\n"
+              "    Безопасность: PIN код = \"##\" -> \"####\"\n"
+              "[3] Соединение 2\n"
+              "    Номер = \"+7\" -> \"+79161234567\"\n"
+              "    Продолжительность соединения = По длине сообщения -> Задается DTMF упр.\n"
+              "[10] Часы и тестовые сообщения\n"
+              "    Точки выдачи тестового SMS,  ЧЧ:ММ - Ч: Точка 1 = 00:00, Нет оповещения. -> "
+              "07:05, Каждый день.\n"
+              "[13] Вход [ОХРАНА]\n"
+              "    Ключ 1: Код ключа TOUCH = \"\" -> \"0000000000000001\"\n"
+              "    Ключ 1: Имя пользователя = \"\" -> \"Иван\"\n"
+              "[16] Вход 2\n"
+              "    Разрешен = [ ] -> [x]\n"
+              "    Название входа = \"SENSOR2\" -> \"ДВЕРЬ\"\n"
+              "[25] Реле 2\n"
+              "    Разрешено = [ ] -> [x]\n"
+              "    Тип коммутации = уровень -> импульс, 5 Сек.\n"
+              "Bytes:\n"
+              "    main[123] = C0 -> 00\n"
+              "    main[140] = FF -> 12\n");
+
+    const Outcome same = Execute(RunDiffCommand, {kSample, kSample});
+    EXPECT_EQ(same.code, CliSuccess);
+    EXPECT_EQ(same.out, "");
+}
+
+struct ErrorCase {
+    const char* name;
+    Command command;
+    std::vector<std::string> args;  // "@" at the start is replaced by the test's folder
+    const char* message;
+};
+
+class FileCommandsErrorTest : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(FileCommandsErrorTest, ExitsWithTwoAndSaysWhy) {
+    TempFolder folder;
+    auto bad = ReadAll(kSample);
+    bad[35 + 256] ^= 0x01;  // the main image's checksum
+    WriteAll(folder / "bad.cnt", bad);
+    WriteAll(folder / "plain", {'x'});
+    CliArgs args = GetParam().args;
+    for (std::string& arg : args) {
+        if (arg.starts_with("@")) arg = folder.path().string() + arg.substr(1);
+    }
+    const Outcome run = Execute(GetParam().command, args);
+    EXPECT_EQ(run.code, CliError);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileCommandsErrorTest,
+    ::testing::Values(
+        ErrorCase{"ShowMissing",
+                  RunShowCommand,
+                  {"@/missing.cnt"},
+                  "missing.cnt: Невозможно открыть файл"},
+        ErrorCase{
+            "ShowBadChecksum", RunShowCommand, {"@/bad.cnt"}, "bad.cnt: Неизвестный формат файла"},
+        ErrorCase{"DiffSecondMissing",
+                  RunDiffCommand,
+                  {kSample, "@/missing.cnt"},
+                  "missing.cnt: Невозможно открыть файл"},
+        ErrorCase{"DiffFirstBad",
+                  RunDiffCommand,
+                  {"@/bad.cnt", kSample},
+                  "bad.cnt: Неизвестный формат файла"},
+        ErrorCase{"DefaultsUnwritable",
+                  RunDefaultsCommand,
+                  {"@/plain/x.cnt"},
+                  "x.cnt: Невозможно сохранить файл"},
+        ErrorCase{"ShowWithoutFile", RunShowCommand, {}, "usage: kvx3180-cli show FILE"},
+        ErrorCase{"DiffWithOneFile", RunDiffCommand, {kSample}, "usage: kvx3180-cli diff A B"},
+        ErrorCase{"DefaultsTwoFiles",
+                  RunDefaultsCommand,
+                  {"@/a.cnt", "@/b.cnt"},
+                  "usage: kvx3180-cli defaults FILE"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileCommandsTest, UnknownCommandPrintsUsage) {
+    const char* bin = std::getenv("KVX_BIN_DIR");
+    const std::string cli = std::string(bin ? bin : "") + "/kvx3180-cli";
+    if (bin == nullptr || !std::filesystem::exists(cli)) GTEST_SKIP() << "kvx3180-cli not built";
+    TempFolder folder;
+    const auto err = folder / "err.txt";
+    const int status = std::system((cli + " frobnicate 2>" + err.string()).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), CliError);
+    const auto text = ReadAll(err);
+    const std::string message(text.begin(), text.end());
+    EXPECT_NE(message.find("unknown command 'frobnicate'"), std::string::npos) << message;
+    EXPECT_NE(message.find("kvx3180-cli show FILE"), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace kvx

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -343,6 +345,13 @@ bool Simulator::WaitForWake(std::chrono::milliseconds timeout) {
 }
 
 void Simulator::Serve() {
+    if (options_.pace) {
+        // A paced reply is only as punctual as the wake-ups of this thread; on a busy machine a
+        // real-time priority keeps them on time. Best effort: without the right it stays normal.
+        sched_param param{};
+        param.sched_priority = 1;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+    }
     std::string line;
     bool overlong = false;
     SteadyClock::time_point lastArrival{};

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -15,7 +14,7 @@
 #include "link/com_port.h"
 #include "link/transfer_reporter.h"
 #include "link/transfer_worker.h"
-#include "model/field_table.h"
+#include "model/describe.h"
 
 namespace kvx {
 
@@ -181,69 +180,58 @@ bool ReadFileFor(const std::string& command, const std::string& path, Images& im
     return false;
 }
 
-const char* ImageName(ImageId image) {
-    switch (image) {
-        case ImageId::Main:
-            return "main";
-        case ImageId::Phone:
-            return "phone";
-        case ImageId::Touch:
-            return "touch";
-        case ImageId::Text:
-            return "text";
-    }
-    return "?";
+std::string Hex(std::uint8_t value) {
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", value);
+    return text;
 }
 
-std::string FieldValue(const Images& images, const Field& field) {
-    std::ostringstream s;
-    if (field.IsBits()) {
-        s << GetField(images, field);
-    } else {
-        const auto bytes = ImageBytes(images, field.image);
-        s << std::hex << std::uppercase << std::setfill('0');
-        for (int i = 0; i < field.ByteCount(); ++i) {
-            if (i > 0) s << ' ';
-            s << std::setw(2) << static_cast<unsigned>(bytes[field.offset + i]);
-        }
-    }
-    return s.str();
-}
+// The four images in the order of the blocks on the line.
+constexpr ImageId kBlockOrder[] = {ImageId::Main, ImageId::Text, ImageId::Phone, ImageId::Touch};
 
-std::string FieldName(const Field& field) {
-    std::string name;
-    if (!field.group.empty()) name += std::string(field.group) + " / ";
-    if (!field.caption.empty())
-        name += field.caption;
-    else if (!field.control.empty())
-        name += field.control;
-    else
-        name += field.kind == FieldKind::Spare ? "spare bits" : "unused bytes";
-    if (!field.control.empty() && !field.caption.empty())
-        name += " (" + std::string(field.control) + ")";
-    if (field.pageType >= 0) name += ", page " + std::to_string(field.pageType);
-    return name;
+bool SameImage(const Images& a, const Images& b, ImageId image) {
+    const auto x = ImageBytes(a, image);
+    const auto y = ImageBytes(b, image);
+    return std::equal(x.begin(), x.begin() + kBlockSize, y.begin());
 }
 
 }  // namespace
 
 std::string DescribeFirstDifference(const Images& controller, const Images& file) {
-    // Block order of the jobs.
-    for (ImageId image : {ImageId::Main, ImageId::Text, ImageId::Phone, ImageId::Touch}) {
-        std::ostringstream lines;
-        for (const Field& field : FieldsOf(image)) {
-            const std::string a = FieldValue(controller, field);
-            const std::string b = FieldValue(file, field);
-            if (a == b) continue;
-            lines << "  " << ImageName(image) << '[' << field.offset;
-            if (field.IsBits() && field.width < 8)
-                lines << " bit " << int(field.bit)
-                      << (field.width > 1 ? "-" + std::to_string(field.bit + field.width - 1) : "");
-            lines << "] " << FieldName(field) << ": controller " << a << ", file " << b << '\n';
-        }
-        if (!lines.str().empty()) return lines.str();
+    // What the controller is known to hold: its blocks up to the first that differs; the file's
+    // own bytes stand in for the blocks after it, which the compare job never reads.
+    Images known = file;
+    int differing = -1;
+    for (int block = 0; block < 4 && differing < 0; ++block) {
+        const ImageId image = kBlockOrder[block];
+        const auto from = ImageBytes(controller, image);
+        std::copy(from.begin(), from.begin() + kBlockSize, ImageBytes(known, image).begin());
+        if (!SameImage(controller, file, image)) differing = block;
     }
-    return {};
+    if (differing < 0) return {};
+
+    std::ostringstream out;
+    out << "controller -> file:\n";
+    const ImagesDifference diff = DiffImages(known, file);
+    int lastPage = -1;
+    for (const FieldDifference& f : diff.fields) {
+        if (f.pageType != lastPage) {
+            out << '[' << f.pageType << "] " << PageCaption(f.pageType) << '\n';
+            lastPage = f.pageType;
+        }
+        out << "    " << f.label << " = " << f.a << " -> " << f.b << '\n';
+    }
+    if (!diff.bytes.empty()) {
+        out << "Bytes:\n";
+        for (const RawDifference& d : diff.bytes) {
+            out << "    " << ImageName(d.image) << '[' << d.offset << "] = " << Hex(d.a) << " -> "
+                << Hex(d.b);
+            if (d.mask != 0xFF) out << " (bits " << Hex(d.mask) << ')';
+            out << '\n';
+        }
+    }
+    if (differing < 3) out << "(the blocks after the first that differs were not compared)\n";
+    return out.str();
 }
 
 int RunPortsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {

@@ -5,6 +5,7 @@
 // Exit codes: CliSuccess, CliDifferent (compare found a difference, program did not verify),
 // CliError (bad arguments, bad file, no port, no controller, a transfer error).
 #include <iosfwd>
+#include <string>
 
 #include "cli/file_commands.h"
 #include "model/images.h"
@@ -22,9 +23,9 @@ int RunCompareCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
 // imei --port P
 int RunImeiCommand(const CliArgs& args, std::ostream& out, std::ostream& err);
 
-// The fields of the first image (in block order: main, text, phone, touch) in which `controller`
-// and `file` differ, one a line; raw bytes that no field covers are listed too. Empty when the
-// blocks are equal (the main image's byte 256 never counts).
+// What differs in the first block (in the order main, text, phone, touch) in which `controller`
+// and `file` differ, field by field as the pages show them, then raw bytes: the compare job
+// stops at that block. Empty when the four blocks are equal (byte 256 never counts).
 std::string DescribeFirstDifference(const Images& controller, const Images& file);
 
 }  // namespace kvx

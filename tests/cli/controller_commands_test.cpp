@@ -11,7 +11,9 @@
 
 #include "files/config_file.h"
 #include "link/frame.h"
-#include "model/field_table.h"
+#include "model/codecs.h"
+#include "model/describe.h"
+#include "model/page_fields.h"
 #include "sim/simulator.h"
 
 namespace kvx {
@@ -123,7 +125,8 @@ class CompareCommandTest : public ControllerCommandTest,
 
 TEST_P(CompareCommandTest, ReportsTheResultAndTheFieldsThatDiffer) {
     const CompareCase& c = GetParam();
-    const Images controller = Pattern(4);
+    // A configuration the pages can show, so that a changed field is listed by its value.
+    const Images controller = StandardImages();
     sim_.LoadImages(controller);
     Images file = controller;
     c.change(file);
@@ -140,21 +143,16 @@ TEST_P(CompareCommandTest, ReportsTheResultAndTheFieldsThatDiffer) {
     EXPECT_TRUE(SameBlocks(sim_.ReadImages(), controller)) << "compare never writes";
 }
 
-const Field& FirstFieldOf(ImageId image) {
-    return FieldsOf(image).front();
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Files, CompareCommandTest,
     ::testing::Values(CompareCase{"Equal", [](Images&) {}, CliSuccess,
                                   "Конфигурация контроллера соответствует текущей", ""},
                       CompareCase{"OnlyByte138", [](Images& i) { i.main[138] ^= 0xFF; }, CliSuccess,
                                   "Конфигурация контроллера соответствует текущей", ""},
-                      CompareCase{
-                          "PhoneField",
-                          [](Images& i) { i.phone[FirstFieldOf(ImageId::Phone).offset] ^= 0x01; },
-                          CliDifferent, "Конфигурация контроллера отличается от текущей",
-                          "  phone[" + std::to_string(FirstFieldOf(ImageId::Phone).offset) + "] "}),
+                      CompareCase{"PhoneNumber",
+                                  [](Images& i) { EncodePhoneNumber(i.phone, 2, "+79001234567"); },
+                                  CliDifferent, "Конфигурация контроллера отличается от текущей",
+                                  "-> \"+79001234567\"\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ImeiCase {
@@ -213,25 +211,31 @@ TEST_F(ControllerCommandTest, PortThatCannotBeOpened) {
     EXPECT_NE(err_.str().find("Указанный COM порт не найден\n"), std::string::npos);
 }
 
-TEST(DescribeFirstDifference, ListsTheFieldsOfTheFirstDifferingBlockOnly) {
-    const Images a = Pattern(9);
+TEST(DescribeFirstDifference, ListsTheFirstDifferingBlockAsThePagesShowIt) {
+    const Images a = StandardImages();
     EXPECT_EQ(DescribeFirstDifference(a, a), "");
     Images b = a;
     b.main[256] ^= 0xFF;
     EXPECT_EQ(DescribeFirstDifference(a, b), "") << "byte 256 never travels";
 
-    // One field of the text image and one of the touch image: only the text image is listed,
-    // as the compare job stops at the text block.
-    const Field& text = FieldsOf(ImageId::Text).back();
-    const Field& touch = FieldsOf(ImageId::Touch).front();
-    b.text[text.offset] ^= 0x01;
-    b.touch[touch.offset] ^= 0x01;
+    // A field of the main image and a byte of the touch keys: the compare job stops at the main
+    // block, so only the field is listed, under its page.
+    const Field& average = PageField(17, "ComboBoxAverageTime");
+    SetField(b, average, GetField(a, average) ^ 1);
+    b.touch[7] ^= 0x01;
     const std::string d = DescribeFirstDifference(a, b);
-    EXPECT_EQ(std::count(d.begin(), d.end(), '\n'), 1) << d;
-    EXPECT_EQ(d.rfind("  text[" + std::to_string(text.offset), 0), 0u) << d;
-    EXPECT_NE(d.find(std::string(text.caption.empty() ? text.control : text.caption)),
-              std::string::npos)
+    EXPECT_EQ(d.rfind("controller -> file:\n[17] " + std::string(PageCaption(17)) + "\n", 0), 0u)
         << d;
+    EXPECT_NE(d.find(std::string(average.caption)), std::string::npos) << d;
+    EXPECT_EQ(d.find("touch"), std::string::npos) << d;
+    EXPECT_NE(d.find("not compared"), std::string::npos) << d;
+
+    // The touch keys alone: the last block, all of it compared.
+    Images c = a;
+    c.touch[200] ^= 0x80;
+    const std::string e = DescribeFirstDifference(a, c);
+    EXPECT_NE(e.find("->"), std::string::npos) << e;
+    EXPECT_EQ(e.find("not compared"), std::string::npos) << e;
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "model/codecs.h"
 #include "model/defaults.h"
+#include "model/field_table.h"
 #include "model/images.h"
 #include "model/page_values.h"
 #include "test_bytes.h"
@@ -35,6 +37,44 @@ TEST(PageRoundTrip, StoringWhatALoadShowedChangesNothing) {
         EXPECT_EQ(images.phone, before.phone) << "page " << t;
         EXPECT_EQ(images.touch, before.touch) << "page " << t;
         EXPECT_EQ(images.text, before.text) << "page " << t;
+    }
+}
+
+// Whatever an image holds, a page's load and store change only bits of that page's own fields
+// (a load may correct them, a store may limit them), never a neighbour's record or a spare bit.
+TEST(PageRoundTrip, OnlyThePagesOwnFieldBitsEverChange) {
+    std::mt19937 random(3180);
+    for (int round = 0; round < 20; ++round) {
+        Images start = FreshImages();
+        for (const ImageId id : {ImageId::Main, ImageId::Phone, ImageId::Touch, ImageId::Text}) {
+            for (std::uint8_t& b : ImageBytes(start, id)) b = static_cast<std::uint8_t>(random());
+        }
+        for (int t = 0; t <= 30; ++t) {
+            Images images = start;
+            StorePage(LoadPage(images, t), images, t);
+            // Mask of the bits the page owns, per image.
+            Images owned{};
+            for (const Field& f : FieldsOfPage(t)) {
+                auto bytes = ImageBytes(owned, f.image);
+                for (int i = 0; i < f.ByteCount(); ++i) {
+                    bytes[static_cast<std::size_t>(f.offset + i)] |=
+                        static_cast<std::uint8_t>(f.IsBits() ? f.Mask() : 0xFF);
+                }
+            }
+            for (const ImageId id :
+                 {ImageId::Main, ImageId::Phone, ImageId::Touch, ImageId::Text}) {
+                const auto before = ImageBytes(start, id);
+                const auto after = ImageBytes(images, id);
+                const auto mine = ImageBytes(owned, id);
+                for (std::size_t i = 0; i < after.size(); ++i) {
+                    const auto changed = static_cast<std::uint8_t>(before[i] ^ after[i]);
+                    if ((changed & ~mine[i]) != 0) {
+                        ADD_FAILURE() << "page " << t << " image " << static_cast<int>(id)
+                                      << " byte " << i << " changed bits " << int(changed);
+                    }
+                }
+            }
+        }
     }
 }
 

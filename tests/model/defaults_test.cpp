@@ -18,7 +18,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The standard main image as the controller's documentation lists it, byte by byte, for an image
+// The standard main image, written out byte by byte, for an image
 // that was all 0xFF before.
 MainImage ExpectedMainDefaultsOnFresh() {
     MainImage e{};

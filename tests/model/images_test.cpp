@@ -1,0 +1,36 @@
+#include "model/images.h"
+
+#include <gtest/gtest.h>
+
+namespace kvx {
+namespace {
+
+TEST(Images, FreshContents) {
+    const Images images = FreshImages();
+    for (const std::uint8_t b : images.main) EXPECT_EQ(b, 0xFF);
+    for (const AuxImage* aux : {&images.phone, &images.touch, &images.text}) {
+        for (const std::uint8_t b : *aux) EXPECT_EQ(b, 0x00);
+    }
+}
+
+TEST(Images, MainCompareIgnoresOnlyByte256) {
+    struct Case {
+        std::size_t byte;
+        bool equal;
+    };
+    for (const Case c : {Case{256, true}, Case{255, false}, Case{0, false}, Case{138, false}}) {
+        MainImage a{};
+        InitMainImage(a);
+        MainImage b = a;
+        b[c.byte] = 0x00;
+        EXPECT_EQ(CompareMainImages(a, b), c.equal) << c.byte;
+    }
+    AuxImage x{};
+    AuxImage y{};
+    EXPECT_TRUE(CompareAuxImages(x, y));
+    y[255] = 1;
+    EXPECT_FALSE(CompareAuxImages(x, y));
+}
+
+}  // namespace
+}  // namespace kvx

@@ -1,0 +1,13 @@
+#pragma once
+// "О программе": the program's name and version with the controller firmware it supports.
+#include <QDialog>
+
+namespace kvx {
+
+class AboutBox : public QDialog {
+    Q_OBJECT
+  public:
+    explicit AboutBox(QWidget* parent = nullptr);
+};
+
+}  // namespace kvx

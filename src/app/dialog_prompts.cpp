@@ -1,0 +1,66 @@
+#include "app/dialog_prompts.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace kvx {
+
+namespace {
+
+const QString kConfigFilter = QStringLiteral("Файлы конфигурации (*.cnt)");
+
+QString RunFileDialog(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode,
+                      const QString& initial) {
+    QFileDialog dialog(parent, title);
+    dialog.setObjectName(mode == QFileDialog::AcceptSave ? QStringLiteral("SaveDialog")
+                                                         : QStringLiteral("OpenDialog"));
+    dialog.setAcceptMode(mode);
+    // Save: any name in an existing folder; open: the file must exist.
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
+    dialog.setNameFilter(kConfigFilter);
+    dialog.setDefaultSuffix(QStringLiteral("cnt"));
+    // The window asks its own question before replacing a file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setSizeGripEnabled(true);
+    if (!initial.isEmpty()) {
+        const QFileInfo info(initial);
+        if (info.isAbsolute()) dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted) return {};
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return {};
+    QString path = files.first();
+    // A native dialog may leave the suffix off; the window's files are *.cnt.
+    if (mode == QFileDialog::AcceptSave && QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".cnt");
+    }
+    return path;
+}
+
+}  // namespace
+
+QString DialogPrompts::SaveFileName(QWidget* parent, const QString& initial) {
+    return RunFileDialog(parent, QStringLiteral("Сохранение конфигурации"), QFileDialog::AcceptSave,
+                         initial);
+}
+
+QString DialogPrompts::OpenFileName(QWidget* parent, const QString& initial) {
+    return RunFileDialog(parent, QStringLiteral("Открытие файла конфигурации"),
+                         QFileDialog::AcceptOpen, initial);
+}
+
+bool DialogPrompts::AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void DialogPrompts::Warn(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace kvx

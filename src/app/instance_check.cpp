@@ -1,0 +1,19 @@
+#include "app/instance_check.h"
+
+#include <QMessageBox>
+
+#include "app/main_window.h"
+#include "app/single_instance_lock.h"
+
+namespace kvx {
+
+bool RefuseSecondInstance(SingleInstanceLock& lock) {
+    if (lock.TryAcquire()) return false;
+    QMessageBox box(QMessageBox::Warning, MainWindow::Title(),
+                    QStringLiteral("Программа уже запущена"), QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("AlreadyRunning"));
+    box.exec();
+    return true;
+}
+
+}  // namespace kvx

@@ -1,0 +1,429 @@
+#include "app/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "app/about_box.h"
+#include "app/action_icons.h"
+#include "app/dialog_prompts.h"
+#include "app/page_tree.h"
+#include "app/pages/page_factory.h"
+#include "app/pages/page_widget.h"
+#include "app/picture_page.h"
+#include "files/config_file.h"
+#include "files/program_settings.h"
+#include "model/defaults.h"
+
+namespace kvx {
+
+namespace {
+
+constexpr int kToolBarHeight = 33;
+constexpr int kStatusBarHeight = 19;
+constexpr int kTreeWidth = 209;
+constexpr int kDividerWidth = 3;
+constexpr int kPanelWidths[MainWindow::kStatusPanelCount] = {220, 60, 70, 250};
+
+const QString kSaveCaption = QStringLiteral("Сохранение конфигурации");
+const QString kOpenCaption = QStringLiteral("Открытие файла конфигурации");
+const QString kDefaultFileName = QString::fromLatin1(kDefaultConfigFile);
+
+bool Storable(int pageType) {
+    const PageKind kind = PageKindOf(pageType);
+    return kind != PageKind::None && kind != PageKind::Picture;
+}
+
+// Names of files and folders go to the system in its own encoding.
+std::filesystem::path FsPath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+}  // namespace
+
+QString MainWindow::Title() {
+    return QStringLiteral("Программатор GSM/GPS контроллера KVX3180");
+}
+
+MainWindow::MainWindow(PageFactory factory, QWidget* parent)
+    : QMainWindow(parent), prompts_(std::make_unique<DialogPrompts>()) {
+    if (!factory) factory = CreatePageWidget;
+    setWindowTitle(Title());
+    setWindowIcon(ProgramIcon());
+    // Fixed single border with system menu and minimise: no maximise, no resizing.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    // An 8-point dialog font, 11 pixels high: the pages are laid out for it.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+
+    CreateActions();
+    CreateMenus();
+    CreateStatusBar();
+    setCentralWidget(CreateCentre(factory));
+
+    // The client area is 572 x 704 below the menu bar.
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+
+    StartUp();
+    tree_->setFocus();
+    tree_->SelectPage(0);
+    QTimer::singleShot(100, this, &MainWindow::StartPoller);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::CreateActions() {
+    auto make = [this](const QString& text, const QString& hint, int icon, QKeySequence key,
+                       void (MainWindow::*slot)()) {
+        auto* action = new QAction(text, this);
+        if (!hint.isEmpty()) action->setToolTip(hint);
+        if (icon >= 0) action->setIcon(ActionIcon(icon));
+        if (!key.isEmpty()) action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    // The three file actions have no caption of their own: the menu items carry the texts.
+    fileNew1_ =
+        make(QStringLiteral("Установить стандартную конфигурацию"),
+             QStringLiteral("Установить стандартную конфигурацию"), 0, {}, &MainWindow::FileNew);
+    fileOpen1_ = make(QStringLiteral("Открыть файл конфигурации..."),
+                      QStringLiteral("Открыть файл конфигурации"), 1, {}, &MainWindow::FileOpen);
+    fileSave1_ =
+        make(QStringLiteral("Сохранить текущую конфигурацию в файл..."),
+             QStringLiteral("Сохранить текущую конфигурацию в файл"), 2, {}, &MainWindow::FileSave);
+    // Menu items show text(), tool-bar buttons iconText(): "Считать конфигурацию" in the menu,
+    // "Считать" on the button, as one action.
+    programm_ = make(QStringLiteral("Программировать"),
+                     QStringLiteral("Загрузить конфигурацию в контроллер"), 4, Qt::Key_F5,
+                     &MainWindow::Programm);
+    programm_->setIconText(QStringLiteral("Программировать"));
+    readConf_ = make(QStringLiteral("Считать конфигурацию"),
+                     QStringLiteral("Считать конфигурацию контроллера"), 5, Qt::Key_F6,
+                     &MainWindow::ReadConf);
+    readConf_->setIconText(QStringLiteral("Считать"));
+    compareConf_ = make(QStringLiteral("Сравнить конфигурацию"),
+                        QStringLiteral("Сравнить текущую конфигурацию с конфигурацией контроллера"),
+                        6, Qt::Key_F7, &MainWindow::CompareConf);
+    compareConf_->setIconText(QStringLiteral("Сравнить"));
+    readImei_ = make(QStringLiteral("Показать IMEI"), {}, -1, Qt::Key_F10, &MainWindow::ReadImei);
+    comPortConfig_ = make(QStringLiteral("COM порт..."), QStringLiteral("Настройка COM порта"), 7,
+                          {}, &MainWindow::ComPortConfig);
+    abaut_ = make(QStringLiteral("О программе..."), {}, -1, {}, &MainWindow::About);
+    // The shortcut text is part of the caption; the window manager owns Alt+F4 itself.
+    close_ = new QAction(QStringLiteral("Закрыть          Alt+F4"), this);
+    connect(close_, &QAction::triggered, this, &QWidget::close);
+
+    const QList<QAction*> all = {fileNew1_,    fileOpen1_, fileSave1_,     programm_, readConf_,
+                                 compareConf_, readImei_,  comPortConfig_, abaut_,    close_};
+    for (QAction* action : all) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    fileNew1_->setObjectName(QStringLiteral("FileNew1"));
+    fileOpen1_->setObjectName(QStringLiteral("FileOpen1"));
+    fileSave1_->setObjectName(QStringLiteral("FileSave1"));
+    programm_->setObjectName(QStringLiteral("Programm"));
+    readConf_->setObjectName(QStringLiteral("ReadConf"));
+    compareConf_->setObjectName(QStringLiteral("CompareConf"));
+    readImei_->setObjectName(QStringLiteral("ReadIMEI"));
+    comPortConfig_->setObjectName(QStringLiteral("ComPortConfig"));
+    abaut_->setObjectName(QStringLiteral("Abaut"));
+}
+
+void MainWindow::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    file->addAction(fileNew1_);
+    file->addAction(fileOpen1_);
+    file->addAction(fileSave1_);
+    file->addSeparator();
+    file->addAction(close_);
+    menuBar()->addMenu(QStringLiteral("Настройка"))->addAction(comPortConfig_);
+    QMenu* controller = menuBar()->addMenu(QStringLiteral("Контроллер"));
+    controller->addAction(programm_);
+    controller->addAction(readConf_);
+    controller->addAction(compareConf_);
+    controller->addAction(readImei_);
+    menuBar()->addMenu(QStringLiteral("?"))->addAction(abaut_);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->setToolTipsVisible(false);
+}
+
+QToolBar* MainWindow::CreateToolBar(QWidget* parent) {
+    // Part of the client area rather than a dockable main-window bar, so it keeps its height.
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->toggleViewAction()->setVisible(false);
+    bar->addAction(fileNew1_);
+    bar->addAction(fileOpen1_);
+    bar->addAction(fileSave1_);
+    bar->addSeparator();
+    const std::pair<QAction*, int> wide[] = {
+        {programm_, 150}, {readConf_, 148}, {compareConf_, 148}};
+    for (const auto& [action, width] : wide) {
+        auto* button = new QToolButton(bar);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setAutoRaise(true);
+        button->setFixedWidth(width);
+        button->setObjectName(action->objectName() + QStringLiteral("Button"));
+        bar->addWidget(button);
+    }
+    // Set last: the tool bar's own layout resets its size limits while buttons are added.
+    bar->setFixedHeight(kToolBarHeight);
+    return bar;
+}
+
+void MainWindow::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(kStatusBarHeight);
+    bar->setContentsMargins(0, 0, 0, 0);
+    const Qt::Alignment alignment[kStatusPanelCount] = {Qt::AlignLeft, Qt::AlignHCenter,
+                                                        Qt::AlignHCenter, Qt::AlignLeft};
+    for (int i = 0; i < kStatusPanelCount; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setAlignment(alignment[i] | Qt::AlignVCenter);
+        panel->setContentsMargins(2, 0, 2, 0);
+        // The last panel takes what is left; the window is narrower than the four widths.
+        if (i + 1 < kStatusPanelCount) {
+            panel->setFixedWidth(kPanelWidths[i]);
+            bar->addWidget(panel);
+        } else {
+            panel->setMinimumWidth(0);
+            bar->addWidget(panel, 1);
+        }
+        statusPanels_[i] = panel;
+    }
+    statusPanels_[1]->setText(QStringLiteral("NC"));
+}
+
+QWidget* MainWindow::CreateCentre(const PageFactory& factory) {
+    auto* centre = new QWidget(this);
+    auto* rows = new QVBoxLayout(centre);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(CreateToolBar(centre));
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    rows->addLayout(layout, 1);
+
+    tree_ = new PageTree(centre);
+    tree_->setObjectName(QStringLiteral("TreeView1"));
+    tree_->setFixedWidth(kTreeWidth);
+    layout->addWidget(tree_);
+
+    // The divider is a fixed strip, so the tree keeps its width.
+    auto* divider = new QFrame(centre);
+    divider->setObjectName(QStringLiteral("Splitter1"));
+    divider->setFixedWidth(kDividerWidth);
+    layout->addWidget(divider);
+
+    stack_ = new QStackedWidget(centre);
+    stack_->setObjectName(QStringLiteral("PageArea"));
+    layout->addWidget(stack_, 1);
+
+    blankPage_ = new QWidget(stack_);
+    stack_->addWidget(blankPage_);
+    for (const int type : {0, 14, 23}) {
+        QWidget* page = PicturePage::ForPageType(type, stack_);
+        stack_->addWidget(page);
+        pictures_[type] = page;
+    }
+    for (const PageKind kind :
+         {PageKind::General, PageKind::Connection, PageKind::Clock, PageKind::Power, PageKind::Gps,
+          PageKind::Arming, PageKind::Input, PageKind::Output}) {
+        if (PageWidget* page = factory(kind, stack_)) {
+            stack_->addWidget(page);
+            editors_[kind] = page;
+        }
+    }
+    stack_->setCurrentWidget(blankPage_);
+
+    connect(tree_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+                OnSelectionChanged(PageTree::PageTypeOf(current));
+            });
+    return centre;
+}
+
+void MainWindow::StartUp() {
+    std::string portName = port_.Port();
+    if (ReadProgramSettings(kProgramSettingsFile, portName)) portName = kDefaultPortName;
+    port_.SetPort(portName);
+
+    if (ReadConfigFile(kDefaultConfigFile, images_) != ConfigFileOk) {
+        ApplyMainDefaults(images_.main);
+        ApplyPhoneDefaults(images_.phone);
+        ApplyTextDefaults(images_.text);
+        ApplyTouchDefaults(images_.touch);
+    }
+    SetStatusPanel(0, kDefaultFileName);
+
+    // No controller attached is the usual case at start-up: the poller reports it later.
+    try {
+        port_.Open();
+    } catch (const std::exception&) {
+    }
+    ShowPortState();
+}
+
+PageWidget* MainWindow::EditorOf(int pageType) const {
+    if (!Storable(pageType)) return nullptr;
+    const auto found = editors_.find(PageKindOf(pageType));
+    return found == editors_.end() ? nullptr : found->second;
+}
+
+QWidget* MainWindow::PageWidgetOf(int pageType) const {
+    if (const auto found = pictures_.find(pageType); found != pictures_.end()) return found->second;
+    return EditorOf(pageType);
+}
+
+QWidget* MainWindow::VisiblePage() const {
+    return stack_->currentWidget();
+}
+
+void MainWindow::StorePage(int pageType) {
+    if (PageWidget* page = EditorOf(pageType)) page->StorePage(images_, pageType);
+}
+
+void MainWindow::LoadPage(int pageType) {
+    if (PageWidget* page = EditorOf(pageType)) page->LoadPage(images_, pageType);
+}
+
+void MainWindow::ShowPage(int pageType) {
+    QWidget* page = PageWidgetOf(pageType);
+    stack_->setCurrentWidget(page != nullptr ? page : blankPage_);
+}
+
+void MainWindow::OnSelectionChanged(int pageType) {
+    // The page being left goes into the images first; picture pages hold nothing.
+    StorePage(currentPage_);
+    if (pageType >= 0 && pageType <= kLastPageType) {
+        // The arming page prepares its key grid inside its own LoadPage.
+        LoadPage(pageType);
+        ShowPage(pageType);
+    }
+    currentPage_ = pageType;
+    emit pageSelected(pageType);
+}
+
+void MainWindow::SelectPage(int pageType) {
+    tree_->SelectPage(pageType);
+}
+
+void MainWindow::SetStatusPanel(int index, const QString& text) {
+    if (index >= 0 && index < kStatusPanelCount) statusPanels_[index]->setText(text);
+}
+
+QString MainWindow::StatusPanel(int index) const {
+    return index >= 0 && index < kStatusPanelCount ? statusPanels_[index]->text() : QString();
+}
+
+void MainWindow::ShowPortState() {
+    SetStatusPanel(1,
+                   port_.Connected() ? QString::fromStdString(port_.Port()) : QStringLiteral("NC"));
+}
+
+void MainWindow::SetPrompts(std::unique_ptr<WindowPrompts> prompts) {
+    if (prompts) prompts_ = std::move(prompts);
+}
+
+void MainWindow::FileNew() {
+    // Over the current main image: spare bits and bytes 140-256 keep their values.
+    ApplyMainDefaults(images_.main);
+    ApplyPhoneDefaults(images_.phone);
+    ApplyTextDefaults(images_.text);
+    ApplyTouchDefaults(images_.touch);
+    // Edits on screen are discarded: the page is loaded, not stored.
+    LoadPage(currentPage_);
+    SetStatusPanel(0, kDefaultFileName);
+}
+
+void MainWindow::FileSave() {
+    const QString initial = StatusPanel(0);
+    // The page then shows exactly what is saved.
+    StorePage(currentPage_);
+    LoadPage(currentPage_);
+    const QString path = prompts_->SaveFileName(this, initial);
+    if (path.isEmpty()) return;
+    if (QFileInfo::exists(path) &&
+        !prompts_->AskYesNo(this, kSaveCaption, QStringLiteral("Файл уже существует, заменить?"))) {
+        return;
+    }
+    if (WriteConfigFile(FsPath(path), images_) != ConfigFileOk) {
+        prompts_->Warn(this, kSaveCaption, QStringLiteral("Невозможно сохранить файл"));
+        return;
+    }
+    SetStatusPanel(0, path);
+}
+
+void MainWindow::FileOpen() {
+    const QString path = prompts_->OpenFileName(this, lastOpenName_);
+    if (path.isEmpty()) return;
+    lastOpenName_ = path;
+    // The reader changes the images only when the whole file is good, so a bad file leaves the
+    // configuration being edited exactly as it was.
+    switch (ReadConfigFile(FsPath(path), images_)) {
+        case ConfigFileOk:
+            LoadPage(currentPage_);
+            SetStatusPanel(0, path);
+            break;
+        case ConfigFileBadChecksum:
+            prompts_->Warn(this, kOpenCaption, QStringLiteral("Неизвестный формат файла"));
+            break;
+        default:
+            prompts_->Warn(this, kOpenCaption, QStringLiteral("Невозможно открыть файл"));
+            break;
+    }
+}
+
+void MainWindow::About() {
+    AboutBox box(this);
+    box.exec();
+}
+
+void MainWindow::Programm() {}       // filled by the transfer jobs
+void MainWindow::ReadConf() {}       // filled by the transfer jobs
+void MainWindow::CompareConf() {}    // filled by the transfer jobs
+void MainWindow::ReadImei() {}       // filled by the transfer jobs
+void MainWindow::ComPortConfig() {}  // filled by the port dialog
+void MainWindow::StartPoller() {}    // filled by the live panel
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // However the close was asked for, and only once: nothing here asks or reports.
+    if (!closed_) {
+        closed_ = true;
+        WriteProgramSettings(kProgramSettingsFile, port_.Port());
+        StorePage(tree_->SelectedPage());
+        WriteConfigFile(kDefaultConfigFile, images_);
+    }
+    event->accept();
+}
+
+}  // namespace kvx

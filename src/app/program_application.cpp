@@ -1,0 +1,29 @@
+#include "app/program_application.h"
+
+#include <QMessageBox>
+#include <exception>
+
+#include "app/main_window.h"
+
+namespace kvx {
+
+ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("kvx3180-programmer"));
+}
+
+bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        ShowError(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        ShowError(QStringLiteral("Неизвестная ошибка"));
+    }
+    return false;
+}
+
+void ProgramApplication::ShowError(const QString& text) {
+    QMessageBox::critical(activeWindow(), MainWindow::Title(), text);
+}
+
+}  // namespace kvx

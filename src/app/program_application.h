@@ -1,0 +1,18 @@
+#pragma once
+// The application object: an error that escapes an event handler is shown in a message box and
+// the program goes on, instead of ending the program.
+#include <QApplication>
+
+namespace kvx {
+
+class ProgramApplication : public QApplication {
+    Q_OBJECT
+  public:
+    ProgramApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // The standard error box: the error's text with the program's title.
+    static void ShowError(const QString& text);
+};
+
+}  // namespace kvx

@@ -1,0 +1,213 @@
+// The window's page switch, its tree and its frame, with recording pages in place of the real
+// ones so every store and load the window asks for is seen.
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/page_tree.h"
+#include "app/picture_page.h"
+#include "window_test_support.h"
+
+namespace kvx::test {
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void firstSelectionStoresNothing();
+    void switchStoresLeftPageAndLoadsNew_data();
+    void switchStoresLeftPageAndLoadsNew();
+    void editSurvivesMoveAwayAndBack();
+    void editSurvivesRestart();
+    void newLoadsDefaultsWithoutStoring();
+    void pictureNodesShowTheirPictures_data();
+    void pictureNodesShowTheirPictures();
+    void treeNumbersNodesDepthFirst();
+    void startUpWithoutFiles();
+    void windowIsFixedAtClientSize();
+};
+
+void MainWindowTest::firstSelectionStoresNothing() {
+    WorkFolder folder;
+    QStringList log;
+    MainWindow window(RecordingFactory(&log));
+    QCOMPARE(window.CurrentPage(), 0);
+    QCOMPARE(window.pageTree()->SelectedPage(), 0);
+    QVERIFY2(log.isEmpty(), qPrintable(log.join(QLatin1String(", "))));
+}
+
+void MainWindowTest::switchStoresLeftPageAndLoadsNew_data() {
+    QTest::addColumn<QList<int>>("before");  // selections made first, after the root
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QStringList>("expected");  // what selecting target asks of the pages
+
+    QTest::newRow("root to input 3") << QList<int>{} << 17 << QStringList{"load 17"};
+    QTest::newRow("input 3 to inputs picture") << QList<int>{17} << 14 << QStringList{"store 17"};
+    QTest::newRow("inputs picture to input 3")
+        << QList<int>{17, 14} << 17 << QStringList{"load 17"};
+    QTest::newRow("connection 1 to 2, one panel")
+        << QList<int>{2} << 3 << QStringList{"store 2", "load 3"};
+    QTest::newRow("general to arming") << QList<int>{1} << 13 << QStringList{"store 1", "load 13"};
+    QTest::newRow("output 5 to root") << QList<int>{30} << 0 << QStringList{"store 30"};
+    QTest::newRow("relays picture to relay 1") << QList<int>{23} << 24 << QStringList{"load 24"};
+}
+
+void MainWindowTest::switchStoresLeftPageAndLoadsNew() {
+    QFETCH(QList<int>, before);
+    QFETCH(int, target);
+    QFETCH(QStringList, expected);
+    WorkFolder folder;
+    QStringList log;
+    MainWindow window(RecordingFactory(&log));
+    QList<int> seen;
+    connect(&window, &MainWindow::pageSelected, this, [&seen](int type) { seen << type; });
+    for (const int type : before) window.SelectPage(type);
+    log.clear();
+    window.SelectPage(target);
+    QCOMPARE(log, expected);
+    QCOMPARE(window.CurrentPage(), target);
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.last(), target);
+    QCOMPARE(window.VisiblePage(), window.PageWidgetOf(target));
+}
+
+void MainWindowTest::editSurvivesMoveAwayAndBack() {
+    WorkFolder folder;
+    QStringList log;
+    MainWindow window(RecordingFactory(&log));
+    window.SelectPage(17);
+    auto* page = static_cast<RecordingPage*>(window.PageWidgetOf(17));
+    page->mark = 0x5A;
+    window.SelectPage(18);  // same controls, another record
+    QCOMPARE(page->mark, window.images().text[18]);
+    window.SelectPage(17);
+    QCOMPARE(page->mark, std::uint8_t{0x5A});
+}
+
+void MainWindowTest::editSurvivesRestart() {
+    WorkFolder folder;
+    QStringList log;
+    {
+        MainWindow window(RecordingFactory(&log));
+        window.SelectPage(25);
+        static_cast<RecordingPage*>(window.PageWidgetOf(25))->mark = 0xA7;
+        // Closing stores the page on screen, without leaving it first.
+        QVERIFY(window.close());
+    }
+    QVERIFY(QFile::exists(folder.File(QStringLiteral("default.cnt"))));
+    QVERIFY(QFile::exists(folder.File(QStringLiteral("DODIrev.cfg"))));
+    MainWindow again(RecordingFactory(&log));
+    again.SelectPage(25);
+    QCOMPARE(static_cast<RecordingPage*>(again.PageWidgetOf(25))->mark, std::uint8_t{0xA7});
+}
+
+void MainWindowTest::newLoadsDefaultsWithoutStoring() {
+    WorkFolder folder;
+    QStringList log;
+    MainWindow window(RecordingFactory(&log));
+    const Images defaults = window.images();
+    window.SelectPage(15);
+    auto* page = static_cast<RecordingPage*>(window.PageWidgetOf(15));
+    page->mark = 0x33;
+    window.SelectPage(16);  // the edit on input 1 is in the images now
+    QCOMPARE(window.images().text[15], std::uint8_t{0x33});
+    window.images().main[200] = 0x12;  // a byte no default touches keeps its value
+    window.SetStatusPanel(0, QStringLiteral("/somewhere/else.cnt"));
+    page->mark = 0x44;  // an edit on screen, not stored yet
+    log.clear();
+
+    window.FileNew();
+
+    QCOMPARE(log, QStringList{"load 16"});
+    QCOMPARE(window.CurrentPage(), 16);
+    QCOMPARE(page->mark, defaults.text[16]);
+    QCOMPARE(window.images().text, defaults.text);
+    QCOMPARE(window.images().main[200], std::uint8_t{0x12});
+    window.images().main[200] = defaults.main[200];
+    QVERIFY(CompareMainImages(window.images().main, defaults.main));
+    QCOMPARE(window.StatusPanel(0), QStringLiteral("default.cnt"));
+}
+
+void MainWindowTest::pictureNodesShowTheirPictures_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("root") << 0 << QStringLiteral("GSM/GPS контроллер KVX3180");
+    QTest::newRow("inputs") << 14 << QStringLiteral("Клеммы подключения датчиков");
+    QTest::newRow("outputs") << 23 << QStringLiteral("Клеммы подключения внешней нагрузки к реле");
+}
+
+void MainWindowTest::pictureNodesShowTheirPictures() {
+    QFETCH(int, type);
+    QFETCH(QString, heading);
+    WorkFolder folder;
+    QStringList log;
+    MainWindow window(RecordingFactory(&log));
+    window.SelectPage(type == 0 ? 1 : 0);
+    window.SelectPage(type);
+    auto* picture = qobject_cast<PicturePage*>(window.VisiblePage());
+    QVERIFY(picture != nullptr);
+    QCOMPARE(picture->Heading(), heading);
+    QVERIFY(picture->findChild<QLabel*>()->font().bold());
+    // The picture is drawn inside the page without failing.
+    QVERIFY(!picture->grab().isNull());
+}
+
+void MainWindowTest::treeNumbersNodesDepthFirst() {
+    WorkFolder folder;
+    QStringList log;
+    MainWindow window(RecordingFactory(&log));
+    PageTree* tree = window.pageTree();
+    // Parents of the nodes that are not directly under the root.
+    const std::pair<int, int> children[] = {{2, 1}, {9, 1}, {15, 14}, {22, 14}, {24, 23}, {30, 23}};
+    int expected = 0;
+    for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it, ++expected) {
+        QCOMPARE(PageTree::PageTypeOf(*it), expected);
+        QVERIFY((*it)->childCount() == 0 || (*it)->isExpanded());
+    }
+    QCOMPARE(expected, kLastPageType + 1);
+    for (const auto& [child, parent] : children) {
+        QCOMPARE(PageTree::PageTypeOf(tree->ItemOf(child)->parent()), parent);
+    }
+    QCOMPARE(tree->ItemOf(13)->parent(), tree->ItemOf(0));
+    QCOMPARE(tree->ItemOf(26)->text(0), QStringLiteral("Выход 1"));
+    QCOMPARE(tree->ItemOf(25)->text(0), QStringLiteral("Реле 2"));
+}
+
+void MainWindowTest::startUpWithoutFiles() {
+    WorkFolder folder;
+    QStringList log;
+    MainWindow window(RecordingFactory(&log));
+    const Images fresh = FreshImages();
+    QCOMPARE(window.StatusPanel(0), QStringLiteral("default.cnt"));
+    QCOMPARE(QString::fromStdString(window.port().Port()), QStringLiteral("COM2"));
+    // Default images, not the fresh ones.
+    QVERIFY(window.images().main[94] != 0xFF);
+    QVERIFY(window.images().phone != fresh.phone);
+    if (!window.port().Connected()) QCOMPARE(window.StatusPanel(1), QStringLiteral("NC"));
+    QVERIFY(window.close());
+    QFile settings(folder.File(QStringLiteral("DODIrev.cfg")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QCOMPARE(settings.readAll(), QByteArray("[DODIrevCfg]\x02\x85\x42\xB8\x20", 17));
+}
+
+void MainWindowTest::windowIsFixedAtClientSize() {
+    WorkFolder folder;
+    QStringList log;
+    MainWindow window(RecordingFactory(&log));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QCOMPARE(window.width(), MainWindow::kClientWidth);
+    QCOMPARE(window.height() - window.menuBar()->height(), MainWindow::kClientHeight);
+    QCOMPARE(window.findChild<QToolBar*>()->height(), 33);
+    QCOMPARE(window.statusBar()->height(), 19);
+    QCOMPARE(window.pageTree()->width(), 209);
+    QCOMPARE(window.pageTree()->height(), MainWindow::kClientHeight - 33 - 19);
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+}  // namespace kvx::test
+
+QTEST_MAIN(kvx::test::MainWindowTest)
+#include "main_window_test.moc"

@@ -72,6 +72,11 @@ void TransferWorker::Execute(std::stop_token stop) {
             outcome = JobOutcome::Failed;
             reporter->SetLabelColour(LabelColour::Red);
             reporter->SetLabelText(std::string("Ошибка COM порта: ") + error.what());
+        } catch (const std::exception& error) {
+            // Whatever went wrong, the dialog must still be closable.
+            outcome = JobOutcome::Failed;
+            reporter->SetLabelColour(LabelColour::Red);
+            reporter->SetLabelText(error.what());
         }
     }
     outcome_ = outcome;

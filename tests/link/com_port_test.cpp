@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -263,6 +264,9 @@ struct BadName {
     std::function<std::string(const fs::path& dir)> make;  // returns the port name to open
     int osError;
 };
+void PrintTo(const BadName& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ComPortBadNameTest : public ::testing::TestWithParam<BadName> {};
 
@@ -336,6 +340,9 @@ struct TimedRead {
     std::string arrives;  // what the device sends, then nothing more
     std::size_t asked;
 };
+void PrintTo(const TimedRead& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ComPortTimedReadTest : public ComPortTest, public ::testing::WithParamInterface<TimedRead> {};
 
@@ -393,6 +400,9 @@ struct Blocked {
     std::function<std::size_t(ComPort&)> call;
     int code;
 };
+void PrintTo(const Blocked& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ComPortBlockedTest : public ComPortTest, public ::testing::WithParamInterface<Blocked> {};
 
@@ -438,6 +448,9 @@ struct Vanish {
     const char* what;
     void (*cause)(Pty&);
 };
+void PrintTo(const Vanish& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ComPortVanishTest : public ComPortTest, public ::testing::WithParamInterface<Vanish> {};
 
@@ -489,6 +502,9 @@ struct ClosedCall {
     std::function<void(ComPort&)> call;
     int code;
 };
+void PrintTo(const ClosedCall& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ComPortClosedTest : public ::testing::TestWithParam<ClosedCall> {};
 

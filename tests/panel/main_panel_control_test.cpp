@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <ostream>
 #include <regex>
 #include <thread>
 
@@ -43,6 +44,9 @@ struct PageWorkCase {
     std::string line;
     bool pageWork;
 };
+void PrintTo(const PageWorkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PageWorkTest : public PanelSimTest, public testing::WithParamInterface<PageWorkCase> {};
 

@@ -2,6 +2,7 @@
 // "Установить" check, the level labels and the alarm colour, and where a presented key goes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ struct ReplyCase {
     std::optional<std::string> version;  // nullopt: panel 2 keeps its text
     int result;
 };
+void PrintTo(const ReplyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StateReplyTest : public testing::TestWithParam<ReplyCase> {};
 
@@ -204,6 +208,9 @@ struct ColourCase {
     AlarmColour start;
     std::vector<std::pair<int, AlarmColour>> steps;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AlarmColourTest : public testing::TestWithParam<ColourCase> {};
 
@@ -258,6 +265,9 @@ struct KeyCase {
     KeyPlacement::Kind kind;
     int row;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlaceKeyTest : public testing::TestWithParam<KeyCase> {};
 

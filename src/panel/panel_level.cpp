@@ -5,6 +5,26 @@
 
 namespace kvx {
 
+LevelUnit UnitOfButton(const std::string& caption) {
+    return caption == "%" ? LevelUnit::Volts : LevelUnit::Percent;
+}
+
+std::string ToggledUnitCaption(const std::string& caption) {
+    return caption == "В" ? "%" : "В";
+}
+
+Barriers MoveHiBarrier(Barriers b, int hi) {
+    b.hi = hi;
+    if (b.hi < b.lo) b.lo = b.hi;
+    return b;
+}
+
+Barriers MoveLoBarrier(Barriers b, int lo) {
+    b.lo = lo;
+    if (b.lo > b.hi) b.hi = b.lo;
+    return b;
+}
+
 std::string LevelText(int x, LevelUnit unit, int pageType, const std::string& decimalSeparator) {
     double value = 0;
     const char* suffix = " %";

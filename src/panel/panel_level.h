@@ -15,6 +15,20 @@ enum class AlarmColour { ButtonFace, Red };
 // switches to); "%" means volts.
 enum class LevelUnit { Percent, Volts };
 
+// The unit button names the unit a click switches to: its caption "%" means the labels show volts.
+LevelUnit UnitOfButton(const std::string& caption);
+// The caption after a click: "В" becomes "%", anything else "В".
+std::string ToggledUnitCaption(const std::string& caption);
+
+// The two limit track bars never cross: the one not moved follows the one moved.
+struct Barriers {
+    int lo = 0;
+    int hi = 0;
+    bool operator==(const Barriers&) const = default;
+};
+Barriers MoveHiBarrier(Barriers barriers, int hi);
+Barriers MoveLoBarrier(Barriers barriers, int lo);
+
 // x (0..255) as a label: percent of 255, or volts of the input's full scale (15 V on page types 15
 // and 16, 5 V on the others), three significant digits, shortest form, with `decimalSeparator`.
 std::string LevelText(int x, LevelUnit unit, int pageType, const std::string& decimalSeparator);

@@ -201,6 +201,22 @@ TEST(LevelLabelTexts, EachLabelShowsItsOwnValue) {
               (LevelLabels{"66,7 %", "50,2 %", "33,3 %"}));
 }
 
+TEST(UnitButton, CaptionNamesTheUnitAClickSwitchesTo) {
+    EXPECT_EQ(UnitOfButton("В"), LevelUnit::Percent);  // the caption at start
+    EXPECT_EQ(UnitOfButton("%"), LevelUnit::Volts);
+    EXPECT_EQ(ToggledUnitCaption("В"), "%");
+    EXPECT_EQ(ToggledUnitCaption("%"), "В");
+}
+
+TEST(Barriers, TheBarNotMovedFollowsSoTheyNeverCross) {
+    const Barriers defaults{85, 170};
+    EXPECT_EQ(MoveHiBarrier(defaults, 50), (Barriers{50, 50}));
+    EXPECT_EQ(MoveHiBarrier(defaults, 100), (Barriers{85, 100}));
+    EXPECT_EQ(MoveHiBarrier(defaults, 85), (Barriers{85, 85}));
+    EXPECT_EQ(MoveLoBarrier(defaults, 200), (Barriers{200, 200}));
+    EXPECT_EQ(MoveLoBarrier(defaults, 0), (Barriers{0, 170}));
+}
+
 // Each step: level, expected colour; the colour carries from one step to the next.
 struct ColourCase {
     const char* name;

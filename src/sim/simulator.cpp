@@ -61,6 +61,51 @@ std::string ErrnoText(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
+// A new pseudo-terminal master, its slave unlocked and raw. -1 with error set on failure.
+int OpenMaster(std::string& slavePath, std::string& error) {
+    const int fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = ErrnoText("posix_openpt");
+        return -1;
+    }
+    char name[128] = {};
+    if (grantpt(fd) != 0 || unlockpt(fd) != 0 || ptsname_r(fd, name, sizeof name) != 0) {
+        error = ErrnoText("pseudo-terminal setup");
+        close(fd);
+        return -1;
+    }
+    slavePath = name;
+    // Settings made through the master apply to the slave, so the line is raw even for a reader
+    // that does not set it up itself; no slave descriptor is kept, so hang-ups stay visible.
+    termios tio{};
+    if (tcgetattr(fd, &tio) == 0) {
+        cfmakeraw(&tio);
+        tio.c_cflag |= CLOCAL | CREAD;
+        cfsetispeed(&tio, B4800);
+        cfsetospeed(&tio, B4800);
+        tcsetattr(fd, TCSANOW, &tio);
+    }
+    return fd;
+}
+
+// Makes link point at target, replacing an old link in one step; never replaces a real file.
+bool PointLink(const std::string& link, const std::string& target, std::string& error) {
+    struct stat st {};
+    if (lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+        error = link + " exists and is not a symbolic link";
+        return false;
+    }
+    const std::string temporary = link + ".new" + std::to_string(getpid());
+    unlink(temporary.c_str());
+    if (symlink(target.c_str(), temporary.c_str()) != 0 ||
+        rename(temporary.c_str(), link.c_str()) != 0) {
+        error = ErrnoText(("symlink " + link).c_str());
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Simulator::Simulator() : Simulator(Options{}) {}
@@ -81,29 +126,8 @@ bool Simulator::Start() {
     if (running_.load()) return true;
     std::lock_guard lock(mutex_);
     error_.clear();
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (master_ < 0) {
-        error_ = ErrnoText("posix_openpt");
-        return false;
-    }
-    char name[128] = {};
-    if (grantpt(master_) != 0 || unlockpt(master_) != 0 ||
-        ptsname_r(master_, name, sizeof name) != 0) {
-        error_ = ErrnoText("pseudo-terminal setup");
-        CloseFds();
-        return false;
-    }
-    slavePath_ = name;
-    // Settings made through the master apply to the slave, so the line is raw even for a reader
-    // that does not set it up itself; no slave descriptor is kept, so hang-ups stay visible.
-    termios tio{};
-    if (tcgetattr(master_, &tio) == 0) {
-        cfmakeraw(&tio);
-        tio.c_cflag |= CLOCAL | CREAD;
-        cfsetispeed(&tio, B4800);
-        cfsetospeed(&tio, B4800);
-        tcsetattr(master_, TCSANOW, &tio);
-    }
+    master_ = OpenMaster(slavePath_, error_);
+    if (master_ < 0) return false;
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
         error_ = ErrnoText("pipe");
@@ -112,18 +136,12 @@ bool Simulator::Start() {
     }
     wakeRead_ = pipeFds[0];
     wakeWrite_ = pipeFds[1];
-    if (!options_.symlink.empty()) {
-        // Replace an old link of ours, never a real file.
-        struct stat st {};
-        if (lstat(options_.symlink.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
-            unlink(options_.symlink.c_str());
-        if (symlink(slavePath_.c_str(), options_.symlink.c_str()) != 0) {
-            error_ = ErrnoText(("symlink " + options_.symlink).c_str());
-            CloseFds();
-            return false;
-        }
+    if (!options_.symlink.empty() && !PointLink(options_.symlink, slavePath_, error_)) {
+        CloseFds();
+        return false;
     }
     stopping_ = false;
+    hangUpWanted_ = false;
     running_ = true;
     thread_ = std::thread(&Simulator::Serve, this);
     return true;
@@ -146,6 +164,8 @@ void Simulator::Stop() {
     }
     CloseFds();  // closing the master hangs up every open file of the slave
     running_ = false;
+    hangUpWanted_ = false;
+    hangUpDone_.notify_all();
 }
 
 void Simulator::CloseFds() {
@@ -166,13 +186,51 @@ std::string Simulator::Error() const {
 }
 
 bool Simulator::HangUp() {
+    // Done by the serving thread, so that nothing it has half read survives the hang-up.
+    std::unique_lock lock(mutex_);
+    if (!running_.load()) return false;
+    hangUpWanted_ = true;
+    hangUpOk_ = false;
+    const char c = 'h';
+    [[maybe_unused]] ssize_t n = write(wakeWrite_, &c, 1);
+    const bool done = hangUpDone_.wait_for(lock, std::chrono::seconds(2),
+                                           [&] { return !hangUpWanted_ || !running_.load(); });
+    return done && hangUpOk_;
+}
+
+void Simulator::DoHangUp() {
     const std::string path = SlavePath();
-    if (!running_.load() || path.empty()) return false;
+    bool ok = false;
+    // The same device node, hung up under its users: needs the right to open it (a port opened
+    // exclusively keeps others out) and CAP_SYS_ADMIN.
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ioctl(fd, TIOCVHANGUP) == 0;
-    close(fd);
-    return ok;
+    if (fd >= 0) {
+        ok = ioctl(fd, TIOCVHANGUP) == 0;
+        close(fd);
+    }
+    std::string newPath, error;
+    int newMaster = -1;
+    if (!ok) {
+        // Otherwise the adapter is unplugged and another one plugged in: closing the master makes
+        // the device vanish under its users, and a new pseudo-terminal takes its place.
+        newMaster = OpenMaster(newPath, error);
+        ok = newMaster >= 0;
+    }
+    // What was on its way is lost with the line.
+    char drain[512];
+    while (read(master_, drain, sizeof drain) > 0) {
+    }
+    std::lock_guard lock(mutex_);
+    if (newMaster >= 0) {
+        close(master_);
+        master_ = newMaster;
+        slavePath_ = newPath;
+        if (!options_.symlink.empty()) ok = PointLink(options_.symlink, newPath, error);
+    }
+    if (!ok) error_ = error.empty() ? ErrnoText("hang-up") : error;
+    hangUpWanted_ = false;
+    hangUpOk_ = ok;
+    hangUpDone_.notify_all();
 }
 
 // ---- memory and settings ------------------------------------------------------------------
@@ -363,7 +421,23 @@ void Simulator::Serve() {
             if (errno == EINTR) continue;
             break;
         }
-        if (fds[1].revents != 0) break;
+        if (fds[1].revents != 0) {
+            if (stopping_.load()) break;
+            char drain[16];
+            while (read(wakeRead_, drain, sizeof drain) > 0) {
+            }
+            bool hangUp;
+            {
+                std::lock_guard lock(mutex_);
+                hangUp = hangUpWanted_;
+            }
+            if (hangUp) {
+                DoHangUp();
+                line.clear();
+                overlong = false;
+            }
+            continue;
+        }
         bool hungUp = (fds[0].revents & (POLLHUP | POLLERR)) != 0 && !(fds[0].revents & POLLIN);
         if (fds[0].revents & POLLIN) {
             const ssize_t n = read(master_, buffer, sizeof buffer);

@@ -90,9 +90,10 @@ class Simulator {
     std::string SlavePath() const;
     std::string Error() const;
 
-    // What an unplugged adapter looks like: the slave is hung up (TIOCVHANGUP) so that every open
-    // file of it reads EOF/EIO. The pseudo-terminal stays; a new open of the path works again.
-    // False when the hang-up could not be done.
+    // What an unplugged adapter looks like: every open file of the slave reads EOF/EIO from now
+    // on. With the right to do so the slave is hung up (TIOCVHANGUP) and its path opens again;
+    // otherwise the pseudo-terminal is replaced by a new one, so SlavePath() changes (the
+    // symlink, when there is one, follows). False when neither could be done.
     bool HangUp();
 
     // Memory behind the four blocks.
@@ -159,6 +160,7 @@ class Simulator {
     void UpdateStateLocked();
     bool TakeFaultLocked(int command, Fault& fault);
     void CloseFds();
+    void DoHangUp();  // serving thread only
 
     Options options_;
     mutable std::mutex mutex_;
@@ -182,6 +184,10 @@ class Simulator {
     std::size_t rejected_ = 0;
     std::string slavePath_;
     std::string error_;
+
+    bool hangUpWanted_ = false;
+    bool hangUpOk_ = false;
+    std::condition_variable hangUpDone_;
 
     int master_ = -1;
     int wakeRead_ = -1;

@@ -605,14 +605,23 @@ TEST_F(SimulatorTest, StopMakesTheReaderSeeTheDeviceGone) {
     EXPECT_FALSE(sim_->Running());
 }
 
-TEST_F(SimulatorTest, HangUpLooksLikeAnUnpluggedAdapterAndThePathOpensAgain) {
-    ASSERT_TRUE(sim_->HangUp());
+TEST_F(SimulatorTest, HangUpLooksLikeAnUnpluggedAdapterAndTheLinkOpensAgain) {
+    // Root hangs the same node up; anyone else gets a new pseudo-terminal behind the link.
+    const std::filesystem::path link =
+        std::filesystem::temp_directory_path() / ("kvx-sim-hup-" + std::to_string(getpid()));
+    Simulator::Options options;
+    options.symlink = link.string();
+    StartWith(options);
+    line_->Send("2100");  // a partial line must not survive
+    ASSERT_TRUE(sim_->HangUp()) << sim_->Error();
     bool gone = false;
     line_->Receive(1, 1000ms, &gone);
     EXPECT_TRUE(gone);
-    line_ = std::make_unique<Line>(sim_->SlavePath());
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), sim_->SlavePath());
+    line_ = std::make_unique<Line>(link.string());
     ASSERT_TRUE(line_->IsOpen());
     EXPECT_EQ(line_->Exchange(BuildFrame({0x21}), 23).size(), 23u);
+    sim_->Stop();
 }
 
 TEST(SimulatorIdle, WaitsWithoutSpinningWhileNobodyHoldsTheSlave) {

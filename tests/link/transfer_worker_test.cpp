@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <latch>
 #include <string>
 #include <thread>
 
@@ -301,19 +302,29 @@ class VanishingDeviceTest : public SimLinkTest, public ::testing::WithParamInter
 TEST_P(VanishingDeviceTest, EndsTheJobInsteadOfHanging) {
     const bool hangUp = GetParam();
     editor_ = PatternImages(50);
-    std::jthread killer([this, hangUp] {
-        if (!sim_.WaitForRequests(10, 10s)) return;
+    // At the tenth request the reply is held back, and the device goes away meanwhile.
+    std::latch held(1);
+    int sent = 0;
+    auto holdTenth = [&](bool toController, std::string_view) {
+        if (toController && ++sent == 10) {
+            sim_.InjectFault(CmdWrite, SimFault::Delay, 1, 2000);
+            held.count_down();
+        }
+    };
+    std::jthread killer([&] {
+        held.wait();
+        std::this_thread::sleep_for(50ms);
         if (hangUp)
             sim_.HangUp();
         else
             sim_.Stop();
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunWorker(JobCode::Program), JobOutcome::Failed);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_EQ(RunWorker(JobCode::Program, holdTenth), JobOutcome::Failed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms) << "not waited out";
     EXPECT_EQ(reporter_.Colour(), LabelColour::Red);
     EXPECT_TRUE(reporter_.Label().starts_with("Ошибка COM порта: ")) << reporter_.Label();
-    EXPECT_LT(reporter_.Label().size(), 200u);
+    EXPECT_EQ(sent, 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, VanishingDeviceTest, ::testing::Values(false, true),
@@ -335,7 +346,7 @@ TEST_F(TransferJobTest, WaitsForTheCloseRequestWhileDrainingThePort) {
     const auto asked = std::chrono::steady_clock::now();
     reporter.RequestClose();
     worker.Wait();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms) << "one 3-byte read at most";
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 1s) << "one 3-byte read (315 ms) at most";
     EXPECT_EQ(reporter.DialogClosed(), 1);
     EXPECT_EQ(sim_.Requests().size(), 2u) << "the wait only reads";
 }

@@ -28,7 +28,9 @@ constexpr Command kCommands[] = {
 void PrintUsage(std::ostream& out) {
     out << "usage:\n";
     for (const Command& command : kCommands) {
-        out << "  kvx3180-cli " << command.name << ' ' << command.usage << '\n';
+        out << "  kvx3180-cli " << command.name;
+        if (!command.usage.empty()) out << ' ' << command.usage;
+        out << '\n';
     }
 }
 

@@ -24,7 +24,9 @@ namespace kvx {
 // under which that line appears in the request log.
 inline constexpr int kImeiLine = 0x100;
 
-// What the simulator does wrong with the next matching requests.
+// What the simulator does wrong with the next matching requests. A kind that does not fit the
+// request (a status for a read, a checksum for the IMEI line) leaves the reply as it is but
+// still uses up one count.
 enum class SimFault {
     NoReply,      // says nothing
     ShortReply,   // leaves off the last `param` characters (at least one)
@@ -57,7 +59,8 @@ class Simulator {
   public:
     struct Options {
         // 4800 baud 8N1: about 2.083 ms a character in both directions. A request counts as
-        // arrived only after its own line time; the reply leaves character by character.
+        // arrived only after its own line time; the reply leaves character by character on an
+        // absolute schedule. The serving thread then asks for real-time priority (best effort).
         bool pace = false;
         // When not empty, a symbolic link to the slave device is made here (and removed on Stop).
         std::string symlink;
@@ -104,8 +107,9 @@ class Simulator {
     std::uint8_t PeekExt(std::uint32_t address) const;  // 0xFF outside the 24-bit window
     void PokeExt(std::uint32_t address, std::uint8_t value);
 
-    // Identification reply: state code (byte 1) and firmware version (8 characters; a shorter text
-    // is padded with zero bytes, a longer one cut).
+    // Identification reply: state code (byte 1, 4 "registered" at first) and firmware version (8
+    // characters, " G.04.06" at first; a shorter text is padded with zero bytes, a longer one
+    // cut). CmdRegister sets state 3 and, registerTime later, 4; not with state 6 (no SIM card).
     void SetState(std::uint8_t state);
     std::uint8_t State() const;
     void SetVersion(const std::string& version);

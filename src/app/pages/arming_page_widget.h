@@ -1,0 +1,48 @@
+#pragma once
+// "Вход [ОХРАНА]": how the arming input switches the mode, what relays and outputs do on arming
+// and disarming, and the touch-memory keys.
+#include <array>
+
+#include "app/pages/page_widget.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
+namespace kvx {
+
+struct ArmingPage;
+class KeyGrid;
+class NumericUpDown;
+
+class ArmingPageWidget : public PageWidget {
+    Q_OBJECT
+public:
+    explicit ArmingPageWidget(QWidget* parent = nullptr);
+
+    void StorePage(Images& images, int pageType) override;
+    void LoadPage(Images& images, int pageType) override;
+
+    ArmingPage Values() const;
+    void SetValues(const ArmingPage& page);
+
+    // The key grid the live panel enters presented keys into.
+    KeyGrid* keyGrid() const { return keys_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::array<QRadioButton*, 4> mode_{};
+    QLabel* pulsArmContinuation_ = nullptr;
+    NumericUpDown* delayArm_ = nullptr;
+    std::array<QComboBox*, 7> armToRele_{};
+    std::array<QComboBox*, 7> disarmToRele_{};
+    QComboBox* adHint_ = nullptr;
+    QCheckBox* sendGpsOnArm_ = nullptr;
+    QCheckBox* sendGpsOnDisarm_ = nullptr;
+    KeyGrid* keys_ = nullptr;
+};
+
+}  // namespace kvx

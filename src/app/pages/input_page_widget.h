@@ -1,0 +1,76 @@
+#pragma once
+// "Вход 1" … "Вход 8": one widget, the page type picks the input record and its texts.
+#include <array>
+
+#include "app/pages/page_widget.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+
+namespace kvx {
+
+struct InputPage;
+class NumericUpDown;
+
+class InputPageWidget : public PageWidget {
+    Q_OBJECT
+public:
+    explicit InputPageWidget(QWidget* parent = nullptr);
+
+    void StorePage(Images& images, int pageType) override;
+    void LoadPage(Images& images, int pageType) override;
+
+    InputPage Values() const;
+    void SetValues(const InputPage& page);
+
+    QLabel* heading() const { return heading_; }
+    // The alarm zone: the two limits keep lower <= upper by dragging each other along.
+    QSlider* hiBarrier() const { return hiBarrier_; }
+    QSlider* loBarrier() const { return loBarrier_; }
+    // Live controls the panel fills: ProgressBarCurrentVal (0..255), the three value labels
+    // LabelHiBarrier, LabelCurrentVal, LabelLoBarrier, and ButtonVoltPerc whose caption names
+    // the unit a click switches to ("В" or "%").
+    QProgressBar* levelBar() const { return levelBar_; }
+    QLabel* hiBarrierLabel() const { return hiBarrierLabel_; }
+    QLabel* currentValueLabel() const { return currentValueLabel_; }
+    QLabel* loBarrierLabel() const { return loBarrierLabel_; }
+    QPushButton* unitButton() const { return unitButton_; }
+    QComboBox* activeLevelList() const { return sensActLevel_; }
+
+private:
+    void OnHiBarrierChanged(int value);
+    void OnLoBarrierChanged(int value);
+
+    QLabel* heading_ = nullptr;
+    QCheckBox* sensEn_ = nullptr;
+    QComboBox* sensName_ = nullptr;
+    QComboBox* sensActSt_ = nullptr;
+    QComboBox* sensPassSt_ = nullptr;
+    QComboBox* sensType_ = nullptr;
+    QComboBox* sensActLevel_ = nullptr;
+    QSlider* hiBarrier_ = nullptr;
+    QSlider* loBarrier_ = nullptr;
+    QProgressBar* levelBar_ = nullptr;
+    QLabel* hiBarrierLabel_ = nullptr;
+    QLabel* currentValueLabel_ = nullptr;
+    QLabel* loBarrierLabel_ = nullptr;
+    QPushButton* unitButton_ = nullptr;
+    QCheckBox* zone24h_ = nullptr;
+    QComboBox* listenNum_ = nullptr;
+    QCheckBox* releToAlarm_ = nullptr;
+    QCheckBox* z24hAlarmBlock_ = nullptr;
+    QComboBox* averageTime_ = nullptr;
+    NumericUpDown* alarmDelay_ = nullptr;
+    NumericUpDown* recoveryTime_ = nullptr;
+    std::array<QComboBox*, 7> actRele_{};
+    QComboBox* actArmDisMode_ = nullptr;
+    std::array<QComboBox*, 7> passRele_{};
+    QComboBox* passArmDisMode_ = nullptr;
+    QComboBox* gpsAction_ = nullptr;
+};
+
+}  // namespace kvx

@@ -1,10 +1,15 @@
 #include "link/controller_link.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "sim_link_fixture.h"
 
@@ -84,6 +89,64 @@ TEST_F(ControllerLinkTest, NoControllerAfterThreeAttempts) {
     EXPECT_EQ(RequestsOf(CmdIdentify).size(), 3u);
     EXPECT_GE(elapsed, std::chrono::milliseconds(3 * 415 - 30));
     EXPECT_LT(elapsed, std::chrono::milliseconds(3 * 415 + 600));
+}
+
+// A device that answers every line with the same text: replies the simulator never sends.
+class ScriptedDevice {
+  public:
+    explicit ScriptedDevice(std::string reply) : reply_(std::move(reply)) {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        termios t{};
+        tcgetattr(master_, &t);
+        cfmakeraw(&t);
+        tcsetattr(master_, TCSANOW, &t);
+        path_ = ptsname(master_);
+        thread_ = std::jthread([this](std::stop_token stop) { Serve(stop); });
+    }
+    ~ScriptedDevice() {
+        thread_.request_stop();
+        if (thread_.joinable()) thread_.join();
+        if (master_ >= 0) close(master_);
+    }
+    const std::string& Path() const { return path_; }
+    int Lines() const { return lines_.load(); }
+
+  private:
+    void Serve(std::stop_token stop) {
+        char c;
+        while (!stop.stop_requested()) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0 || (p.revents & POLLIN) == 0) continue;
+            if (read(master_, &c, 1) != 1) continue;
+            if (c != '\r') continue;
+            ++lines_;
+            if (write(master_, reply_.data(), reply_.size()) < 0) return;
+        }
+    }
+
+    std::string reply_;
+    int master_ = -1;
+    std::string path_;
+    std::atomic<int> lines_{0};
+    std::jthread thread_;
+};
+
+TEST(IdentifyReply, WholeLengthWithoutCarriageReturnFailsAtOnce) {
+    // The right reply but a line feed in place of the carriage return.
+    std::string reply = BuildFrame({0x21, 0x04, ' ', 'G', '.', '0', '4', '.', '0', '6'});
+    ASSERT_EQ(reply.size(), 23u);
+    reply.back() = '\n';
+    ScriptedDevice device(reply);
+    ASSERT_FALSE(device.Path().empty());
+    ComPort port(device.Path());
+    port.Open();
+    RecordingReporter reporter;
+    ControllerLink link(port, reporter);
+    EXPECT_FALSE(link.Identify());
+    EXPECT_EQ(reporter.Label(), "Контроллер не найден на " + device.Path());
+    EXPECT_EQ(reporter.Colour(), LabelColour::Red);
+    EXPECT_EQ(device.Lines(), 1) << "a reply of full length is not asked for again";
 }
 
 enum class Routine { Write, Read, WriteExt, ReadExt };

@@ -22,7 +22,7 @@ constexpr double kTarget = 1.02;
 
 // Notes when the job has ended (Закрыть enabled) and closes at once.
 class TimingReporter : public kvx::TransferReporter {
-public:
+  public:
     void SetLabelText(const std::string& text) override { label_ = text; }
     void SetLabelColour(kvx::LabelColour) override {}
     void SetProgressMax(int) override {}
@@ -39,7 +39,7 @@ public:
     Clock::time_point ended_{};
     std::string label_;
 
-private:
+  private:
     std::atomic<bool> close_{false};
 };
 

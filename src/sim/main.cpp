@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
     for (int s : {SIGINT, SIGTERM, SIGHUP, SIGUSR1}) sigaddset(&signals, s);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // Started in the background of a shell, a read of the terminal fails instead of stopping us.
+    signal(SIGTTIN, SIG_IGN);
     const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
     if (signalFd < 0) {
         std::cerr << "kvx3180-sim: signalfd failed\n";

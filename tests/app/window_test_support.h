@@ -2,10 +2,12 @@
 // Helpers shared by the window's tests: a working folder of its own, page widgets that record
 // what the window asks of them, and prompts answered by the test.
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,10 @@
 #include "model/page_type.h"
 
 namespace kvx::test {
+
+inline std::filesystem::path FsPathForTest(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
 
 // The window reads and writes "default.cnt" and "DODIrev.cfg" in the working folder.
 class WorkFolder {

@@ -78,6 +78,16 @@ class TerminalReporter : public TransferReporter {
     std::atomic<bool> closeRequested_{false};
 };
 
+// Texts from the controller (an IMEI, a version) are shown as they came, but control characters
+// must not reach the terminal, where they could rewrite the screen or the window title.
+std::string Printable(std::string text) {
+    for (char& c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) c = '?';
+    }
+    return text;
+}
+
 struct JobArgs {
     std::string file;  // empty for imei
     std::string port;
@@ -144,7 +154,7 @@ JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostre
                 std::string shown(text);
                 while (!shown.empty() && (shown.back() == '\r' || shown.back() == '\n'))
                     shown.pop_back();
-                err << (toController ? "PC->KVX " : "KVX->PC ") << shown << '\n';
+                err << (toController ? "PC->KVX " : "KVX->PC ") << Printable(shown) << '\n';
             };
         }
         worker.SetReporter(&reporter);
@@ -154,7 +164,7 @@ JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostre
         run.readBack = worker.ReadBack();
     }
     port.Close();
-    (run.outcome == JobOutcome::Failed ? err : out) << reporter.Result() << '\n';
+    (run.outcome == JobOutcome::Failed ? err : out) << Printable(reporter.Result()) << '\n';
     return run;
 }
 

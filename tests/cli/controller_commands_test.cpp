@@ -157,18 +157,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ImeiCase {
     const char* name;
+    std::string imei;
     bool lfCr;
     int exit;
+    std::string shown;  // on out for a success
 };
 
 class ImeiCommandTest : public ControllerCommandTest,
                         public ::testing::WithParamInterface<ImeiCase> {};
 
 TEST_P(ImeiCommandTest, PrintsTheControllersLine) {
-    sim_.SetImei("IMEI 353012345678901", GetParam().lfCr);
-    EXPECT_EQ(Run(RunImeiCommand, WithPort({})), GetParam().exit);
-    if (GetParam().exit == CliSuccess) {
-        EXPECT_EQ(out_.str(), "IMEI 353012345678901\n");
+    const ImeiCase& c = GetParam();
+    sim_.SetImei(c.imei, c.lfCr);
+    EXPECT_EQ(Run(RunImeiCommand, WithPort({})), c.exit);
+    if (c.exit == CliSuccess) {
+        EXPECT_EQ(out_.str(), c.shown + "\n");
     } else {
         EXPECT_EQ(out_.str(), "");
         EXPECT_NE(err_.str().find("Контроллер не найден на " + sim_.SlavePath() + "\n"),
@@ -176,10 +179,15 @@ TEST_P(ImeiCommandTest, PrintsTheControllersLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ImeiCommandTest,
-                         ::testing::Values(ImeiCase{"CrLf", false, CliSuccess},
-                                           ImeiCase{"LfCr", true, CliError}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ImeiCommandTest,
+    ::testing::Values(ImeiCase{"CrLf", "IMEI 353012345678901", false, CliSuccess,
+                               "IMEI 353012345678901"},
+                      ImeiCase{"LfCr", "IMEI 353012345678901", true, CliError, ""},
+                      // What the controller sends never drives the terminal.
+                      ImeiCase{"ControlCharacters", "\x1B]0;x\x07\x1B[2J3530123456", false,
+                               CliSuccess, "?]0;x??[2J3530123456"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ControllerCommandTest, BadArgumentsAndFilesSendNothing) {
     { std::ofstream(File("short.cnt")) << "[GSMControllerConfiguration_v02.06]"; }

@@ -116,6 +116,8 @@ struct RequestCase {
     Bytes reply;    // expected, before the checksum
 };
 
+void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+
 class RequestKinds : public SimulatorTest, public ::testing::WithParamInterface<RequestCase> {};
 
 TEST_P(RequestKinds, AnswersWithEchoLengthAndChecksum) {
@@ -341,6 +343,8 @@ struct FaultCase {
     // Checks the faulty reply against the normal one.
     void (*check)(const std::string& normal, const std::string& faulty);
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class Faults : public SimulatorTest, public ::testing::WithParamInterface<FaultCase> {};
 

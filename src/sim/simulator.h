@@ -32,7 +32,7 @@ enum class SimFault {
     ShortReply,   // leaves off the last `param` characters (at least one)
     BadChecksum,  // the checksum byte is off by one
     WrongEcho,  // byte `param` of the reply (0 = the command code) is altered, checksum kept right
-    WriteStatus,  // a write reply carries status `param` (non-zero); the bytes are not stored
+    WriteStatus,  // a write reply carries status `param` (0 counts as 1); the bytes are not stored
     Delay,        // the reply starts `param` ms late
 };
 

@@ -62,6 +62,10 @@ PageTree::PageTree(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
     setIndentation(19);
+    // The root is never collapsed, so it needs no branch mark; that keeps the second level's
+    // long captions inside the tree's fixed width.
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -89,13 +89,14 @@ void Lamp(QPainter& p, QPointF centre) {
     p.drawLine(centre + QPointF(-6.4, 6.4), centre + QPointF(6.4, -6.4));
 }
 
-// A supply: long and short plates with + on the long one.
-void Supply(QPainter& p, QPointF top, const QString& label) {
+// A supply in a horizontal wire: the long plate (+) at x, the short one 6 to the right.
+void Supply(QPainter& p, QPointF at, const QString& label) {
     p.setPen(QPen(kInk, 1.6));
-    p.drawLine(top + QPointF(-10, 0), top + QPointF(10, 0));
-    p.drawLine(top + QPointF(-5, 6), top + QPointF(5, 6));
+    p.drawLine(at + QPointF(0, -10), at + QPointF(0, 10));
+    p.drawLine(at + QPointF(6, -5), at + QPointF(6, 5));
     p.setPen(kInk);
-    Text(p, QRectF(top.x() + 12, top.y() - 10, 80, 24), label, Qt::AlignLeft | Qt::AlignVCenter, 9);
+    Text(p, QRectF(at.x() - 8, at.y() - 12, 8, 10), QStringLiteral("+"), Qt::AlignCenter, 9);
+    Text(p, QRectF(at.x() - 30, at.y() - 28, 66, 14), label, Qt::AlignCenter, 9);
 }
 
 void Caption(QPainter& p, const QRectF& box, const QString& text) {
@@ -216,46 +217,44 @@ void DrawSensorWiring(QPainter& p) {
     }
     const QPointF common = ends.last();
     const qreal busX = 320;
-    // The common return runs up the right side.
-    Wire(p, {common, QPointF(busX, common.y()), QPointF(busX, ends[1].y())}, kGroundWire);
     const qreal deviceLeft = 140;
     const qreal deviceRight = 250;
-    auto ToBus = [&](QPointF from, qreal y2) { Wire(p, {from, QPointF(busX, y2)}, kGroundWire); };
-    // Input 1: a normally closed contact (door, window).
-    Wire(p, {ends[1], QPointF(deviceLeft, ends[1].y())}, kWire);
-    Contact(p, QPointF(deviceLeft, ends[1].y()), QPointF(deviceRight, ends[1].y()), true);
-    ToBus(QPointF(deviceRight, ends[1].y()), ends[1].y());
-    // Input 2: a normally open contact (button).
-    Wire(p, {ends[2], QPointF(deviceLeft, ends[2].y())}, kWire);
-    Contact(p, QPointF(deviceLeft, ends[2].y()), QPointF(deviceRight, ends[2].y()), false);
-    ToBus(QPointF(deviceRight, ends[2].y()), ends[2].y());
-    // Input 3: a contact with an end-of-line resistor, so a cut wire is seen.
-    Wire(p, {ends[3], QPointF(deviceLeft, ends[3].y())}, kWire);
-    Contact(p, QPointF(deviceLeft, ends[3].y()), QPointF(195, ends[3].y()), true);
-    Resistor(p, QPointF(195, ends[3].y()), QPointF(deviceRight, ends[3].y()));
-    ToBus(QPointF(deviceRight, ends[3].y()), ends[3].y());
-    // Input 4: an analog sensor fed from +12 V.
-    const QRectF sensor(deviceLeft + 20, ends[4].y() - 12, 70, 34);
+    // The common return runs up the right side.
+    Wire(p, {common, QPointF(busX, common.y()), QPointF(busX, ends[1].y())}, kGroundWire);
+    auto ToBus = [&](QPointF from) { Wire(p, {from, QPointF(busX, from.y())}, kGroundWire); };
+    // Input 1: an analog sensor fed from +12 V, next to the supply terminal.
+    const QRectF sensor(deviceLeft + 20, ends[1].y() - 12, 70, 24);
     Wire(p,
          {ends[0], QPointF(sensor.center().x(), ends[0].y()),
           QPointF(sensor.center().x(), sensor.top())},
          kWire);
-    Wire(p, {ends[4], QPointF(sensor.left(), ends[4].y())}, kWire);
+    Wire(p, {ends[1], QPointF(sensor.left(), ends[1].y())}, kWire);
     p.setPen(QPen(kInk, 1.2));
     p.setBrush(QColor(225, 235, 250));
     p.drawRect(sensor);
     p.setPen(kInk);
     Text(p, sensor, QStringLiteral("Датчик"), Qt::AlignCenter, 10);
-    ToBus(QPointF(sensor.right(), ends[4].y()), ends[4].y());
+    ToBus(QPointF(sensor.right(), ends[1].y()));
+    // Input 2: a normally closed contact (door, window).
+    Wire(p, {ends[2], QPointF(deviceLeft, ends[2].y())}, kWire);
+    Contact(p, QPointF(deviceLeft, ends[2].y()), QPointF(deviceRight, ends[2].y()), true);
+    ToBus(QPointF(deviceRight, ends[2].y()));
+    // Input 3: a normally open contact (button).
+    Wire(p, {ends[3], QPointF(deviceLeft, ends[3].y())}, kWire);
+    Contact(p, QPointF(deviceLeft, ends[3].y()), QPointF(deviceRight, ends[3].y()), false);
+    ToBus(QPointF(deviceRight, ends[3].y()));
+    // Input 4: a contact with an end-of-line resistor, so a cut wire is seen.
+    Wire(p, {ends[4], QPointF(deviceLeft, ends[4].y())}, kWire);
+    Contact(p, QPointF(deviceLeft, ends[4].y()), QPointF(195, ends[4].y()), true);
+    Resistor(p, QPointF(195, ends[4].y()), QPointF(deviceRight, ends[4].y()));
+    ToBus(QPointF(deviceRight, ends[4].y()));
     // Captions under the examples.
-    Caption(p, QRectF(deviceLeft - 6, ends[1].y() + 6, 150, 16),
-            QStringLiteral("нормально замкнутый"));
-    Caption(p, QRectF(deviceLeft - 6, ends[2].y() + 6, 150, 16),
-            QStringLiteral("нормально разомкнутый"));
-    Caption(p, QRectF(deviceLeft - 6, ends[3].y() + 6, 150, 16),
-            QStringLiteral("с оконечным резистором"));
-    Caption(p, QRectF(deviceLeft - 6, ends[4].y() + 24, 150, 16),
-            QStringLiteral("аналоговый 0 ... 12 В"));
+    const QString captions[] = {
+        QStringLiteral("аналоговый 0 ... 12 В"), QStringLiteral("нормально замкнутый"),
+        QStringLiteral("нормально разомкнутый"), QStringLiteral("с оконечным резистором")};
+    for (int i = 0; i < 4; ++i) {
+        Caption(p, QRectF(deviceLeft - 6, ends[i + 1].y() + 14, 150, 16), captions[i]);
+    }
     // Inputs 5..8 take any of the above.
     for (int i = 5; i <= 8; ++i) {
         p.setPen(QPen(kWire, 1.2, Qt::DashLine));
@@ -297,15 +296,17 @@ void DrawRelayWiring(QPainter& p) {
             ty += 32;
         }
         // Common -> supply -> load -> normally open: the load runs while the relay is on.
-        const QPointF supplyTop(170, ends[1].y() - 3);
-        Wire(p, {ends[1], QPointF(160, ends[1].y())}, kWire);
-        Supply(p, supplyTop + QPointF(0, 0), QStringLiteral("до 30 В"));
-        Wire(p, {QPointF(180, ends[1].y()), QPointF(220, ends[1].y()), QPointF(220, ends[0].y())},
+        const qreal loopX = 320;
+        Wire(p, {ends[0], QPointF(271, ends[0].y())}, kWire);
+        Lamp(p, QPointF(280, ends[0].y()));
+        Wire(p,
+             {QPointF(289, ends[0].y()), QPointF(loopX, ends[0].y()), QPointF(loopX, ends[1].y()),
+              QPointF(206, ends[1].y())},
              kGroundWire);
-        Wire(p, {ends[0], QPointF(270, ends[0].y())}, kWire);
-        Lamp(p, QPointF(220 + 60, ends[0].y() + 0));
+        Supply(p, QPointF(200, ends[1].y()), QStringLiteral("до 30 В"));
+        Wire(p, {ends[1], QPointF(200, ends[1].y())}, kWire);
         p.setPen(kInk);
-        Text(p, QRectF(240, ends[0].y() + 10, 90, 16), QStringLiteral("нагрузка"), Qt::AlignCenter,
+        Text(p, QRectF(240, ends[0].y() + 10, 80, 16), QStringLiteral("нагрузка"), Qt::AlignCenter,
              9);
         p.setPen(QPen(kWire, 1.2, Qt::DotLine));
         p.drawLine(ends[2], ends[2] + QPointF(50, 0));

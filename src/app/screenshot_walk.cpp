@@ -6,17 +6,50 @@
 
 #include "app/about_box.h"
 #include "app/main_window.h"
-#include "app/page_tree.h"
 #include "model/page_type.h"
 
 namespace kvx {
 
 namespace {
 
+// Plain ASCII names, so the pictures travel well: 02-connection-1.png, 24-relay-1.png.
 QString FileNameOf(int pageType) {
-    QString name = PageTree::Caption(pageType).toLower();
-    for (QChar& c : name) {
-        if (!c.isLetterOrNumber()) c = QLatin1Char('_');
+    const int record = PageRecord(pageType) + 1;
+    QString name;
+    switch (PageKindOf(pageType)) {
+        case PageKind::Picture:
+            name = pageType == 0    ? QStringLiteral("controller")
+                   : pageType == 14 ? QStringLiteral("inputs")
+                                    : QStringLiteral("outputs");
+            break;
+        case PageKind::General:
+            name = QStringLiteral("general");
+            break;
+        case PageKind::Connection:
+            name = QStringLiteral("connection-%1").arg(record);
+            break;
+        case PageKind::Clock:
+            name = QStringLiteral("clock");
+            break;
+        case PageKind::Power:
+            name = QStringLiteral("power");
+            break;
+        case PageKind::Gps:
+            name = QStringLiteral("gps");
+            break;
+        case PageKind::Arming:
+            name = QStringLiteral("arming");
+            break;
+        case PageKind::Input:
+            name = QStringLiteral("input-%1").arg(record);
+            break;
+        case PageKind::Output:
+            name = record <= 2 ? QStringLiteral("relay-%1").arg(record)
+                               : QStringLiteral("output-%1").arg(record - 2);
+            break;
+        case PageKind::None:
+            name = QStringLiteral("page");
+            break;
     }
     return QStringLiteral("%1-%2.png").arg(pageType, 2, 10, QLatin1Char('0')).arg(name);
 }

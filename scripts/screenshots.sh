@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Pictures of every page of the window, for checking that nothing is clipped or overlaps.
+#   scripts/screenshots.sh [BIN_DIR] [OUT_DIR]
+# BIN_DIR holds kvx3180-programmer (default build/bin); the PNGs go to OUT_DIR (default
+# screenshots/). Runs the window on a private Xvfb display from a scratch folder, so the user's
+# default.cnt, settings file and running window are not touched.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin="$root/build/bin"
+if [[ $# -gt 0 && -x "$1/kvx3180-programmer" ]]; then
+    bin=$(cd "$1" && pwd)
+    shift
+fi
+out=${1:-$root/screenshots}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+program="$bin/kvx3180-programmer"
+[[ -x $program ]] || { echo "screenshots: $program not found; build first" >&2; exit 1; }
+
+# Tools: Xvfb for the display, xdotool to open the menus, ImageMagick to grab them and to lay
+# the pages out on one sheet.
+missing=()
+command -v Xvfb >/dev/null || missing+=(xvfb)
+command -v xdotool >/dev/null || missing+=(xdotool)
+command -v import >/dev/null || missing+=(imagemagick)
+if ((${#missing[@]})); then
+    sudo=()
+    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+    echo "screenshots: installing ${missing[*]}" >&2
+    "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" ||
+        { "${sudo[@]}" apt-get update && "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; }
+fi
+
+scratch=$(mktemp -d)
+xvfb_pid=""
+window_pid=""
+cleanup() {
+    [[ -n $window_pid ]] && kill "$window_pid" 2>/dev/null || true
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# A display number nobody uses.
+display=99
+while [[ -e /tmp/.X${display}-lock || -e /tmp/.X11-unix/X${display} ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X${display} ]] && break; sleep 0.1; done
+export DISPLAY=":$display"
+export QT_QPA_PLATFORM=xcb
+# A runtime folder of our own: the single-instance lock of a window the user has open elsewhere
+# does not stop this one.
+mkdir -m 700 "$scratch/runtime" "$scratch/work"
+export XDG_RUNTIME_DIR="$scratch/runtime"
+
+# Every page in turn and the about box, grabbed by the window itself.
+(cd "$scratch/work" && "$program" --screenshot-dir "$out") >"$scratch/walk.log" 2>&1 || true
+count=$(find "$out" -maxdepth 1 -name '[0-9][0-9]-*.png' | wc -l)
+if [[ $count -lt 31 ]]; then
+    echo "screenshots: only $count page pictures; window output:" >&2
+    cat "$scratch/walk.log" >&2
+    exit 1
+fi
+
+# The four menus, opened with the mouse and grabbed from the screen.
+(cd "$scratch/work" && exec "$program") >"$scratch/menus.log" 2>&1 &
+window_pid=$!
+win=""
+for _ in $(seq 100); do
+    win=$(xdotool search --onlyvisible --name "KVX3180" 2>/dev/null | head -1 || true)
+    [[ -n $win ]] && break
+    sleep 0.1
+done
+if [[ -n $win ]]; then
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    # Menu titles by their x offset in the menu bar (small font): Файл, Настройка, Контроллер, ?.
+    i=0
+    for dx in 18 72 150 205; do
+        i=$((i + 1))
+        xdotool mousemove "$((X + dx))" "$((Y + 8))" click 1
+        sleep 0.4
+        import -window root -crop "620x320+$((X - 10))+$((Y - 10))" "$out/menu-$i.png" 2>/dev/null || true
+        xdotool key Escape
+        sleep 0.2
+    done
+else
+    echo "screenshots: the window did not appear; menus skipped" >&2
+fi
+kill "$window_pid" 2>/dev/null || true
+wait "$window_pid" 2>/dev/null || true
+window_pid=""
+
+# One sheet with all pages, for a quick look.
+montage "$out"/[0-9][0-9]-*.png -tile 6x -geometry 286x361+4+4 "$out/all-pages.png" 2>/dev/null || true
+echo "screenshots: $(find "$out" -maxdepth 1 -name '*.png' | wc -l) pictures in $out"

@@ -68,9 +68,9 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    // An 8-point dialog font, 11 pixels high: the pages are laid out for it.
+    // The 8-point dialog font the pages are laid out for.
     QFont small = font();
-    small.setPixelSize(11);
+    small.setPointSize(8);
     setFont(small);
 
     CreateActions();

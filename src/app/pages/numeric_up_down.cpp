@@ -71,6 +71,7 @@ void NumericUpDown::setValue(int value) {
 void NumericUpDown::setRange(int minimum, int maximum) {
     minimum_ = minimum;
     maximum_ = std::max(minimum, maximum);
+    setMaxLength(edit_->maxLength());
     setValue(value_);
 }
 
@@ -80,7 +81,11 @@ void NumericUpDown::setLimits(const UpDownLimits& limits) {
     setRange(limits.min, limits.max);
 }
 
-void NumericUpDown::setMaxLength(int length) { edit_->setMaxLength(length); }
+void NumericUpDown::setMaxLength(int length) {
+    // Never shorter than the range's numbers: the box would cut a value it is given.
+    const auto digits = std::max(QString::number(minimum_).size(), QString::number(maximum_).size());
+    edit_->setMaxLength(std::max<int>(length, static_cast<int>(digits)));
+}
 
 void NumericUpDown::stepBy(int steps) { setValue(value_ + steps * step_); }
 

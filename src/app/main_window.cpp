@@ -187,6 +187,7 @@ QToolBar* MainWindow::CreateToolBar(QWidget* parent) {
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);  // the tree comes first in the tab order
         button->setFixedWidth(width);
         button->setObjectName(action->objectName() + QStringLiteral("Button"));
         bar->addWidget(button);

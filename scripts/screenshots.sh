@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of every page of the window, for checking that nothing is clipped or overlaps.
 #   scripts/screenshots.sh [BIN_DIR] [OUT_DIR]
-# BIN_DIR holds kvx3180-programmer (default build/bin); the PNGs go to OUT_DIR (default
-# screenshots/). Runs the window on a private Xvfb display from a scratch folder, so the user's
+# BIN_DIR holds kvx3180-programmer (default build/bin); the PNGs go to OUT_DIR (default: the
+# folder screenshots beside BIN_DIR, so build/screenshots). Runs the window on a private Xvfb display from a scratch folder, so the user's
 # default.cnt, settings file and running window are not touched.
 set -euo pipefail
 
@@ -12,7 +12,7 @@ if [[ $# -gt 0 && -x "$1/kvx3180-programmer" ]]; then
     bin=$(cd "$1" && pwd)
     shift
 fi
-out=${1:-$root/screenshots}
+out=${1:-$(dirname "$bin")/screenshots}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 program="$bin/kvx3180-programmer"

@@ -11,7 +11,7 @@ std::string KeyCodeText(const Bytes& reply) {
     return text;
 }
 
-KeyPlacement PlaceKey(const KeyGrid& grid, const std::string& code) {
+KeyPlacement PlaceKey(const KeyRows& grid, const std::string& code) {
     for (int row = 1; row <= 8; ++row)
         if (grid[row - 1].code == code) return {KeyPlacement::Duplicate, row};
     const std::string freeCell(16, ' ');

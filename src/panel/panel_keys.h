@@ -21,7 +21,7 @@ struct KeyPlacement {
 // The first row whose code cell equals `code` exactly is a duplicate; otherwise the first row
 // whose code cell is 16 blanks gets the key, named KEY<row>. Anything else in a code cell, a half
 // typed code too, counts as occupied.
-KeyPlacement PlaceKey(const KeyGrid& grid, const std::string& code);
+KeyPlacement PlaceKey(const KeyRows& grid, const std::string& code);
 std::string DuplicateKeyMessage(const std::string& code);
 
 }  // namespace kvx

@@ -15,7 +15,8 @@ struct KeyRow {
     std::string name;
     bool operator==(const KeyRow&) const = default;
 };
-using KeyGrid = std::array<KeyRow, 8>;  // keys 1..8 (grid rows 1..8)
+// Keys 1..8 (grid rows 1..8) as values; the grid widget itself is the window's KeyGrid.
+using KeyRows = std::array<KeyRow, 8>;
 
 class PanelView {
   public:
@@ -30,7 +31,7 @@ class PanelView {
     virtual std::array<std::uint8_t, 4> PinBytes() = 0;
 
     // The key grid of the arming page, and one row of it written back (row 1..8).
-    virtual KeyGrid ReadKeyGrid() = 0;
+    virtual KeyRows ReadKeyGrid() = 0;
     virtual void WriteKeyRow(int row, const KeyRow& keyRow) = 0;
     // A modal message box with an exclamation icon and an OK button; returns once it is closed.
     virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;

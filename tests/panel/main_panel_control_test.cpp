@@ -134,7 +134,7 @@ TEST_F(PanelSimTest, UnconfirmedPinWriteSendsNoRegistrationAndIsNotRepeated) {
 }
 
 TEST_F(PanelSimTest, PresentedKeyTakesTheFirstFreeRowThenReportsDuplicates) {
-    KeyGrid grid;
+    KeyRows grid;
     for (auto& row : grid) row = {std::string(16, ' '), ""};
     grid[0] = {"1111111111111111", "Ivan"};
     grid[1] = {"2222222222222222", "Petr"};
@@ -421,7 +421,7 @@ class QueuedView : public PanelView {
         Call<int>([&] { return inner_.SetStatusText(panel, text), 0; });
     }
     std::array<std::uint8_t, 4> PinBytes() override { return inner_.PinBytes(); }
-    KeyGrid ReadKeyGrid() override { return inner_.ReadKeyGrid(); }
+    KeyRows ReadKeyGrid() override { return inner_.ReadKeyGrid(); }
     void WriteKeyRow(int row, const KeyRow& keyRow) override { inner_.WriteKeyRow(row, keyRow); }
     void ShowMessage(const std::string& c, const std::string& t) override {
         inner_.ShowMessage(c, t);

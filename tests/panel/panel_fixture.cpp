@@ -18,7 +18,7 @@ std::array<std::uint8_t, 4> FakeView::PinBytes() {
     return pin_;
 }
 
-KeyGrid FakeView::ReadKeyGrid() {
+KeyRows FakeView::ReadKeyGrid() {
     std::lock_guard lock(mutex_);
     return grid_;
 }
@@ -53,7 +53,7 @@ void FakeView::SetPin(const std::array<std::uint8_t, 4>& pin) {
     pin_ = pin;
 }
 
-void FakeView::SetGrid(const KeyGrid& grid) {
+void FakeView::SetGrid(const KeyRows& grid) {
     std::lock_guard lock(mutex_);
     grid_ = grid;
 }
@@ -69,7 +69,7 @@ std::string FakeView::LastStatus(int panel) const {
     return texts.empty() ? std::string("<none>") : texts.back();
 }
 
-KeyGrid FakeView::Grid() const {
+KeyRows FakeView::Grid() const {
     std::lock_guard lock(mutex_);
     return grid_;
 }

@@ -29,7 +29,7 @@ class FakeView : public PanelView {
     int SelectedPage() override { return page_.load(); }
     void SetStatusText(int panel, const std::string& text) override;
     std::array<std::uint8_t, 4> PinBytes() override;
-    KeyGrid ReadKeyGrid() override;
+    KeyRows ReadKeyGrid() override;
     void WriteKeyRow(int row, const KeyRow& keyRow) override;
     void ShowMessage(const std::string& caption, const std::string& text) override;
     void SetPcTime(const std::string& text) override;
@@ -38,12 +38,12 @@ class FakeView : public PanelView {
 
     void SetPage(int page) { page_ = page; }
     void SetPin(const std::array<std::uint8_t, 4>& pin);
-    void SetGrid(const KeyGrid& grid);
+    void SetGrid(const KeyRows& grid);
 
     // Every text written to a panel, in order.
     std::vector<std::string> Status(int panel) const;
     std::string LastStatus(int panel) const;
-    KeyGrid Grid() const;
+    KeyRows Grid() const;
     std::vector<std::string> Messages() const;  // caption + "|" + text
     std::vector<std::string> PcTimes() const;
     std::vector<std::string> ControllerTimes() const;
@@ -54,7 +54,7 @@ class FakeView : public PanelView {
     mutable std::mutex mutex_;
     std::array<std::vector<std::string>, 4> status_;
     std::array<std::uint8_t, 4> pin_{0xFF, 0xFF, 0xFF, 0xFF};
-    KeyGrid grid_;
+    KeyRows grid_;
     std::vector<std::string> messages_;
     std::vector<std::string> pcTimes_;
     std::vector<std::string> controllerTimes_;

@@ -268,8 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"NoItemKeepsNormal", -1, kNormal, {{0, kNormal}, {255, kNormal}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-KeyGrid Grid(std::vector<std::string> codes) {
-    KeyGrid grid;
+KeyRows Grid(std::vector<std::string> codes) {
+    KeyRows grid;
     for (std::size_t i = 0; i < grid.size(); ++i)
         grid[i] = {i < codes.size() ? codes[i] : std::string(16, ' '), "name"};
     return grid;
@@ -277,7 +277,7 @@ KeyGrid Grid(std::vector<std::string> codes) {
 
 struct KeyCase {
     const char* name;
-    KeyGrid grid;
+    KeyRows grid;
     KeyPlacement::Kind kind;
     int row;
 };

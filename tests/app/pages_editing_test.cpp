@@ -401,6 +401,13 @@ void PagesEditingTest::secretsShowHashesUntilRevealed() {
     QCOMPARE(box->displayText(), secret);
     QTest::mouseClick(toggle, Qt::LeftButton);
     QCOMPARE(box->displayText(), hidden);
+    // Left revealed, it is hidden again when the page is shown anew.
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    Images again = images;
+    page.StorePage(again, 1);
+    page.LoadPage(again, 1);
+    QVERIFY(!toggle->isChecked());
+    QCOMPARE(box->displayText(), hidden);
     // Hidden or not, the same secret is stored.
     page.StorePage(images, 1);
     const GeneralPage stored = LoadGeneralPage(images, 1);

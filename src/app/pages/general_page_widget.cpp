@@ -123,6 +123,9 @@ void GeneralPageWidget::StorePage(Images& images, int pageType) {
 }
 
 void GeneralPageWidget::LoadPage(Images& images, int pageType) {
+    // A password revealed on an earlier visit is hidden again.
+    smsPassword_->conceal();
+    dtmfPassword_->conceal();
     SetValues(LoadGeneralPage(images, pageType));
 }
 

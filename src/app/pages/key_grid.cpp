@@ -84,7 +84,9 @@ bool KeyGrid::eventFilter(QObject* watched, QEvent* event) {
     QStylePainter painter(corner);
     QStyleOptionHeader option;
     option.initFrom(corner);
-    option.state |= QStyle::State_Enabled;  // the corner is not a button here, but not greyed
+    // The corner is not a button here, but its heading must not look greyed out.
+    option.state |= QStyle::State_Enabled;
+    option.palette.setCurrentColorGroup(QPalette::Active);
     option.rect = corner->rect();
     option.position = QStyleOptionHeader::OnlyOneSection;
     option.text = QStringLiteral("№");

@@ -50,10 +50,16 @@ QLineEdit* NewMaskedEdit(const QString& name, const QString& mask, QWidget* pare
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setInputMask(mask);
-    // Room for every position of the mask and the frame, in the box's own font.
-    const int positions = static_cast<int>(edit->displayText().size());
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(positions, u'0')) + 14);
+    FitWidth(edit, mask.contains(u'n') || mask.contains(u'a') ? u'Ш' : u'0');
     return edit;
+}
+
+void FitWidth(QLineEdit* edit, QChar widest) {
+    const QFontMetrics metrics = edit->fontMetrics();
+    const int positions = static_cast<int>(edit->displayText().size());
+    const int advance = std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(u'0'));
+    // Never narrower than before: a box that may show letters keeps their room when it echoes.
+    edit->setFixedWidth(std::max(edit->minimumWidth(), positions * advance + 14));
 }
 
 QString MaskedText(QLineEdit* edit) {
@@ -71,6 +77,7 @@ QString MaskedText(QLineEdit* edit) {
 void EchoHash(QLineEdit* edit) {
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
+    FitWidth(edit, u'#');
 }
 
 QCheckBox* NewCheckBox(const QString& name, const QString& text, QWidget* parent) {
@@ -122,7 +129,11 @@ QLabel* NewHeading(const QString& name, QWidget* parent) {
     label->setObjectName(name);
     QFont font = label->font();
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * 1.2);
+    } else {
+        font.setPixelSize(font.pixelSize() * 6 / 5);
+    }
     label->setFont(font);
     return label;
 }

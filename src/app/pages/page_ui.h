@@ -31,6 +31,8 @@ void SelectItem(QComboBox* box, int index);
 
 // A masked edit box whose blanks are spaces.
 QLineEdit* NewMaskedEdit(const QString& name, const QString& mask, QWidget* parent);
+// Room for every position of the box's mask in its own font, each as wide as `widest`.
+void FitWidth(QLineEdit* edit, QChar widest);
 // The text as the box holds it: the mask's full width, a space in every empty position
 // (text() drops blanks, even in the middle). A box that echoes '#' is read the same way.
 QString MaskedText(QLineEdit* edit);

@@ -31,6 +31,8 @@ QString SecretEdit::text() const { return MaskedText(edit_); }
 
 void SecretEdit::setText(const QString& text) { edit_->setText(text); }
 
+void SecretEdit::conceal() { reveal_->setChecked(false); }
+
 bool SecretEdit::revealed() const { return edit_->echoMode() == QLineEdit::Normal; }
 
 }  // namespace kvx

@@ -20,6 +20,8 @@ public:
     QString text() const;
     void setText(const QString& text);
     bool revealed() const;
+    // Hides the text again; a page does this whenever it is shown anew.
+    void conceal();
 
 private:
     QLineEdit* edit_ = nullptr;

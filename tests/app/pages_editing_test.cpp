@@ -62,7 +62,7 @@ std::array<QString, 8> Codes(const ArmingPage& page) {
 
 class PagesEditingTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void typedTextSetsTheLimitedValue_data();
     void typedTextSetsTheLimitedValue();
     void arrowsStepWithinTheRange_data();
@@ -173,15 +173,30 @@ void PagesEditingTest::pageNumberFieldsFollowTheirLimits_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("stored");
-    QTest::newRow("discharge 95") << 11 << "EditAccDischargeVal" << "95" << "80" << 80;
-    QTest::newRow("discharge erased") << 11 << "EditAccDischargeVal" << "" << "1" << 1;
-    QTest::newRow("arming delay 61") << 13 << "EditDelayARM" << "61" << "60" << 60;
-    QTest::newRow("alarm delay 127") << 15 << "EditAlarmDelay" << "127" << "126" << 126;
-    QTest::newRow("alarm delay odd") << 15 << "EditAlarmDelay" << "33" << "33" << 32;
-    QTest::newRow("recovery 64") << 16 << "EditRecoveryTime" << "64" << "63" << 63;
-    QTest::newRow("gps period 0") << 12 << "EditGPSPeriodVal" << "0" << "1" << 1;
-    QTest::newRow("pulse 300 is cut to 3 characters") << 24 << "EditRelePulseTime" << "300"
-                                                       << "250" << 250;
+    QTest::newRow("discharge 95") << 11 << "EditAccDischargeVal"
+                                  << "95"
+                                  << "80" << 80;
+    QTest::newRow("discharge erased") << 11 << "EditAccDischargeVal"
+                                      << ""
+                                      << "1" << 1;
+    QTest::newRow("arming delay 61") << 13 << "EditDelayARM"
+                                     << "61"
+                                     << "60" << 60;
+    QTest::newRow("alarm delay 127") << 15 << "EditAlarmDelay"
+                                     << "127"
+                                     << "126" << 126;
+    QTest::newRow("alarm delay odd") << 15 << "EditAlarmDelay"
+                                     << "33"
+                                     << "33" << 32;
+    QTest::newRow("recovery 64") << 16 << "EditRecoveryTime"
+                                 << "64"
+                                 << "63" << 63;
+    QTest::newRow("gps period 0") << 12 << "EditGPSPeriodVal"
+                                  << "0"
+                                  << "1" << 1;
+    QTest::newRow("pulse 300 is cut to 3 characters") << 24 << "EditRelePulseTime"
+                                                      << "300"
+                                                      << "250" << 250;
 }
 
 void PagesEditingTest::pageNumberFieldsFollowTheirLimits() {
@@ -295,11 +310,14 @@ void PagesEditingTest::keyCodeColumnTypesUpperCase_data() {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("cell");
-    QTest::newRow("code letters to upper case")
-        << 0 << "0a1b2c3d4e5f6071" << "0A1B2C3D4E5F6071";
-    QTest::newRow("short code keeps its blanks") << 0 << "ab" << "AB              ";
-    QTest::newRow("name keeps its case") << 1 << "Petr" << "Petr";
-    QTest::newRow("name stops at 8") << 1 << "abcdefghij" << "abcdefgh";
+    QTest::newRow("code letters to upper case") << 0 << "0a1b2c3d4e5f6071"
+                                                << "0A1B2C3D4E5F6071";
+    QTest::newRow("short code keeps its blanks") << 0 << "ab"
+                                                 << "AB              ";
+    QTest::newRow("name keeps its case") << 1 << "Petr"
+                                         << "Petr";
+    QTest::newRow("name stops at 8") << 1 << "abcdefghij"
+                                     << "abcdefgh";
 }
 
 void PagesEditingTest::keyCodeColumnTypesUpperCase() {
@@ -323,7 +341,8 @@ void PagesEditingTest::keyCodeColumnTypesUpperCase() {
     page.StorePage(images, 13);
     const ArmingPage stored = LoadArmingPage(images, 13);
     const std::string& field = column == 0 ? stored.keyCode[1] : stored.userName[1];
-    QCOMPARE(QString::fromStdString(field), column == 0 ? cell.trimmed().leftJustified(16, u'0') : cell);
+    QCOMPARE(QString::fromStdString(field),
+             column == 0 ? cell.trimmed().leftJustified(16, u'0') : cell);
 }
 
 void PagesEditingTest::keyGridIsPreparedOnEveryLoad() {
@@ -350,14 +369,24 @@ void PagesEditingTest::maskedBoxesKeepBlanks_data() {
     QTest::addColumn<QString>("typed");  // with blanks between the characters
     QTest::addColumn<QString>("boxText");
     QTest::addColumn<QString>("stored");  // as the model loads it back, blanks packed out
-    QTest::newRow("pin with gaps") << 1 << "MaskEditPIN" << "1 2  3" << "1 2  3  " << "123     ";
-    QTest::newRow("sms centre groups") << 1 << "MaskEditSMSCA" << "+7 98 76 5"
-                                       << "+7 98 76 5        " << "+798765           ";
-    QTest::newRow("dtmf gap") << 1 << "MaskEditDTMFPass" << "1 3" << "1 3 " << "13  ";
-    QTest::newRow("phone groups") << 2 << "MaskEditPhone" << "+7 98 76 5" << "+7 98 76 5        "
+    QTest::newRow("pin with gaps") << 1 << "MaskEditPIN"
+                                   << "1 2  3"
+                                   << "1 2  3  "
+                                   << "123     ";
+    QTest::newRow("sms centre groups") << 1 << "MaskEditSMSCA"
+                                       << "+7 98 76 5"
+                                       << "+7 98 76 5        "
+                                       << "+798765           ";
+    QTest::newRow("dtmf gap") << 1 << "MaskEditDTMFPass"
+                              << "1 3"
+                              << "1 3 "
+                              << "13  ";
+    QTest::newRow("phone groups") << 2 << "MaskEditPhone"
+                                  << "+7 98 76 5"
+                                  << "+7 98 76 5        "
                                   << "+798765           ";
-    QTest::newRow("phone empty") << 2 << "MaskEditPhone" << "" << QString(18, u' ')
-                                 << QString(18, u' ');
+    QTest::newRow("phone empty") << 2 << "MaskEditPhone"
+                                 << "" << QString(18, u' ') << QString(18, u' ');
 }
 
 void PagesEditingTest::maskedBoxesKeepBlanks() {
@@ -380,8 +409,10 @@ void PagesEditingTest::maskedBoxesKeepBlanks() {
 void PagesEditingTest::secretsShowHashesUntilRevealed_data() {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("secret");
-    QTest::newRow("sms password") << "MaskEditPassword" << "Ab12    ";
-    QTest::newRow("dtmf password") << "MaskEditDTMFPass" << "4711";
+    QTest::newRow("sms password") << "MaskEditPassword"
+                                  << "Ab12    ";
+    QTest::newRow("dtmf password") << "MaskEditDTMFPass"
+                                   << "4711";
 }
 
 void PagesEditingTest::secretsShowHashesUntilRevealed() {
@@ -411,7 +442,8 @@ void PagesEditingTest::secretsShowHashesUntilRevealed() {
     // Hidden or not, the same secret is stored.
     page.StorePage(images, 1);
     const GeneralPage stored = LoadGeneralPage(images, 1);
-    const std::string& field = edit == "MaskEditPassword" ? stored.smsPassword : stored.dtmfPassword;
+    const std::string& field =
+        edit == "MaskEditPassword" ? stored.smsPassword : stored.dtmfPassword;
     QCOMPARE(QString::fromStdString(field), secret);
 }
 

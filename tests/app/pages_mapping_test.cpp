@@ -32,16 +32,25 @@ struct Expect {
     int column = -1;
 };
 
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+QString Utf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
 // Page values hold Windows-1251 bytes; the screen shows Unicode.
-QString Screen(const std::string& bytes) { return FromImageText(bytes); }
-std::string Bytes(const char* utf8) { return ToImageText(QString::fromUtf8(utf8)); }
+QString Screen(const std::string& bytes) {
+    return FromImageText(bytes);
+}
+std::string Bytes(const char* utf8) {
+    return ToImageText(QString::fromUtf8(utf8));
+}
 
 QVariant State(TriState state) {
     switch (state) {
-        case TriState::Grey: return QVariant::fromValue(Qt::PartiallyChecked);
-        case TriState::Checked: return QVariant::fromValue(Qt::Checked);
-        default: return QVariant::fromValue(Qt::Unchecked);
+        case TriState::Grey:
+            return QVariant::fromValue(Qt::PartiallyChecked);
+        case TriState::Checked:
+            return QVariant::fromValue(Qt::Checked);
+        default:
+            return QVariant::fromValue(Qt::Unchecked);
     }
 }
 
@@ -112,14 +121,10 @@ std::vector<Expect> PowerExpects(const PowerPage& p) {
 }
 
 std::vector<Expect> GpsExpects(const GpsPage& p) {
-    return {{"CheckBoxGPSTrackingOn", p.trackingOn},
-            {"UpDownGPSPeriodVal", p.periodVal},
-            {"ComboBoxGPSPeriodUnit", p.periodUnit},
-            {"RadioButtonTrModem", !p.transportSms},
-            {"RadioButtonTrSMS", p.transportSms},
-            {"BBSavePeriodUnit", p.bbSavePeriodUnit},
-            {"UpDownBBSavePeriod", p.bbSavePeriod},
-            {"CheckBoxBBOnOff", p.bbOn}};
+    return {{"CheckBoxGPSTrackingOn", p.trackingOn}, {"UpDownGPSPeriodVal", p.periodVal},
+            {"ComboBoxGPSPeriodUnit", p.periodUnit}, {"RadioButtonTrModem", !p.transportSms},
+            {"RadioButtonTrSMS", p.transportSms},    {"BBSavePeriodUnit", p.bbSavePeriodUnit},
+            {"UpDownBBSavePeriod", p.bbSavePeriod},  {"CheckBoxBBOnOff", p.bbOn}};
 }
 
 std::vector<Expect> ArmingExpects(const ArmingPage& p) {
@@ -430,7 +435,8 @@ void Set(QWidget* page, const Expect& e) {
 }
 
 QString Where(const Expect& e) {
-    return e.row < 0 ? e.control : QStringLiteral("%1[%2,%3]").arg(e.control).arg(e.row).arg(e.column);
+    return e.row < 0 ? e.control
+                     : QStringLiteral("%1[%2,%3]").arg(e.control).arg(e.row).arg(e.column);
 }
 
 QByteArray Hex(const Images& im) {
@@ -446,7 +452,7 @@ QByteArray Hex(const Images& im) {
 
 class PagesMappingTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void loadShowsEachValueInItsControl_data();
     void loadShowsEachValueInItsControl();
     void storeWritesWhatTheModelWrites_data();
@@ -469,7 +475,9 @@ void AddCaseRows() {
 
 }  // namespace
 
-void PagesMappingTest::loadShowsEachValueInItsControl_data() { AddCaseRows(); }
+void PagesMappingTest::loadShowsEachValueInItsControl_data() {
+    AddCaseRows();
+}
 
 void PagesMappingTest::loadShowsEachValueInItsControl() {
     QFETCH(int, index);
@@ -488,12 +496,14 @@ void PagesMappingTest::loadShowsEachValueInItsControl() {
     page->LoadPage(crafted, c.pageType);
     for (const Expect& e : expects) {
         QVERIFY2(Shown(page.get(), e) == e.value,
-                 qPrintable(Where(e) + " shows " + Shown(page.get(), e).toString() +
-                            ", expected " + e.value.toString()));
+                 qPrintable(Where(e) + " shows " + Shown(page.get(), e).toString() + ", expected " +
+                            e.value.toString()));
     }
 }
 
-void PagesMappingTest::storeWritesWhatTheModelWrites_data() { AddCaseRows(); }
+void PagesMappingTest::storeWritesWhatTheModelWrites_data() {
+    AddCaseRows();
+}
 
 void PagesMappingTest::storeWritesWhatTheModelWrites() {
     QFETCH(int, index);

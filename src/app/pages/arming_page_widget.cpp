@@ -56,10 +56,9 @@ ArmingPageWidget::ArmingPageWidget(QWidget* parent) : PageWidget(parent) {
     QGroupBox* modes = NewGroup(QStringLiteral(" Режим входа "), this);
     auto* modeColumn = new QVBoxLayout(modes);
     modeColumn->setSpacing(1);
-    const QString names[4] = {QStringLiteral("RadioButtonPulsAD"),
-                              QStringLiteral("RadioButtonLevelAD"),
-                              QStringLiteral("RadioButtonPulsARM"),
-                              QStringLiteral("RadioButtonTouchAD")};
+    const QString names[4] = {
+        QStringLiteral("RadioButtonPulsAD"), QStringLiteral("RadioButtonLevelAD"),
+        QStringLiteral("RadioButtonPulsARM"), QStringLiteral("RadioButtonTouchAD")};
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
         QString caption = FromUtf8(kArmModeItems[i]);
@@ -79,8 +78,8 @@ ArmingPageWidget::ArmingPageWidget(QWidget* parent) : PageWidget(parent) {
     }
     page->addWidget(modes);
 
-    delayArm_ = new NumericUpDown(QStringLiteral("EditDelayARM"), QStringLiteral("UpDownDelayARM"),
-                                  this);
+    delayArm_ =
+        new NumericUpDown(QStringLiteral("EditDelayARM"), QStringLiteral("UpDownDelayARM"), this);
     delayArm_->setLimits(kDelayArmLimits);
     auto* delayRow = new QHBoxLayout;
     delayRow->setContentsMargins(4, 0, 4, 0);
@@ -90,17 +89,16 @@ ArmingPageWidget::ArmingPageWidget(QWidget* parent) : PageWidget(parent) {
     delayRow->addWidget(delayArm_);
     page->addLayout(delayRow);
 
-    sendGpsOnArm_ =
-        NewCheckBox(QStringLiteral("CheckBoxSendGPS_onARM"), QStringLiteral("Послать один GPS отчет"),
-                    this);
+    sendGpsOnArm_ = NewCheckBox(QStringLiteral("CheckBoxSendGPS_onARM"),
+                                QStringLiteral("Послать один GPS отчет"), this);
     sendGpsOnDisarm_ = NewCheckBox(QStringLiteral("CheckBoxSendGPS_onDISARM"),
                                    QStringLiteral("Послать один GPS отчет"), this);
     page->addWidget(NewActionGroup(QStringLiteral("При переходе в реж. ОХРАНА "),
-                                      QStringLiteral("ComboBoxArmToRele"), armToRele_,
-                                      sendGpsOnArm_, this));
+                                   QStringLiteral("ComboBoxArmToRele"), armToRele_, sendGpsOnArm_,
+                                   this));
     page->addWidget(NewActionGroup(QStringLiteral(" Переход в НАБЛЮДЕНИЕ "),
-                                      QStringLiteral("ComboBoxDisarmToRele"), disarmToRele_,
-                                      sendGpsOnDisarm_, this));
+                                   QStringLiteral("ComboBoxDisarmToRele"), disarmToRele_,
+                                   sendGpsOnDisarm_, this));
 
     adHint_ = NewList(QStringLiteral("ComboBoxADHint"), kAdHintItems, this);
     auto* hintRow = new QHBoxLayout;

@@ -18,7 +18,7 @@ class NumericUpDown;
 
 class ArmingPageWidget : public PageWidget {
     Q_OBJECT
-public:
+  public:
     explicit ArmingPageWidget(QWidget* parent = nullptr);
 
     void StorePage(Images& images, int pageType) override;
@@ -30,10 +30,10 @@ public:
     // The key grid the live panel enters presented keys into.
     KeyGrid* keyGrid() const { return keys_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     std::array<QRadioButton*, 4> mode_{};
     QLabel* pulsArmContinuation_ = nullptr;
     NumericUpDown* delayArm_ = nullptr;

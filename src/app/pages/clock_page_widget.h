@@ -15,7 +15,7 @@ struct ClockPage;
 
 class ClockPageWidget : public PageWidget {
     Q_OBJECT
-public:
+  public:
     explicit ClockPageWidget(QWidget* parent = nullptr);
 
     void StorePage(Images& images, int pageType) override;
@@ -34,7 +34,7 @@ public:
     // Button3 "Синхро.": sets the controller's clock to the computer's.
     QPushButton* syncClockButton() const { return syncClock_; }
 
-private:
+  private:
     std::array<QLineEdit*, 4> time_{};
     std::array<QComboBox*, 4> period_{};
     QLineEdit* controllerClock_ = nullptr;

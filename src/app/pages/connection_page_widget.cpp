@@ -18,17 +18,23 @@ namespace {
 
 TriState StateOf(const QCheckBox* box) {
     switch (box->checkState()) {
-        case Qt::PartiallyChecked: return TriState::Grey;
-        case Qt::Checked: return TriState::Checked;
-        default: return TriState::Unchecked;
+        case Qt::PartiallyChecked:
+            return TriState::Grey;
+        case Qt::Checked:
+            return TriState::Checked;
+        default:
+            return TriState::Unchecked;
     }
 }
 
 Qt::CheckState CheckStateOf(TriState state) {
     switch (state) {
-        case TriState::Grey: return Qt::PartiallyChecked;
-        case TriState::Checked: return Qt::Checked;
-        default: return Qt::Unchecked;
+        case TriState::Grey:
+            return Qt::PartiallyChecked;
+        case TriState::Checked:
+            return Qt::Checked;
+        default:
+            return Qt::Unchecked;
     }
 }
 
@@ -64,10 +70,10 @@ ConnectionPageWidget::ConnectionPageWidget(QWidget* parent) : PageWidget(parent)
     top->setColumnStretch(2, 1);
     page->addLayout(top);
 
-    notRcInCall_ = NewCheckBox(QStringLiteral("CheckBoxNotRcInCall"),
-                               // Two lines: the caption is wider than the page.
-                               QStringLiteral("Отбивать входяще вызовы\n(DTMF управление невозможно)"),
-                               this);
+    notRcInCall_ =
+        NewCheckBox(QStringLiteral("CheckBoxNotRcInCall"),
+                    // Two lines: the caption is wider than the page.
+                    QStringLiteral("Отбивать входяще вызовы\n(DTMF управление невозможно)"), this);
     notAck_ = NewCheckBox(QStringLiteral("CheckBoxNotACK"),
                           QStringLiteral("Для доставки достаточно дозвониться"), this);
     page->addWidget(notRcInCall_);
@@ -106,8 +112,8 @@ QWidget* ConnectionPageWidget::NewReportsGroup(const QString& title, const QStri
     grid->addWidget(reports.count, 0, 1, Qt::AlignLeft);
     reports.waitTime = NewList(waitName, kTranspWaitTimeItems, group);
     grid->addWidget(
-        NewWrappedLabel(QStringLiteral("Снять данные с передачи, если не переданны за"), group),
-        1, 0);
+        NewWrappedLabel(QStringLiteral("Снять данные с передачи, если не переданны за"), group), 1,
+        0);
     grid->addWidget(reports.waitTime, 1, 1, Qt::AlignLeft);
     grid->setColumnStretch(0, 1);
 
@@ -122,9 +128,8 @@ QWidget* ConnectionPageWidget::NewReportsGroup(const QString& title, const QStri
                                        QStringLiteral("Вх.%1").arg(i + 1), sources);
         boxes->addWidget(reports.input[i], i / 4, i % 4);
     }
-    reports.power =
-        NewCheckBox(prefix + QStringLiteral("Power"), QStringLiteral("Неисправность питания"),
-                    sources);
+    reports.power = NewCheckBox(prefix + QStringLiteral("Power"),
+                                QStringLiteral("Неисправность питания"), sources);
     reports.test =
         NewCheckBox(prefix + QStringLiteral("Test"), QStringLiteral("Тестовое сообщение"), sources);
     reports.arm = NewCheckBox(prefix + QStringLiteral("Arm"), QStringLiteral("ОХРАНА"), sources);

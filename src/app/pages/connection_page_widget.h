@@ -15,7 +15,7 @@ struct ConnectionPage;
 
 class ConnectionPageWidget : public PageWidget {
     Q_OBJECT
-public:
+  public:
     explicit ConnectionPageWidget(QWidget* parent = nullptr);
 
     void StorePage(Images& images, int pageType) override;
@@ -25,7 +25,7 @@ public:
     void SetValues(const ConnectionPage& page);
     QLabel* heading() const { return heading_; }
 
-private:
+  private:
     struct Reports {
         QComboBox* count = nullptr;
         QComboBox* waitTime = nullptr;

@@ -44,14 +44,14 @@ GeneralPageWidget::GeneralPageWidget(QWidget* parent) : PageWidget(parent) {
 
     smsPassword_ =
         new SecretEdit(QStringLiteral("MaskEditPassword"), QStringLiteral("nnnnnnnn; "), security);
-    grid->addWidget(
-        NewWrappedLabel(QStringLiteral("Пароль доступа для SMS управления"), security), 2, 0);
+    grid->addWidget(NewWrappedLabel(QStringLiteral("Пароль доступа для SMS управления"), security),
+                    2, 0);
     grid->addWidget(smsPassword_, 2, 1);
 
     dtmfPassword_ =
         new SecretEdit(QStringLiteral("MaskEditDTMFPass"), QStringLiteral("0000; "), security);
-    grid->addWidget(
-        NewWrappedLabel(QStringLiteral("Пароль доступа для DTMF управления"), security), 3, 0);
+    grid->addWidget(NewWrappedLabel(QStringLiteral("Пароль доступа для DTMF управления"), security),
+                    3, 0);
     grid->addWidget(dtmfPassword_, 3, 1);
 
     ack_ = NewCheckBox(QStringLiteral("CheckBoxACK"),

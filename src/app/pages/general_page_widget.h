@@ -14,7 +14,7 @@ class SecretEdit;
 
 class GeneralPageWidget : public PageWidget {
     Q_OBJECT
-public:
+  public:
     explicit GeneralPageWidget(QWidget* parent = nullptr);
 
     void StorePage(Images& images, int pageType) override;
@@ -27,7 +27,7 @@ public:
     QPushButton* pinButton() const { return pinButton_; }
     QLineEdit* pinEdit() const { return pin_; }
 
-private:
+  private:
     QCheckBox* ack_ = nullptr;
     QCheckBox* controlOnlyList_ = nullptr;
     QCheckBox* dtmfControlOnlyList_ = nullptr;

@@ -24,9 +24,8 @@ GpsPageWidget::GpsPageWidget(QWidget* parent) : PageWidget(parent) {
     QWidget* tracking = this;
     auto* trackingGrid = new QGridLayout;
     trackingGrid->setContentsMargins(4, 4, 4, 4);
-    trackingOn_ =
-        NewCheckBox(QStringLiteral("CheckBoxGPSTrackingOn"), QStringLiteral("GPS - трекинг включен"),
-                    tracking);
+    trackingOn_ = NewCheckBox(QStringLiteral("CheckBoxGPSTrackingOn"),
+                              QStringLiteral("GPS - трекинг включен"), tracking);
     trackingGrid->addWidget(trackingOn_, 0, 0, 1, 3);
     periodVal_ = new NumericUpDown(QStringLiteral("EditGPSPeriodVal"),
                                    QStringLiteral("UpDownGPSPeriodVal"), this);

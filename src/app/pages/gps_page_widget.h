@@ -13,7 +13,7 @@ class NumericUpDown;
 
 class GpsPageWidget : public PageWidget {
     Q_OBJECT
-public:
+  public:
     explicit GpsPageWidget(QWidget* parent = nullptr);
 
     void StorePage(Images& images, int pageType) override;
@@ -22,7 +22,7 @@ public:
     GpsPage Values() const;
     void SetValues(const GpsPage& page);
 
-private:
+  private:
     // The recorder's period and unit can be edited only while the recorder is on.
     void ApplyBlackBoxSwitch();
     // Seconds need a period of at least 10, minutes of at least 1.

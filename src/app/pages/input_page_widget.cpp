@@ -116,8 +116,8 @@ InputPageWidget::InputPageWidget(QWidget* parent) : PageWidget(parent) {
     // Both captions take two lines: one line each is wider than the page.
     kind->addWidget(NewLabel(QString(), QStringLiteral("Тип\nвхода"), this));
     kind->addWidget(sensType_);
-    kind->addWidget(NewLabel(QString(), QStringLiteral("Время усреднения\nвходного сгнала"), this), 1,
-                    Qt::AlignRight);
+    kind->addWidget(NewLabel(QString(), QStringLiteral("Время усреднения\nвходного сгнала"), this),
+                    1, Qt::AlignRight);
     kind->addWidget(averageTime_);
     page->addLayout(kind);
 
@@ -160,15 +160,16 @@ InputPageWidget::InputPageWidget(QWidget* parent) : PageWidget(parent) {
     zoneGrid->setColumnStretch(1, 1);
     page->addWidget(zone);
 
-    zone24h_ = NewCheckBox(QStringLiteral("CheckBox24HZone"),
-                           QStringLiteral("Всегда контролировать этот вход (24 часа в сутки)"), this);
+    zone24h_ =
+        NewCheckBox(QStringLiteral("CheckBox24HZone"),
+                    QStringLiteral("Всегда контролировать этот вход (24 часа в сутки)"), this);
     page->addWidget(zone24h_);
 
     auto* times = new QGridLayout;
     times->setContentsMargins(0, 0, 0, 0);
     times->setVerticalSpacing(0);
-    alarmDelay_ =
-        new NumericUpDown(QStringLiteral("EditAlarmDelay"), QStringLiteral("UpDownDelayTime"), this);
+    alarmDelay_ = new NumericUpDown(QStringLiteral("EditAlarmDelay"),
+                                    QStringLiteral("UpDownDelayTime"), this);
     alarmDelay_->setLimits(kAlarmDelayLimits);
     recoveryTime_ = new NumericUpDown(QStringLiteral("EditRecoveryTime"),
                                       QStringLiteral("UpDownRecoveryTime"), this);
@@ -188,8 +189,9 @@ InputPageWidget::InputPageWidget(QWidget* parent) : PageWidget(parent) {
     times->setColumnStretch(0, 1);
     page->addLayout(times);
 
-    releToAlarm_ = NewCheckBox(QStringLiteral("CheckBoxReleToAlarm"),
-                               QStringLiteral("Все реле/выходы управляется тревожным событием"), this);
+    releToAlarm_ =
+        NewCheckBox(QStringLiteral("CheckBoxReleToAlarm"),
+                    QStringLiteral("Все реле/выходы управляется тревожным событием"), this);
     z24hAlarmBlock_ = NewCheckBox(
         QStringLiteral("CheckBoxZ24HAlarmBlock"),
         // Two lines: the caption is wider than the page.
@@ -197,14 +199,12 @@ InputPageWidget::InputPageWidget(QWidget* parent) : PageWidget(parent) {
     page->addWidget(releToAlarm_);
     page->addWidget(z24hAlarmBlock_);
 
-    page->addWidget(NewActionGroup(QStringLiteral(" При переходе в акт. сост. "),
-                                   QStringLiteral("ComboBoxActRele"),
-                                   QStringLiteral("ComboBoxActArmDisMode"), actRele_,
-                                   actArmDisMode_, this));
-    page->addWidget(NewActionGroup(QStringLiteral(" При переходе в пасс. сост. "),
-                                   QStringLiteral("ComboBoxPassRele"),
-                                   QStringLiteral("ComboBoxPassArmDisMode"), passRele_,
-                                   passArmDisMode_, this));
+    page->addWidget(NewActionGroup(
+        QStringLiteral(" При переходе в акт. сост. "), QStringLiteral("ComboBoxActRele"),
+        QStringLiteral("ComboBoxActArmDisMode"), actRele_, actArmDisMode_, this));
+    page->addWidget(NewActionGroup(
+        QStringLiteral(" При переходе в пасс. сост. "), QStringLiteral("ComboBoxPassRele"),
+        QStringLiteral("ComboBoxPassArmDisMode"), passRele_, passArmDisMode_, this));
 
     QGroupBox* alarm = NewGroup(QStringLiteral(" При возникновении тревожного события "), this);
     auto* alarmGrid = new QGridLayout(alarm);
@@ -214,7 +214,8 @@ InputPageWidget::InputPageWidget(QWidget* parent) : PageWidget(parent) {
     listenNum_ = NewList(QStringLiteral("ComboBoxListenNum"), kListenNumItems, alarm);
     alarmGrid->addWidget(gpsAction_, 0, 0, 1, 2);
     alarmGrid->addWidget(
-        NewLabel(QString(), QStringLiteral("Установить голосовое соединение по номеру"), alarm), 1, 0);
+        NewLabel(QString(), QStringLiteral("Установить голосовое соединение по номеру"), alarm), 1,
+        0);
     alarmGrid->addWidget(listenNum_, 1, 1, Qt::AlignLeft);
     alarmGrid->setColumnStretch(0, 1);
     page->addWidget(alarm);

@@ -18,7 +18,7 @@ class NumericUpDown;
 
 class InputPageWidget : public PageWidget {
     Q_OBJECT
-public:
+  public:
     explicit InputPageWidget(QWidget* parent = nullptr);
 
     void StorePage(Images& images, int pageType) override;
@@ -41,7 +41,7 @@ public:
     QPushButton* unitButton() const { return unitButton_; }
     QComboBox* activeLevelList() const { return sensActLevel_; }
 
-private:
+  private:
     void OnHiBarrierChanged(int value);
     void OnLoBarrierChanged(int value);
 

@@ -7,7 +7,7 @@ namespace kvx {
 
 class KeyCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     static constexpr int kCodeColumn = 0;

@@ -19,7 +19,8 @@ KeyGrid::KeyGrid(QWidget* parent) : QTableWidget(kRows, 2, parent) {
     bold.setBold(true);
     setFont(bold);
     setItemDelegate(new KeyCellDelegate(this));
-    setHorizontalHeaderLabels({QStringLiteral("Код ключа TOUCH"), QStringLiteral("Имя пользователя")});
+    setHorizontalHeaderLabels(
+        {QStringLiteral("Код ключа TOUCH"), QStringLiteral("Имя пользователя")});
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(true);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -59,9 +60,13 @@ void KeyGrid::Prepare() {
     setFixedHeight(horizontalHeader()->sizeHint().height() + kRows * rowHeight + 2 * frameWidth());
 }
 
-QString KeyGrid::keyCode(int row) const { return Cell(row, KeyCellDelegate::kCodeColumn); }
+QString KeyGrid::keyCode(int row) const {
+    return Cell(row, KeyCellDelegate::kCodeColumn);
+}
 
-QString KeyGrid::userName(int row) const { return Cell(row, KeyCellDelegate::kNameColumn); }
+QString KeyGrid::userName(int row) const {
+    return Cell(row, KeyCellDelegate::kNameColumn);
+}
 
 void KeyGrid::setKey(int row, const QString& code, const QString& name) {
     SetCell(row, KeyCellDelegate::kCodeColumn, code);

@@ -8,7 +8,7 @@ namespace kvx {
 
 class KeyGrid : public QTableWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int kRows = 8;
     static constexpr int kGridWidth = 345;
     static constexpr int kNumberWidth = 20;
@@ -28,10 +28,10 @@ public:
     // The number shown beside a row.
     QString rowNumber(int row) const;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void OnRowMoved(int logical, int oldVisual, int newVisual);
     void Renumber();
     QString Cell(int row, int column) const;

@@ -83,11 +83,14 @@ void NumericUpDown::setLimits(const UpDownLimits& limits) {
 
 void NumericUpDown::setMaxLength(int length) {
     // Never shorter than the range's numbers: the box would cut a value it is given.
-    const auto digits = std::max(QString::number(minimum_).size(), QString::number(maximum_).size());
+    const auto digits =
+        std::max(QString::number(minimum_).size(), QString::number(maximum_).size());
     edit_->setMaxLength(std::max<int>(length, static_cast<int>(digits)));
 }
 
-void NumericUpDown::stepBy(int steps) { setValue(value_ + steps * step_); }
+void NumericUpDown::stepBy(int steps) {
+    setValue(value_ + steps * step_);
+}
 
 void NumericUpDown::OnTextChanged(const QString& text) {
     const int typed = LeadingNumber(text);

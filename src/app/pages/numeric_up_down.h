@@ -13,7 +13,7 @@ struct UpDownLimits;
 
 class NumericUpDown : public QWidget {
     Q_OBJECT
-public:
+  public:
     // editName and upDownName are the object names of the edit box and of the arrow pair.
     NumericUpDown(const QString& editName, const QString& upDownName, QWidget* parent = nullptr);
 
@@ -39,10 +39,10 @@ public:
     // first other character; no digits give 0. Huge numbers saturate instead of overflowing.
     static int LeadingNumber(const QString& text);
 
-signals:
+  signals:
     void valueChanged(int value);
 
-private:
+  private:
     void OnTextChanged(const QString& text);
     void Show();
     void Assign(int value);

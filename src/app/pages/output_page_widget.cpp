@@ -40,10 +40,10 @@ OutputPageWidget::OutputPageWidget(QWidget* parent) : PageWidget(parent) {
 
     QGroupBox* switching = NewGroup(QStringLiteral(" Тип коммутации "), this);
     auto* switchRow = new QHBoxLayout(switching);
-    level_ = NewRadio(QStringLiteral("RadioButtonReleLevel"), FromUtf8(kSwitchTypeItems[0]),
-                      switching);
-    pulse_ = NewRadio(QStringLiteral("RadioButtonRelePulse"), FromUtf8(kSwitchTypeItems[1]),
-                      switching);
+    level_ =
+        NewRadio(QStringLiteral("RadioButtonReleLevel"), FromUtf8(kSwitchTypeItems[0]), switching);
+    pulse_ =
+        NewRadio(QStringLiteral("RadioButtonRelePulse"), FromUtf8(kSwitchTypeItems[1]), switching);
     pulseTime_ = new NumericUpDown(QStringLiteral("EditRelePulseTime"),
                                    QStringLiteral("UpDownRelePulseTime"), switching);
     pulseTime_->setLimits(kRelePulseLimits);
@@ -71,7 +71,9 @@ OutputPageWidget::OutputPageWidget(QWidget* parent) : PageWidget(parent) {
     ApplySwitchType();
 }
 
-void OutputPageWidget::ApplySwitchType() { pulseTime_->setEnabled(pulse_->isChecked()); }
+void OutputPageWidget::ApplySwitchType() {
+    pulseTime_->setEnabled(pulse_->isChecked());
+}
 
 OutputPage OutputPageWidget::Values() const {
     OutputPage page;

@@ -14,7 +14,7 @@ class NumericUpDown;
 
 class OutputPageWidget : public PageWidget {
     Q_OBJECT
-public:
+  public:
     explicit OutputPageWidget(QWidget* parent = nullptr);
 
     void StorePage(Images& images, int pageType) override;
@@ -24,7 +24,7 @@ public:
     void SetValues(const OutputPage& page);
     QLabel* heading() const { return heading_; }
 
-private:
+  private:
     // The pulse length can be edited only while "импульс" is chosen.
     void ApplySwitchType();
 

@@ -13,16 +13,25 @@ namespace kvx {
 
 PageWidget* CreatePageWidget(PageKind kind, QWidget* parent) {
     switch (kind) {
-        case PageKind::General: return new GeneralPageWidget(parent);
-        case PageKind::Connection: return new ConnectionPageWidget(parent);
-        case PageKind::Clock: return new ClockPageWidget(parent);
-        case PageKind::Power: return new PowerPageWidget(parent);
-        case PageKind::Gps: return new GpsPageWidget(parent);
-        case PageKind::Arming: return new ArmingPageWidget(parent);
-        case PageKind::Input: return new InputPageWidget(parent);
-        case PageKind::Output: return new OutputPageWidget(parent);
+        case PageKind::General:
+            return new GeneralPageWidget(parent);
+        case PageKind::Connection:
+            return new ConnectionPageWidget(parent);
+        case PageKind::Clock:
+            return new ClockPageWidget(parent);
+        case PageKind::Power:
+            return new PowerPageWidget(parent);
+        case PageKind::Gps:
+            return new GpsPageWidget(parent);
+        case PageKind::Arming:
+            return new ArmingPageWidget(parent);
+        case PageKind::Input:
+            return new InputPageWidget(parent);
+        case PageKind::Output:
+            return new OutputPageWidget(parent);
         case PageKind::Picture:
-        case PageKind::None: return nullptr;
+        case PageKind::None:
+            return nullptr;
     }
     return nullptr;
 }

@@ -1,13 +1,13 @@
 #include "app/pages/page_ui.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,9 +20,13 @@ QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString FromImageText(std::string_view bytes) { return FromUtf8(Cp1251ToUtf8(bytes)); }
+QString FromImageText(std::string_view bytes) {
+    return FromUtf8(Cp1251ToUtf8(bytes));
+}
 
-std::string ToImageText(const QString& text) { return Utf8ToCp1251(text.toStdString()); }
+std::string ToImageText(const QString& text) {
+    return Utf8ToCp1251(text.toStdString());
+}
 
 void FillList(QComboBox* box, std::span<const std::string_view> items) {
     const QSignalBlocker block(box);
@@ -57,7 +61,8 @@ QLineEdit* NewMaskedEdit(const QString& name, const QString& mask, QWidget* pare
 void FitWidth(QLineEdit* edit, QChar widest) {
     const QFontMetrics metrics = edit->fontMetrics();
     const int positions = static_cast<int>(edit->displayText().size());
-    const int advance = std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(u'0'));
+    const int advance =
+        std::max(metrics.horizontalAdvance(widest), metrics.horizontalAdvance(u'0'));
     // Never narrower than before: a box that may show letters keeps their room when it echoes.
     edit->setFixedWidth(std::max(edit->minimumWidth(), positions * advance + 14));
 }
@@ -138,6 +143,8 @@ QLabel* NewHeading(const QString& name, QWidget* parent) {
     return label;
 }
 
-QGroupBox* NewGroup(const QString& title, QWidget* parent) { return new QGroupBox(title, parent); }
+QGroupBox* NewGroup(const QString& title, QWidget* parent) {
+    return new QGroupBox(title, parent);
+}
 
 }  // namespace kvx

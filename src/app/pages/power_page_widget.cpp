@@ -30,8 +30,8 @@ PowerPageWidget::PowerPageWidget(QWidget* parent) : PageWidget(parent) {
                                  QStringLiteral("Формировать сообщение при падении"), power);
     powerGrid->addWidget(extPowerFault_, 1, 0, 1, 2);
     recoveryTime_ = NewList(QStringLiteral("ComboBoxRecoveryTime"), kRecoveryTimeItems, power);
-    powerGrid->addWidget(NewWrappedLabel(QStringLiteral("Формировать сообщения не чаще"), power),
-                         2, 0);
+    powerGrid->addWidget(NewWrappedLabel(QStringLiteral("Формировать сообщения не чаще"), power), 2,
+                         0);
     powerGrid->addWidget(recoveryTime_, 2, 1);
     extPowerRec_ = NewCheckBox(QStringLiteral("CheckBoxExtPowerRec"),
                                QStringLiteral("Формировать сообщение при восстановлении"), power);
@@ -52,12 +52,13 @@ PowerPageWidget::PowerPageWidget(QWidget* parent) : PageWidget(parent) {
         NewWrappedLabel(QStringLiteral("Считать разрядом значение меньше или равное, %"), battery),
         0, 0);
     batteryGrid->addWidget(accDischargeVal_, 0, 1);
-    batteryDischargeEventEn_ = NewCheckBox(QStringLiteral("CheckBoxBatteryDischargeEventEn"),
-                                           QStringLiteral("Формировать сообщение при разряде"),
-                                           battery);
+    batteryDischargeEventEn_ =
+        NewCheckBox(QStringLiteral("CheckBoxBatteryDischargeEventEn"),
+                    QStringLiteral("Формировать сообщение при разряде"), battery);
     batteryGrid->addWidget(batteryDischargeEventEn_, 1, 0, 1, 2);
-    sendGpsOnBatteryEv_ = NewCheckBox(QStringLiteral("CheckBoxSendGPS_onBatteryEv"),
-                                      QStringLiteral("Послать один GPS отчет при разряде"), battery);
+    sendGpsOnBatteryEv_ =
+        NewCheckBox(QStringLiteral("CheckBoxSendGPS_onBatteryEv"),
+                    QStringLiteral("Послать один GPS отчет при разряде"), battery);
     batteryGrid->addWidget(sendGpsOnBatteryEv_, 2, 0, 1, 2);
     batteryGrid->setColumnStretch(0, 1);
     page->addWidget(battery);
@@ -67,8 +68,9 @@ PowerPageWidget::PowerPageWidget(QWidget* parent) : PageWidget(parent) {
     in8QualLev_ =
         NewCheckBox(QStringLiteral("CheckBoxIn8QualLev"),
                     QStringLiteral("Индикатор IN8 показывает уровень\nпринимаемого сигнала"), leds);
-    allLedsDis_ = NewCheckBox(QStringLiteral("CheckBoxAllLedsDis"),
-                              QStringLiteral("Выключить все индикаторы,\nкроме POWER/NET и ARM"), leds);
+    allLedsDis_ =
+        NewCheckBox(QStringLiteral("CheckBoxAllLedsDis"),
+                    QStringLiteral("Выключить все индикаторы,\nкроме POWER/NET и ARM"), leds);
     actSvStBlinkEn_ =
         NewCheckBox(QStringLiteral("CheckBoxActSvStBlinkEn"),
                     QStringLiteral("Показывать прошедшую активность\nвходов вспышками"), leds);

@@ -12,7 +12,7 @@ class NumericUpDown;
 
 class PowerPageWidget : public PageWidget {
     Q_OBJECT
-public:
+  public:
     explicit PowerPageWidget(QWidget* parent = nullptr);
 
     void StorePage(Images& images, int pageType) override;
@@ -21,7 +21,7 @@ public:
     PowerPage Values() const;
     void SetValues(const PowerPage& page);
 
-private:
+  private:
     QComboBox* powerSignAverTime_ = nullptr;
     QCheckBox* extPowerFault_ = nullptr;
     QComboBox* recoveryTime_ = nullptr;

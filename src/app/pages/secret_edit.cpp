@@ -22,17 +22,24 @@ SecretEdit::SecretEdit(const QString& editName, const QString& mask, QWidget* pa
     row->addWidget(edit_);
     row->addWidget(reveal_);
     row->addStretch();
-    connect(reveal_, &QToolButton::toggled, this, [this](bool on) {
-        edit_->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
-    });
+    connect(reveal_, &QToolButton::toggled, this,
+            [this](bool on) { edit_->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
 }
 
-QString SecretEdit::text() const { return MaskedText(edit_); }
+QString SecretEdit::text() const {
+    return MaskedText(edit_);
+}
 
-void SecretEdit::setText(const QString& text) { edit_->setText(text); }
+void SecretEdit::setText(const QString& text) {
+    edit_->setText(text);
+}
 
-void SecretEdit::conceal() { reveal_->setChecked(false); }
+void SecretEdit::conceal() {
+    reveal_->setChecked(false);
+}
 
-bool SecretEdit::revealed() const { return edit_->echoMode() == QLineEdit::Normal; }
+bool SecretEdit::revealed() const {
+    return edit_->echoMode() == QLineEdit::Normal;
+}
 
 }  // namespace kvx

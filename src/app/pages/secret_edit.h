@@ -10,7 +10,7 @@ namespace kvx {
 
 class SecretEdit : public QWidget {
     Q_OBJECT
-public:
+  public:
     // editName: object name of the edit box; the toggle is named editName + "Show".
     SecretEdit(const QString& editName, const QString& mask, QWidget* parent = nullptr);
 
@@ -23,7 +23,7 @@ public:
     // Hides the text again; a page does this whenever it is shown anew.
     void conceal();
 
-private:
+  private:
     QLineEdit* edit_ = nullptr;
     QToolButton* reveal_ = nullptr;
 };

@@ -20,6 +20,7 @@
 
 #include "app/about_box.h"
 #include "app/action_icons.h"
+#include "app/controller_actions.h"
 #include "app/dialog_prompts.h"
 #include "app/page_tree.h"
 #include "app/pages/page_factory.h"
@@ -73,6 +74,7 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     small.setPointSize(8);
     setFont(small);
 
+    actions_ = new ControllerActions(*this);
     CreateActions();
     CreateMenus();
     CreateStatusBar();
@@ -409,11 +411,11 @@ void MainWindow::About() {
     box.exec();
 }
 
-void MainWindow::Programm() {}       // filled by the transfer jobs
-void MainWindow::ReadConf() {}       // filled by the transfer jobs
-void MainWindow::CompareConf() {}    // filled by the transfer jobs
-void MainWindow::ReadImei() {}       // filled by the transfer jobs
-void MainWindow::ComPortConfig() {}  // filled by the port dialog
+void MainWindow::Programm() { actions_->Programm(); }
+void MainWindow::ReadConf() { actions_->ReadConf(); }
+void MainWindow::CompareConf() { actions_->CompareConf(); }
+void MainWindow::ReadImei() { actions_->ReadImei(); }
+void MainWindow::ComPortConfig() { actions_->ComPortConfig(); }
 void MainWindow::StartPoller() {}    // filled by the live panel
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -19,6 +19,7 @@ class QToolBar;
 
 namespace kvx {
 
+class ControllerActions;
 class PageTree;
 class PageWidget;
 class WindowPrompts;
@@ -72,6 +73,7 @@ class MainWindow : public QMainWindow {
     QAction* imeiAction() const { return readImei_; }
     QAction* portAction() const { return comPortConfig_; }
     QAction* aboutAction() const { return abaut_; }
+    ControllerActions* controllerActions() const { return actions_; }
 
   signals:
     // After every selection change, once CurrentPage holds the new page (picture pages too).
@@ -119,6 +121,7 @@ class MainWindow : public QMainWindow {
     std::map<int, QWidget*> pictures_;  // page type -> picture page
     QLabel* statusPanels_[kStatusPanelCount] = {};
     std::unique_ptr<WindowPrompts> prompts_;
+    ControllerActions* actions_ = nullptr;  // the controller operations and the port dialog
 
     QAction* fileNew1_ = nullptr;
     QAction* fileOpen1_ = nullptr;

@@ -1,0 +1,40 @@
+#pragma once
+// "Выбор COM порта": the user picks the serial port of the controller. "OK" moves the window's
+// port object to the chosen name and opens it; the dialog stays open while the port is not open,
+// so the user can try another one or cancel.
+#include <QDialog>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QPushButton;
+
+namespace kvx {
+
+class ComPort;
+
+class TFormCOMPortConfig : public QDialog {
+    Q_OBJECT
+  public:
+    static constexpr int kClientWidth = 197;
+    static constexpr int kClientHeight = 130;
+
+    // ports: the serial ports present, in the order to show; the one named like the port's
+    // current name is selected.
+    TFormCOMPortConfig(ComPort& port, const std::vector<std::string>& ports,
+                       QWidget* parent = nullptr);
+
+    QComboBox* comboBox() const { return comComboBox1_; }
+    QPushButton* okButton() const { return button1_; }
+    QPushButton* cancelButton() const { return button2_; }
+
+  private:
+    void Confirm();
+
+    ComPort& port_;
+    QComboBox* comComboBox1_ = nullptr;
+    QPushButton* button1_ = nullptr;  // "OK"
+    QPushButton* button2_ = nullptr;  // "Отмена"
+};
+
+}  // namespace kvx

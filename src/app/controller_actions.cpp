@@ -1,0 +1,139 @@
+#include "app/controller_actions.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <memory>
+
+#include "app/com_port_dialog.h"
+#include "app/main_window.h"
+#include "app/program_application.h"
+#include "app/transfer_dialog.h"
+#include "link/com_port.h"
+#include "link/transfer_worker.h"
+#include "panel/main_panel_control.h"
+
+namespace kvx {
+
+namespace {
+
+// While the window's thread waits for the poller to hold, the poller may itself be waiting for
+// the window (its screen updates are blocking calls): deliver those, but no user input.
+void DeliverPollerCalls() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
+
+ControllerActions::ControllerActions(MainWindow& window)
+    : QObject(&window), window_(window), portLister_([] { return ComPort::EnumComPorts(); }) {}
+
+void ControllerActions::SetPortLister(PortLister lister) {
+    if (lister) portLister_ = std::move(lister);
+}
+
+TFormReadWriteAtion* ControllerActions::CurrentDialog() const {
+    return dialog_;
+}
+
+void ControllerActions::Programm() {
+    RunJob(window_.programAction(), JobCode::Program);
+}
+
+void ControllerActions::ReadConf() {
+    RunJob(window_.readAction(), JobCode::Read);
+}
+
+void ControllerActions::CompareConf() {
+    RunJob(window_.compareAction(), JobCode::Compare);
+}
+
+void ControllerActions::ReadImei() {
+    RunJob(window_.imeiAction(), JobCode::Imei);
+}
+
+bool ControllerActions::PausePoller() {
+    return poller_ == nullptr || poller_->Pause(MainPanelControl::kPauseLimit, &DeliverPollerCalls);
+}
+
+void ControllerActions::ResumePoller() {
+    if (poller_ != nullptr) poller_->Resume();
+}
+
+void ControllerActions::RunJob(QAction* action, JobCode job) {
+    // A disabled action means a job is under way (or the window says no): nothing to start.
+    if (action != nullptr && !action->isEnabled()) return;
+    if (action != nullptr) action->setEnabled(false);
+    if (!PausePoller()) {
+        // The poller is still in the middle of a request: the job must not share the port with
+        // it, so nothing is sent and the user may try again.
+        ResumePoller();
+        if (action != nullptr) action->setEnabled(true);
+        ProgramApplication::ShowError(
+            QStringLiteral("Опрос контроллера не остановился, повторите операцию"));
+        return;
+    }
+    dialog_ = nullptr;
+
+    const int page = window_.CurrentPage();
+    switch (job) {
+        case JobCode::Program:
+        case JobCode::Compare:
+            // The page then shows exactly what goes to the controller.
+            window_.StorePage(page);
+            window_.LoadPage(page);
+            break;
+        case JobCode::Read:
+            window_.StorePage(page);
+            break;
+        case JobCode::Imei:
+            break;
+    }
+
+    auto worker = std::make_unique<TransferWorker>(job, window_.port(), window_.images());
+    worker->Start();
+    auto dialog = std::make_unique<TFormReadWriteAtion>(&window_);
+    connect(dialog.get(), &TFormReadWriteAtion::versionText, &window_,
+            [this](const QString& text) { window_.SetStatusPanel(2, text); });
+    dialog_ = dialog.get();
+    worker->SetReporter(dialog.get());
+    // Returns once the worker has seen a button and closed the dialog.
+    dialog->exec();
+
+    // The worker has finished with the images: the read job's result goes on screen.
+    if (job == JobCode::Read) window_.LoadPage(page);
+    worker.reset();  // waits for the thread to end
+    dialog_ = nullptr;
+    dialog.reset();
+    window_.update();
+
+    ResumePoller();
+    if (action != nullptr) action->setEnabled(true);
+}
+
+void ControllerActions::ComPortConfig() {
+    // Keeps the poller off the port while the dialog may close or reopen it; cleared on every
+    // way out.
+    if (poller_ != nullptr)
+        poller_->BeginPortSetup(MainPanelControl::kPauseLimit, &DeliverPollerCalls);
+    struct EndPortSetup {
+        MainPanelControl* poller;
+        ~EndPortSetup() {
+            if (poller != nullptr) poller->EndPortSetup();
+        }
+    } endPortSetup{poller_};
+
+    std::vector<std::string> ports;
+    try {
+        ports = portLister_();
+    } catch (const EComPort& error) {
+        ProgramApplication::ShowError(QString::fromLocal8Bit(error.what()));
+        return;
+    }
+    {
+        TFormCOMPortConfig dialog(window_.port(), ports, &window_);
+        dialog.exec();
+    }
+    window_.ShowPortState();
+}
+
+}  // namespace kvx

@@ -1,0 +1,55 @@
+#pragma once
+// The window's controller operations: program (F5), read (F6), compare (F7), show IMEI (F10) on
+// a transfer worker with its "Передача данных" dialog, and the COM port dialog. Each handler
+// runs on the window's thread and returns when its dialog has closed.
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/transfer_jobs.h"
+
+class QAction;
+
+namespace kvx {
+
+class MainPanelControl;
+class MainWindow;
+class TFormReadWriteAtion;
+
+class ControllerActions : public QObject {
+    Q_OBJECT
+  public:
+    using PortLister = std::function<std::vector<std::string>()>;
+
+    // The window's images, port, pages, status bar and actions are the ones used.
+    explicit ControllerActions(MainWindow& window);
+
+    // The live panel's poller, once the window has one: paused for every job, held off the port
+    // while the port dialog is open. Without one both do nothing.
+    void SetPoller(MainPanelControl* poller) { poller_ = poller; }
+    // Where the port dialog's list comes from; the system's serial devices by default.
+    void SetPortLister(PortLister lister);
+
+    void Programm();
+    void ReadConf();
+    void CompareConf();
+    void ReadImei();
+    void ComPortConfig();
+
+    // The dialog of the job under way; null between jobs.
+    TFormReadWriteAtion* CurrentDialog() const;
+
+  private:
+    void RunJob(QAction* action, JobCode job);
+    bool PausePoller();
+    void ResumePoller();
+
+    MainWindow& window_;
+    MainPanelControl* poller_ = nullptr;
+    PortLister portLister_;
+    QPointer<TFormReadWriteAtion> dialog_;
+};
+
+}  // namespace kvx

@@ -8,6 +8,8 @@
 
 #include "app/page_tree.h"
 #include "app/picture_page.h"
+#include "files/config_file.h"
+#include "files/program_settings.h"
 #include "window_test_support.h"
 
 namespace kvx::test {
@@ -25,6 +27,8 @@ class MainWindowTest : public QObject {
     void pictureNodesShowTheirPictures();
     void treeNumbersNodesDepthFirst();
     void startUpWithoutFiles();
+    void startUpReadsSettingsAndDefaultFile_data();
+    void startUpReadsSettingsAndDefaultFile();
     void windowIsFixedAtClientSize();
 };
 
@@ -189,6 +193,51 @@ void MainWindowTest::startUpWithoutFiles() {
     QFile settings(folder.File(QStringLiteral("DODIrev.cfg")));
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QCOMPARE(settings.readAll(), QByteArray("[DODIrevCfg]\x02\x85\x42\xB8\x20", 17));
+}
+
+void MainWindowTest::startUpReadsSettingsAndDefaultFile_data() {
+    QTest::addColumn<bool>("goodFile");
+    QTest::newRow("good default.cnt") << true;
+    QTest::newRow("default.cnt with a bad checksum") << false;
+}
+
+void MainWindowTest::startUpReadsSettingsAndDefaultFile() {
+    QFETCH(bool, goodFile);
+    WorkFolder folder;
+    // A port that cannot exist, so no device is opened by the test.
+    const std::string port = "ttyKVX-not-there";
+    QVERIFY(!WriteProgramSettings(FsPathForTest(folder.File("DODIrev.cfg")), port));
+    Images file = FreshImages();
+    file.main[94] = 0x12;
+    file.phone[3] = 0x34;
+    file.touch[5] = 0x56;
+    file.text[7] = 0x78;
+    const QString path = folder.File(QStringLiteral("default.cnt"));
+    QCOMPARE(WriteConfigFile(FsPathForTest(path), file), int{ConfigFileOk});
+    if (!goodFile) {
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::ReadWrite));
+        damaged.seek(292 + 3);  // a byte of the phone-number image
+        damaged.write("\x35", 1);
+    }
+    QStringList log;
+    MainWindow window(RecordingFactory(&log));
+    QCOMPARE(window.port().Port(), port);
+    QCOMPARE(window.StatusPanel(0), QStringLiteral("default.cnt"));
+    QCOMPARE(window.StatusPanel(1), QStringLiteral("NC"));
+    const Images& images = window.images();
+    if (goodFile) {
+        QVERIFY(CompareMainImages(images.main, file.main));
+        QCOMPARE(images.phone, file.phone);
+        QCOMPARE(images.touch, file.touch);
+        QCOMPARE(images.text, file.text);
+    } else {
+        // Every image gets its defaults, also those the file held correctly.
+        QVERIFY(images.main[94] != 0x12);
+        QVERIFY(images.phone != file.phone);
+        QCOMPARE(images.touch[5], std::uint8_t{0});
+        QVERIFY(images.text != file.text);
+    }
 }
 
 void MainWindowTest::windowIsFixedAtClientSize() {

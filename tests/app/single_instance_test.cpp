@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -19,6 +20,13 @@ namespace {
 bool HeldElsewhere(const QString& path) {
     SingleInstanceLock probe(path.toStdString());
     return !probe.TryAcquire();
+}
+
+// The process id the holder wrote into the lock file; 0 before it has written one.
+qint64 LockOwner(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    return file.readAll().trimmed().toLongLong();
 }
 
 }  // namespace
@@ -67,6 +75,14 @@ void SingleInstanceTest::runningWindowRefusesSecondStart() {
     const QString lockPath = runtime.filePath("kvx3180-programmer.lock");
 
     QProcess first;
+    // However the test ends: no window left running, the environment as it was.
+    const auto restore = qScopeGuard([&] {
+        if (first.state() != QProcess::NotRunning) {
+            first.kill();
+            first.waitForFinished();
+        }
+        qputenv("XDG_RUNTIME_DIR", saved);
+    });
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
@@ -74,7 +90,10 @@ void SingleInstanceTest::runningWindowRefusesSecondStart() {
     first.setWorkingDirectory(work.path());
     first.start(binDir + QStringLiteral("/kvx3180-programmer"), {});
     QVERIFY(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(HeldElsewhere(lockPath) || first.state() != QProcess::Running, 10000);
+    // The holder writes its process id once it has the lock. Probing with a lock of our own
+    // instead could take it for a moment and make the starting copy refuse itself.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        LockOwner(lockPath) == first.processId() || first.state() != QProcess::Running, 10000);
     QVERIFY2(first.state() == QProcess::Running, first.readAllStandardError().constData());
     QVERIFY(HeldElsewhere(lockPath));
 
@@ -104,7 +123,6 @@ void SingleInstanceTest::runningWindowRefusesSecondStart() {
     SingleInstanceLock third;
     QVERIFY(!RefuseSecondInstance(third));
     QVERIFY(third.Held());
-    qputenv("XDG_RUNTIME_DIR", saved);
 }
 
 }  // namespace kvx::test

@@ -27,6 +27,11 @@ void DeliverPollerCalls() {
 ControllerActions::ControllerActions(MainWindow& window)
     : QObject(&window), window_(window), portLister_([] { return ComPort::EnumComPorts(); }) {}
 
+void ControllerActions::SetPoller(MainPanelControl* poller, std::function<void()> pump) {
+    poller_ = poller;
+    pump_ = pump ? std::move(pump) : std::function<void()>(&DeliverPollerCalls);
+}
+
 void ControllerActions::SetPortLister(PortLister lister) {
     if (lister) portLister_ = std::move(lister);
 }
@@ -52,7 +57,7 @@ void ControllerActions::ReadImei() {
 }
 
 bool ControllerActions::PausePoller() {
-    return poller_ == nullptr || poller_->Pause(MainPanelControl::kPauseLimit, &DeliverPollerCalls);
+    return poller_ == nullptr || poller_->Pause(MainPanelControl::kPauseLimit, pump_);
 }
 
 void ControllerActions::ResumePoller() {
@@ -113,8 +118,7 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
 void ControllerActions::ComPortConfig() {
     // Keeps the poller off the port while the dialog may close or reopen it; cleared on every
     // way out.
-    if (poller_ != nullptr)
-        poller_->BeginPortSetup(MainPanelControl::kPauseLimit, &DeliverPollerCalls);
+    if (poller_ != nullptr) poller_->BeginPortSetup(MainPanelControl::kPauseLimit, pump_);
     struct EndPortSetup {
         MainPanelControl* poller;
         ~EndPortSetup() {

@@ -27,8 +27,10 @@ class ControllerActions : public QObject {
     explicit ControllerActions(MainWindow& window);
 
     // The live panel's poller, once the window has one: paused for every job, held off the port
-    // while the port dialog is open. Without one both do nothing.
-    void SetPoller(MainPanelControl* poller) { poller_ = poller; }
+    // while the port dialog is open. Without one both do nothing. pump: what the window's thread
+    // runs while it waits for the poller to hold (it must deliver the poller's calls into the
+    // window); empty means the window's pending events, user input excepted.
+    void SetPoller(MainPanelControl* poller, std::function<void()> pump = {});
     // Where the port dialog's list comes from; the system's serial devices by default.
     void SetPortLister(PortLister lister);
 
@@ -48,6 +50,7 @@ class ControllerActions : public QObject {
 
     MainWindow& window_;
     MainPanelControl* poller_ = nullptr;
+    std::function<void()> pump_;
     PortLister portLister_;
     QPointer<TFormReadWriteAtion> dialog_;
 };

@@ -22,6 +22,7 @@
 #include "app/action_icons.h"
 #include "app/controller_actions.h"
 #include "app/dialog_prompts.h"
+#include "app/live_panel.h"
 #include "app/page_tree.h"
 #include "app/pages/page_factory.h"
 #include "app/pages/page_widget.h"
@@ -87,6 +88,7 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     }
 
     StartUp();
+    live_ = std::make_unique<LivePanel>(*this);
     tree_->setFocus();
     tree_->SelectPage(0);
     QTimer::singleShot(100, this, &MainWindow::StartPoller);
@@ -416,7 +418,7 @@ void MainWindow::ReadConf() { actions_->ReadConf(); }
 void MainWindow::CompareConf() { actions_->CompareConf(); }
 void MainWindow::ReadImei() { actions_->ReadImei(); }
 void MainWindow::ComPortConfig() { actions_->ComPortConfig(); }
-void MainWindow::StartPoller() {}    // filled by the live panel
+void MainWindow::StartPoller() { live_->Start(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // However the close was asked for, and only once: nothing here asks or reports.

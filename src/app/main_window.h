@@ -20,6 +20,7 @@ class QToolBar;
 namespace kvx {
 
 class ControllerActions;
+class LivePanel;
 class PageTree;
 class PageWidget;
 class WindowPrompts;
@@ -74,6 +75,7 @@ class MainWindow : public QMainWindow {
     QAction* portAction() const { return comPortConfig_; }
     QAction* aboutAction() const { return abaut_; }
     ControllerActions* controllerActions() const { return actions_; }
+    LivePanel* livePanel() const { return live_.get(); }
 
   signals:
     // After every selection change, once CurrentPage holds the new page (picture pages too).
@@ -133,6 +135,8 @@ class MainWindow : public QMainWindow {
     QAction* abaut_ = nullptr;
     QAction* readImei_ = nullptr;
     QAction* close_ = nullptr;
+    // Last, so it goes first: the poller ends while the port and the pages still exist.
+    std::unique_ptr<LivePanel> live_;
 };
 
 }  // namespace kvx

@@ -1,0 +1,115 @@
+#include "app/live_panel.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <optional>
+
+#include "app/controller_actions.h"
+#include "app/main_window.h"
+#include "app/pages/clock_page_widget.h"
+#include "app/pages/general_page_widget.h"
+#include "app/pages/input_page_widget.h"
+#include "panel/panel_clock.h"
+
+namespace kvx {
+
+namespace {
+
+constexpr int kGeneralPageType = 1;
+
+}  // namespace
+
+LivePanel::LivePanel(MainWindow& window)
+    : QObject(nullptr), window_(window), port_(window.port()), view_(window) {
+    WireControls();
+    if (ControllerActions* actions = window_.controllerActions()) actions->SetPoller(&poller_);
+}
+
+LivePanel::~LivePanel() {
+    Stop();
+}
+
+void LivePanel::Start() {
+    if (!disabled_) poller_.Start();
+}
+
+void LivePanel::Stop() {
+    adapter_.Detach();
+    poller_.Stop(Pump());
+}
+
+MainPanelControl::Pump LivePanel::Pump() {
+    return [this] { adapter_.DeliverPending(); };
+}
+
+void LivePanel::WireControls() {
+    // Every page change rewrites the level labels, picture pages included.
+    connect(&window_, &MainWindow::pageSelected, this, [this] { view_.UpdateLevelLabels(); });
+
+    if (auto* general = qobject_cast<GeneralPageWidget*>(window_.PageWidgetOf(kGeneralPageType))) {
+        connect(general->pinButton(), &QPushButton::clicked, this, [this] {
+            // The PIN typed on the page must stand in the image before the poller sends it.
+            window_.StorePage(kGeneralPageType);
+            flags_.SetPinRequest = true;
+        });
+    }
+
+    if (ClockPageWidget* clock = view_.ClockPage()) {
+        // "Установить" acts on the press of any mouse button, never from the keyboard.
+        clock->setClockButton()->installEventFilter(this);
+        clock->controllerClockEdit()->installEventFilter(this);
+        connect(clock->syncClockButton(), &QPushButton::clicked, this, [this, clock] {
+            flags_.PlaceTimeRequest(clock->pcClockEdit()->displayText().toStdString());
+        });
+    }
+
+    if (InputPageWidget* input = view_.InputPage()) {
+        // Connected after the page's own handlers, which keep the limits in order first.
+        for (QSlider* bar : {input->hiBarrier(), input->loBarrier()}) {
+            connect(bar, &QSlider::valueChanged, this, [this] {
+                view_.UpdateLevelLabels();
+                view_.UpdateAlarmColour();
+            });
+        }
+        connect(input->unitButton(), &QPushButton::clicked, this, [this, input] {
+            QPushButton* button = input->unitButton();
+            button->setText(
+                QString::fromStdString(ToggledUnitCaption(button->text().toStdString())));
+            view_.UpdateLevelLabels();
+        });
+    }
+}
+
+bool LivePanel::PlaceTypedTime() {
+    ClockPageWidget* clock = view_.ClockPage();
+    // The blanks of empty positions are part of the text the poller reads the fields from.
+    const std::string text = clock->controllerClockEdit()->displayText().toStdString();
+    flags_.SetTimeText(text);
+    if (const std::optional<std::string> message = CheckTimeText(text)) {
+        QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kSetTimeCaption),
+                        QString::fromStdString(*message), QMessageBox::Ok, &window_);
+        box.exec();
+        return false;
+    }
+    flags_.PlaceTimeRequest(text);
+    return true;
+}
+
+bool LivePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (ClockPageWidget* clock = view_.ClockPage()) {
+        if (watched == clock->setClockButton() && event->type() == QEvent::MouseButtonPress) {
+            // A failed check has shown its box: the button is not left half pressed behind it.
+            return !PlaceTypedTime();
+        }
+        if (watched == clock->controllerClockEdit()) {
+            if (event->type() == QEvent::FocusIn) flags_.ContrTimeEditing = true;
+            if (event->type() == QEvent::FocusOut) flags_.ContrTimeEditing = false;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kvx

@@ -1,0 +1,126 @@
+#include "app/window_panel_view.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPalette>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+
+#include "app/main_window.h"
+#include "app/page_tree.h"
+#include "app/pages/arming_page_widget.h"
+#include "app/pages/clock_page_widget.h"
+#include "app/pages/input_page_widget.h"
+#include "app/pages/key_grid.h"
+
+namespace kvx {
+
+namespace {
+
+// Every page of a kind shares one widget: any page type of the kind finds it.
+constexpr int kInputPageType = 15;
+constexpr int kClockPageType = 10;
+constexpr int kArmingPageType = 13;
+constexpr std::size_t kPinOffset = 105;
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+}  // namespace
+
+InputPageWidget* WindowPanelView::InputPage() const {
+    return qobject_cast<InputPageWidget*>(window_.PageWidgetOf(kInputPageType));
+}
+
+ClockPageWidget* WindowPanelView::ClockPage() const {
+    return qobject_cast<ClockPageWidget*>(window_.PageWidgetOf(kClockPageType));
+}
+
+ArmingPageWidget* WindowPanelView::ArmingPage() const {
+    return qobject_cast<ArmingPageWidget*>(window_.PageWidgetOf(kArmingPageType));
+}
+
+int WindowPanelView::SelectedPage() {
+    return window_.pageTree()->SelectedPage();
+}
+
+void WindowPanelView::SetStatusText(int panel, const std::string& text) {
+    window_.SetStatusPanel(panel, Text(text));
+}
+
+std::array<std::uint8_t, 4> WindowPanelView::PinBytes() {
+    const auto& main = window_.images().main;
+    return {main[kPinOffset], main[kPinOffset + 1], main[kPinOffset + 2], main[kPinOffset + 3]};
+}
+
+KeyRows WindowPanelView::ReadKeyGrid() {
+    KeyRows grid;
+    const ArmingPageWidget* page = ArmingPage();
+    if (page == nullptr) return grid;  // every row empty-coded: counts as occupied
+    for (int row = 0; row < KeyGrid::kRows; ++row) {
+        grid[static_cast<std::size_t>(row)] = {page->keyGrid()->keyCode(row).toStdString(),
+                                               page->keyGrid()->userName(row).toStdString()};
+    }
+    return grid;
+}
+
+void WindowPanelView::WriteKeyRow(int row, const KeyRow& keyRow) {
+    if (ArmingPageWidget* page = ArmingPage(); page != nullptr && row >= 1 && row <= 8) {
+        page->keyGrid()->setKey(row - 1, Text(keyRow.code), Text(keyRow.name));
+    }
+}
+
+void WindowPanelView::ShowMessage(const std::string& caption, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, Text(caption), Text(text), QMessageBox::Ok, &window_);
+    box.exec();
+}
+
+void WindowPanelView::SetPcTime(const std::string& text) {
+    if (ClockPageWidget* page = ClockPage()) page->pcClockEdit()->setText(Text(text));
+}
+
+void WindowPanelView::SetControllerTime(const std::string& text) {
+    if (ClockPageWidget* page = ClockPage()) page->controllerClockEdit()->setText(Text(text));
+}
+
+void WindowPanelView::ShowLevel(int level) {
+    InputPageWidget* page = InputPage();
+    if (page == nullptr) return;
+    page->levelBar()->setValue(level);
+    UpdateLevelLabels();
+    UpdateAlarmColour();
+}
+
+void WindowPanelView::UpdateLevelLabels() {
+    InputPageWidget* page = InputPage();
+    if (page == nullptr) return;
+    const LevelLabels labels = LevelLabelTexts(
+        page->hiBarrier()->value(), page->levelBar()->value(), page->loBarrier()->value(),
+        UnitOfButton(page->unitButton()->text().toStdString()), window_.pageTree()->SelectedPage(),
+        QLocale::system().decimalPoint().toStdString());
+    page->hiBarrierLabel()->setText(Text(labels.hi));
+    page->currentValueLabel()->setText(Text(labels.current));
+    page->loBarrierLabel()->setText(Text(labels.lo));
+}
+
+void WindowPanelView::UpdateAlarmColour() {
+    InputPageWidget* page = InputPage();
+    if (page == nullptr) return;
+    alarmColour_ = NextAlarmColour(alarmColour_, page->activeLevelList()->currentIndex(),
+                                   page->levelBar()->value(), page->loBarrier()->value(),
+                                   page->hiBarrier()->value());
+    QLabel* label = page->currentValueLabel();
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, alarmColour_ == AlarmColour::Red
+                                           ? QColor(255, 0, 0)
+                                           : QApplication::palette().color(QPalette::Button));
+    label->setPalette(palette);
+}
+
+}  // namespace kvx

@@ -1,0 +1,48 @@
+#pragma once
+// The poller's view on the window's own controls: the status bar, the PIN bytes of the main image,
+// the key grid, the two clock fields and the input level. Used on the window's thread only (the
+// poller reaches it through PanelViewAdapter). A page kind without its widget is left alone.
+#include <string>
+
+#include "panel/panel_level.h"
+#include "panel/panel_view.h"
+
+namespace kvx {
+
+class ArmingPageWidget;
+class ClockPageWidget;
+class InputPageWidget;
+class MainWindow;
+
+class WindowPanelView : public PanelView {
+  public:
+    explicit WindowPanelView(MainWindow& window) : window_(window) {}
+
+    int SelectedPage() override;
+    void SetStatusText(int panel, const std::string& text) override;
+    std::array<std::uint8_t, 4> PinBytes() override;
+    KeyRows ReadKeyGrid() override;
+    void WriteKeyRow(int row, const KeyRow& keyRow) override;
+    void ShowMessage(const std::string& caption, const std::string& text) override;
+    void SetPcTime(const std::string& text) override;
+    void SetControllerTime(const std::string& text) override;
+    void ShowLevel(int level) override;
+
+    // The three value labels of the input page from the two limits and the level bar, in the
+    // unit the unit button does not name, for the selected page's full scale.
+    void UpdateLevelLabels();
+    // The colour of the current value from the level, the limits and the active level; painted.
+    void UpdateAlarmColour();
+    // One colour for the whole program: it outlives page changes.
+    AlarmColour Colour() const { return alarmColour_; }
+
+    InputPageWidget* InputPage() const;
+    ClockPageWidget* ClockPage() const;
+    ArmingPageWidget* ArmingPage() const;
+
+  private:
+    MainWindow& window_;
+    AlarmColour alarmColour_ = AlarmColour::ButtonFace;
+};
+
+}  // namespace kvx

@@ -25,6 +25,7 @@ constexpr int kGeneralPageType = 1;
 LivePanel::LivePanel(MainWindow& window)
     : QObject(nullptr), window_(window), port_(window.port()), view_(window) {
     WireControls();
+    view_.PaintAlarmColour();
     if (ControllerActions* actions = window_.controllerActions()) actions->SetPoller(&poller_);
 }
 

@@ -115,6 +115,12 @@ void WindowPanelView::UpdateAlarmColour() {
     alarmColour_ = NextAlarmColour(alarmColour_, page->activeLevelList()->currentIndex(),
                                    page->levelBar()->value(), page->loBarrier()->value(),
                                    page->hiBarrier()->value());
+    PaintAlarmColour();
+}
+
+void WindowPanelView::PaintAlarmColour() {
+    InputPageWidget* page = InputPage();
+    if (page == nullptr) return;
     QLabel* label = page->currentValueLabel();
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, alarmColour_ == AlarmColour::Red

@@ -35,6 +35,8 @@ class WindowPanelView : public PanelView {
     void UpdateAlarmColour();
     // One colour for the whole program: it outlives page changes.
     AlarmColour Colour() const { return alarmColour_; }
+    // Paints the current value's label with the colour as it stands (the button face at first).
+    void PaintAlarmColour();
 
     InputPageWidget* InputPage() const;
     ClockPageWidget* ClockPage() const;

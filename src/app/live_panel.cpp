@@ -1,6 +1,7 @@
 #include "app/live_panel.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -107,7 +108,14 @@ bool LivePanel::eventFilter(QObject* watched, QEvent* event) {
         }
         if (watched == clock->controllerClockEdit()) {
             if (event->type() == QEvent::FocusIn) flags_.ContrTimeEditing = true;
-            if (event->type() == QEvent::FocusOut) flags_.ContrTimeEditing = false;
+            // The field stays the window's focus while another window is in front (a message
+            // box, another program): the user is still typing into it.
+            if (event->type() == QEvent::FocusOut) {
+                const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                    flags_.ContrTimeEditing = false;
+                }
+            }
         }
     }
     return QObject::eventFilter(watched, event);

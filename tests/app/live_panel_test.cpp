@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -266,6 +267,10 @@ void LivePanelTest::controllerClockIsNotReadWhileTheFieldHasFocus() {
     QCOMPARE(field->displayText(), QStringLiteral("01.02.03 04:05:00"));
     QVERIFY(page->pcClockEdit()->displayText() != pcBefore);  // the PC clock keeps running
 
+    // Another window in front leaves the field the window's focus: still editing.
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(field, &away);
+    QVERIFY(w.window->livePanel()->flags().ContrTimeEditing);
     page->syncClockButton()->setFocus();
     QVERIFY(!w.window->livePanel()->flags().ContrTimeEditing);
     QTRY_VERIFY_WITH_TIMEOUT(w.Count(CmdReadClock) > 0, kWaitMs);

@@ -27,7 +27,10 @@ LivePanel::LivePanel(MainWindow& window)
     : QObject(nullptr), window_(window), port_(window.port()), view_(window) {
     WireControls();
     view_.PaintAlarmColour();
-    if (ControllerActions* actions = window_.controllerActions()) actions->SetPoller(&poller_);
+    // While the actions wait for the poller to hold, only the poller's own calls are delivered.
+    if (ControllerActions* actions = window_.controllerActions()) {
+        actions->SetPoller(&poller_, Pump());
+    }
 }
 
 LivePanel::~LivePanel() {

@@ -35,6 +35,7 @@ LivePanel::LivePanel(MainWindow& window)
 
 LivePanel::~LivePanel() {
     Stop();
+    if (ControllerActions* actions = window_.controllerActions()) actions->SetPoller(nullptr);
 }
 
 void LivePanel::Start() {

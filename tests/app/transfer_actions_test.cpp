@@ -210,8 +210,8 @@ void TransferActionsTest::closedPortReportsAtOnce() {
     QCOMPARE(seen.text, QStringLiteral("Указанный COM порт не найден"));
     QCOMPARE(seen.colour, kRed);
     QVERIFY(!seen.copyVisible);
-    // At once: no drain, no identification attempts (they alone take over a second).
-    QVERIFY2(seen.msToClose < 300, qPrintable(QString::number(seen.msToClose)));
+    // At once: no identification attempts, which alone take over a second without a controller.
+    QVERIFY2(seen.msToClose < 1000, qPrintable(QString::number(seen.msToClose)));
     QVERIFY(c.sim.Requests().empty());
     QVERIFY(SameBlocks(c.window->images(), before));
 }

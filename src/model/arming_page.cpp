@@ -3,22 +3,12 @@
 #include <string>
 
 #include "model/codecs.h"
+#include "model/control_names.h"
 #include "model/item_lists.h"
 #include "model/page_fields.h"
 #include "model/page_type.h"
 
 namespace kvx {
-namespace {
-
-std::string ArmControl(std::size_t i) {
-    return "ComboBoxArmToRele" + std::to_string(i + 1);
-}
-std::string DisarmControl(std::size_t i) {
-    return "ComboBoxDisarmToRele" + std::to_string(i + 1);
-}
-
-}  // namespace
-
 void StoreArmingPage(const ArmingPage& page, Images& images, int pageType) {
     if (PageKindOf(pageType) != PageKind::Arming) return;
     const int t = pageType;
@@ -29,10 +19,11 @@ void StoreArmingPage(const ArmingPage& page, Images& images, int pageType) {
     }
     SetField(images, PageField(t, "EditDelayARM"),
              static_cast<unsigned>(kDelayArmLimits.Clamp(page.delayArm)));
-    for (std::size_t i = 0; i < 7; ++i)
-        SetList(images, PageField(t, ArmControl(i)), page.armToRele[i]);
     for (std::size_t i = 0; i < 7; ++i) {
-        SetList(images, PageField(t, DisarmControl(i)), page.disarmToRele[i]);
+        SetList(images, PageField(t, kArmToRele[i]), page.armToRele[i]);
+    }
+    for (std::size_t i = 0; i < 7; ++i) {
+        SetList(images, PageField(t, kDisarmToRele[i]), page.disarmToRele[i]);
     }
     SetList(images, PageField(t, "ComboBoxADHint"), page.adHint);
     SetFlag(images, PageField(t, "CheckBoxSendGPS_onARM"), page.sendGpsOnArm);
@@ -52,8 +43,8 @@ ArmingPage LoadArmingPage(Images& images, int pageType) {
     page.delayArm =
         kDelayArmLimits.Clamp(static_cast<int>(GetField(images, PageField(t, "EditDelayARM"))));
     for (std::size_t i = 0; i < 7; ++i) {
-        page.armToRele[i] = GetList(images, PageField(t, ArmControl(i)));
-        page.disarmToRele[i] = GetList(images, PageField(t, DisarmControl(i)));
+        page.armToRele[i] = GetList(images, PageField(t, kArmToRele[i]));
+        page.disarmToRele[i] = GetList(images, PageField(t, kDisarmToRele[i]));
     }
     page.adHint = GetList(images, PageField(t, "ComboBoxADHint"));
     page.sendGpsOnArm = GetFlag(images, PageField(t, "CheckBoxSendGPS_onARM"));

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/codecs.h"
+#include "model/control_names.h"
 #include "model/item_lists.h"
 #include "model/page_fields.h"
 #include "model/page_type.h"
@@ -44,8 +45,7 @@ void StoreConnectionPage(const ConnectionPage& page, Images& images, int pageTyp
     SetList(images, PageField(t, "ComboBoxTranspPrior"), page.transpPrior);
     SetFlag(images, PageField(t, "CheckBoxNotACK"), page.notAck);
     for (std::size_t i = 0; i < 8; ++i) {
-        const std::string n = std::to_string(i + 1);
-        SetFlag(images, PageField(t, "CheckBoxMaskDInput" + n), page.maskDInput[i]);
+        SetFlag(images, PageField(t, kMaskDInput[i]), page.maskDInput[i]);
     }
     SetFlag(images, PageField(t, "CheckBoxMaskDPower"), page.maskDPower);
     SetFlag(images, PageField(t, "CheckBoxMaskDArm"), page.maskDArm);
@@ -56,8 +56,7 @@ void StoreConnectionPage(const ConnectionPage& page, Images& images, int pageTyp
     SetFlag(images, PageField(t, "CheckBoxMaskSDisarm"), page.maskSDisarm);
     SetFlag(images, PageField(t, "CheckBoxMaskSTest"), page.maskSTest);
     for (std::size_t i = 0; i < 8; ++i) {
-        const std::string n = std::to_string(i + 1);
-        SetFlag(images, PageField(t, "CheckBoxMaskSInput" + n), page.maskSInput[i]);
+        SetFlag(images, PageField(t, kMaskSInput[i]), page.maskSInput[i]);
     }
     // Grey sends the current coordinate only; checked sends the stored track too.
     SetFlag(images, PageField(t, "CheckBoxDGPS", FieldKind::GpsBox),
@@ -84,9 +83,8 @@ ConnectionPage LoadConnectionPage(Images& images, int pageType) {
     page.transpPrior = GetList(images, PageField(t, "ComboBoxTranspPrior"));
     page.notAck = GetFlag(images, PageField(t, "CheckBoxNotACK"));
     for (std::size_t i = 0; i < 8; ++i) {
-        const std::string n = std::to_string(i + 1);
-        page.maskDInput[i] = GetFlag(images, PageField(t, "CheckBoxMaskDInput" + n));
-        page.maskSInput[i] = GetFlag(images, PageField(t, "CheckBoxMaskSInput" + n));
+        page.maskDInput[i] = GetFlag(images, PageField(t, kMaskDInput[i]));
+        page.maskSInput[i] = GetFlag(images, PageField(t, kMaskSInput[i]));
     }
     page.maskDPower = GetFlag(images, PageField(t, "CheckBoxMaskDPower"));
     page.maskDArm = GetFlag(images, PageField(t, "CheckBoxMaskDArm"));

@@ -4,6 +4,7 @@
 #include <optional>
 #include <variant>
 
+#include "model/control_names.h"
 #include "model/cp1251.h"
 #include "model/defaults.h"
 #include "model/field_table.h"
@@ -100,30 +101,6 @@ void Lists(PageWriter& w, const std::array<std::string_view, N>& controls,
            const std::array<int, N>& values) {
     for (std::size_t i = 0; i < N; ++i) w.List(controls[i], values[i]);
 }
-
-constexpr std::array<std::string_view, 7> kActRele{
-    "ComboBoxActRele1", "ComboBoxActRele2", "ComboBoxActRele3", "ComboBoxActRele4",
-    "ComboBoxActRele5", "ComboBoxActRele6", "ComboBoxActRele7"};
-constexpr std::array<std::string_view, 7> kPassRele{
-    "ComboBoxPassRele1", "ComboBoxPassRele2", "ComboBoxPassRele3", "ComboBoxPassRele4",
-    "ComboBoxPassRele5", "ComboBoxPassRele6", "ComboBoxPassRele7"};
-constexpr std::array<std::string_view, 7> kArmToRele{
-    "ComboBoxArmToRele1", "ComboBoxArmToRele2", "ComboBoxArmToRele3", "ComboBoxArmToRele4",
-    "ComboBoxArmToRele5", "ComboBoxArmToRele6", "ComboBoxArmToRele7"};
-constexpr std::array<std::string_view, 7> kDisarmToRele{
-    "ComboBoxDisarmToRele1", "ComboBoxDisarmToRele2", "ComboBoxDisarmToRele3",
-    "ComboBoxDisarmToRele4", "ComboBoxDisarmToRele5", "ComboBoxDisarmToRele6",
-    "ComboBoxDisarmToRele7"};
-constexpr std::array<std::string_view, 8> kMaskDInput{
-    "CheckBoxMaskDInput1", "CheckBoxMaskDInput2", "CheckBoxMaskDInput3", "CheckBoxMaskDInput4",
-    "CheckBoxMaskDInput5", "CheckBoxMaskDInput6", "CheckBoxMaskDInput7", "CheckBoxMaskDInput8"};
-constexpr std::array<std::string_view, 8> kMaskSInput{
-    "CheckBoxMaskSInput1", "CheckBoxMaskSInput2", "CheckBoxMaskSInput3", "CheckBoxMaskSInput4",
-    "CheckBoxMaskSInput5", "CheckBoxMaskSInput6", "CheckBoxMaskSInput7", "CheckBoxMaskSInput8"};
-constexpr std::array<std::string_view, 4> kTestTimeEdits{"MaskEditTestTime1", "MaskEditTestTime2",
-                                                         "MaskEditTestTime3", "MaskEditTestTime4"};
-constexpr std::array<std::string_view, 4> kTestTimeLists{"ComboBoxTestTime1", "ComboBoxTestTime2",
-                                                         "ComboBoxTestTime3", "ComboBoxTestTime4"};
 
 void DescribeGeneral(PageWriter& w, const GeneralPage& p) {
     w.Flag("CheckBoxACK", p.ack);

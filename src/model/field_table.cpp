@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/control_names.h"
 #include "model/item_lists.h"
 
 namespace kvx {
@@ -118,33 +119,8 @@ constexpr std::array<Field, N> Shrink(const FieldList<Capacity>& list) {
     return out;
 }
 
-constexpr std::array<std::string_view, 7> kOutputLabels{"Реле 1",  "Реле 2",  "Выход 1", "Выход 2",
-                                                        "Выход 3", "Выход 4", "Выход 5"};
 constexpr std::array<std::string_view, 8> kInputLabels{"Вх.1", "Вх.2", "Вх.3", "Вх.4",
                                                        "Вх.5", "Вх.6", "Вх.7", "Вх.8"};
-constexpr std::array<std::string_view, 7> kActRele{
-    "ComboBoxActRele1", "ComboBoxActRele2", "ComboBoxActRele3", "ComboBoxActRele4",
-    "ComboBoxActRele5", "ComboBoxActRele6", "ComboBoxActRele7"};
-constexpr std::array<std::string_view, 7> kPassRele{
-    "ComboBoxPassRele1", "ComboBoxPassRele2", "ComboBoxPassRele3", "ComboBoxPassRele4",
-    "ComboBoxPassRele5", "ComboBoxPassRele6", "ComboBoxPassRele7"};
-constexpr std::array<std::string_view, 7> kArmToRele{
-    "ComboBoxArmToRele1", "ComboBoxArmToRele2", "ComboBoxArmToRele3", "ComboBoxArmToRele4",
-    "ComboBoxArmToRele5", "ComboBoxArmToRele6", "ComboBoxArmToRele7"};
-constexpr std::array<std::string_view, 7> kDisarmToRele{
-    "ComboBoxDisarmToRele1", "ComboBoxDisarmToRele2", "ComboBoxDisarmToRele3",
-    "ComboBoxDisarmToRele4", "ComboBoxDisarmToRele5", "ComboBoxDisarmToRele6",
-    "ComboBoxDisarmToRele7"};
-constexpr std::array<std::string_view, 8> kMaskDInput{
-    "CheckBoxMaskDInput1", "CheckBoxMaskDInput2", "CheckBoxMaskDInput3", "CheckBoxMaskDInput4",
-    "CheckBoxMaskDInput5", "CheckBoxMaskDInput6", "CheckBoxMaskDInput7", "CheckBoxMaskDInput8"};
-constexpr std::array<std::string_view, 8> kMaskSInput{
-    "CheckBoxMaskSInput1", "CheckBoxMaskSInput2", "CheckBoxMaskSInput3", "CheckBoxMaskSInput4",
-    "CheckBoxMaskSInput5", "CheckBoxMaskSInput6", "CheckBoxMaskSInput7", "CheckBoxMaskSInput8"};
-constexpr std::array<std::string_view, 4> kTestTimeEdits{"MaskEditTestTime1", "MaskEditTestTime2",
-                                                         "MaskEditTestTime3", "MaskEditTestTime4"};
-constexpr std::array<std::string_view, 4> kTestTimeLists{"ComboBoxTestTime1", "ComboBoxTestTime2",
-                                                         "ComboBoxTestTime3", "ComboBoxTestTime4"};
 constexpr std::array<std::string_view, 4> kPointLabels{"Точка 1", "Точка 2", "Точка 3", "Точка 4"};
 constexpr std::array<std::string_view, 8> kKeyRows{"Ключ 1", "Ключ 2", "Ключ 3", "Ключ 4",
                                                    "Ключ 5", "Ключ 6", "Ключ 7", "Ключ 8"};

@@ -4,21 +4,11 @@
 #include <string>
 
 #include "model/codecs.h"
+#include "model/control_names.h"
 #include "model/page_fields.h"
 #include "model/page_type.h"
 
 namespace kvx {
-namespace {
-
-std::string ActControl(std::size_t i) {
-    return "ComboBoxActRele" + std::to_string(i + 1);
-}
-std::string PassControl(std::size_t i) {
-    return "ComboBoxPassRele" + std::to_string(i + 1);
-}
-
-}  // namespace
-
 std::string InputHeading(int pageType) {
     return "Вход " + std::to_string(PageRecord(pageType) + 1);
 }
@@ -47,11 +37,12 @@ void StoreInputPage(const InputPage& page, Images& images, int pageType) {
              static_cast<unsigned>(kAlarmDelayLimits.Clamp(page.alarmDelay) / 2));
     SetField(images, PageField(t, "EditRecoveryTime"),
              static_cast<unsigned>(kRecoveryTimeLimits.Clamp(page.recoveryTime)));
-    for (std::size_t i = 0; i < 7; ++i)
-        SetList(images, PageField(t, ActControl(i)), page.actRele[i]);
+    for (std::size_t i = 0; i < 7; ++i) {
+        SetList(images, PageField(t, kActRele[i]), page.actRele[i]);
+    }
     SetList(images, PageField(t, "ComboBoxActArmDisMode"), page.actArmDisMode);
     for (std::size_t i = 0; i < 7; ++i) {
-        SetList(images, PageField(t, PassControl(i)), page.passRele[i]);
+        SetList(images, PageField(t, kPassRele[i]), page.passRele[i]);
     }
     SetList(images, PageField(t, "ComboBoxPassArmDisMode"), page.passArmDisMode);
     SetList(images, PageField(t, "ComboBoxGPSAction"), page.gpsAction);
@@ -82,8 +73,8 @@ InputPage LoadInputPage(Images& images, int pageType) {
     page.releToAlarm = GetFlag(images, PageField(t, "CheckBoxReleToAlarm"));
     page.z24hAlarmBlock = GetFlag(images, PageField(t, "CheckBoxZ24HAlarmBlock"));
     for (std::size_t i = 0; i < 7; ++i) {
-        page.actRele[i] = GetList(images, PageField(t, ActControl(i)));
-        page.passRele[i] = GetList(images, PageField(t, PassControl(i)));
+        page.actRele[i] = GetList(images, PageField(t, kActRele[i]));
+        page.passRele[i] = GetList(images, PageField(t, kPassRele[i]));
     }
     page.actArmDisMode = GetList(images, PageField(t, "ComboBoxActArmDisMode"));
     page.passArmDisMode = GetList(images, PageField(t, "ComboBoxPassArmDisMode"));

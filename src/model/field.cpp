@@ -1,22 +1,9 @@
 #include "model/field.h"
 
 #include <cassert>
+#include <utility>
 
 namespace kvx {
-
-std::span<std::uint8_t> ImageBytes(Images& images, ImageId id) {
-    switch (id) {
-        case ImageId::Main:
-            return images.main;
-        case ImageId::Phone:
-            return images.phone;
-        case ImageId::Touch:
-            return images.touch;
-        case ImageId::Text:
-            return images.text;
-    }
-    return {};
-}
 
 std::span<const std::uint8_t> ImageBytes(const Images& images, ImageId id) {
     switch (id) {
@@ -30,6 +17,13 @@ std::span<const std::uint8_t> ImageBytes(const Images& images, ImageId id) {
             return images.text;
     }
     return {};
+}
+
+std::span<std::uint8_t> ImageBytes(Images& images, ImageId id) {
+    // One switch for both overloads; the caller holds the images writable, so dropping the
+    // const of the bytes the const overload found is sound.
+    const std::span<const std::uint8_t> bytes = ImageBytes(std::as_const(images), id);
+    return {const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 unsigned GetBits(std::span<const std::uint8_t> image, const Field& field) {

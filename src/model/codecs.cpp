@@ -58,17 +58,11 @@ std::string DecodeBcd(std::span<const std::uint8_t> field, bool leadingSign) {
     return text;
 }
 
-template <std::size_t N>
-std::span<std::uint8_t> Bytes(std::array<std::uint8_t, N>& image, int offset, int count) {
-    return std::span<std::uint8_t>(image).subspan(static_cast<std::size_t>(offset),
-                                                  static_cast<std::size_t>(count));
-}
-
-template <std::size_t N>
-std::span<const std::uint8_t> Bytes(const std::array<std::uint8_t, N>& image, int offset,
-                                    int count) {
-    return std::span<const std::uint8_t>(image).subspan(static_cast<std::size_t>(offset),
-                                                        static_cast<std::size_t>(count));
+// `count` bytes of an image from `offset`, writable when the image is.
+template <typename Image>
+auto Bytes(Image& image, int offset, int count) {
+    return std::span(image).subspan(static_cast<std::size_t>(offset),
+                                    static_cast<std::size_t>(count));
 }
 
 // An 8-byte text: up to the first 0x00 or 8 characters.

@@ -24,26 +24,15 @@ namespace {
 
 constexpr int kPulsArm = 2;  // the button continued by Label22
 
-const char* const kReleLabels[7] = {"Реле 1",  "Реле 2",  "Выход 1", "Выход 2",
-                                    "Выход 3", "Выход 4", "Выход 5"};
-
 QGroupBox* NewActionGroup(const QString& title, const QString& prefix,
                           std::array<QComboBox*, 7>& lists, QCheckBox* gps, QWidget* parent) {
     // Two pairs a row, so the two groups fit one above the other.
     QGroupBox* group = NewGroup(title, parent);
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(2);
-    for (int i = 0; i < 7; ++i) {
-        lists[i] = NewList(prefix + QString::number(i + 1), kActionItems, group);
-        const int row = i / 2;
-        const int column = (i % 2) * 2;
-        grid->addWidget(NewLabel(QString(), QString::fromUtf8(kReleLabels[i]), group), row, column);
-        grid->addWidget(lists[i], row, column + 1);
-    }
+    AddActionLists(grid, prefix, lists, group);
     gps->setParent(group);
     grid->addWidget(gps, 3, 2, 1, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
     return group;
 }
 

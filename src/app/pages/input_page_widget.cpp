@@ -22,9 +22,6 @@ namespace kvx {
 
 namespace {
 
-const char* const kReleLabels[7] = {"Реле 1",  "Реле 2",  "Выход 1", "Выход 2",
-                                    "Выход 3", "Выход 4", "Выход 5"};
-
 QComboBox* NewNameBox(const QString& name, std::span<const std::string_view> items,
                       QWidget* parent) {
     QComboBox* box = NewList(name, items, parent);
@@ -58,13 +55,7 @@ QGroupBox* NewActionGroup(const QString& title, const QString& prefix, const QSt
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(0);
     grid->setHorizontalSpacing(4);
-    for (int i = 0; i < 7; ++i) {
-        lists[i] = NewList(prefix + QString::number(i + 1), kActionItems, group);
-        const int row = i / 2;
-        const int column = (i % 2) * 2;
-        grid->addWidget(NewLabel(QString(), QString::fromUtf8(kReleLabels[i]), group), row, column);
-        grid->addWidget(lists[i], row, column + 1);
-    }
+    AddActionLists(grid, prefix, lists, group);
     mode = NewList(modeName, kArmDisModeItems, group);
     // The longest mode may be cut short in the closed box; the open list shows it whole.
     WidenPopup(mode);
@@ -73,8 +64,6 @@ QGroupBox* NewActionGroup(const QString& title, const QString& prefix, const QSt
     grid->addWidget(modeCaption, 3, 2);
     grid->setRowMinimumHeight(3, modeCaption->sizeHint().height());
     grid->addWidget(mode, 3, 3);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
     return group;
 }
 

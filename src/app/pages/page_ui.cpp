@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +13,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "model/control_names.h"
 #include "model/cp1251.h"
+#include "model/item_lists.h"
 
 namespace kvx {
 
@@ -145,6 +148,20 @@ QLabel* NewHeading(const QString& name, QWidget* parent) {
 
 QGroupBox* NewGroup(const QString& title, QWidget* parent) {
     return new QGroupBox(title, parent);
+}
+
+void AddActionLists(QGridLayout* grid, const QString& prefix, std::array<QComboBox*, 7>& lists,
+                    QWidget* group) {
+    for (int i = 0; i < 7; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        lists[k] = NewList(prefix + QString::number(i + 1), kActionItems, group);
+        const int row = i / 2;
+        const int column = (i % 2) * 2;
+        grid->addWidget(NewLabel(QString(), FromUtf8(kOutputLabels[k]), group), row, column);
+        grid->addWidget(lists[k], row, column + 1);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
 }
 
 }  // namespace kvx

@@ -25,22 +25,9 @@ struct FieldList {
         if (f.kind != K::Spare && f.kind != K::Reserved && f.kind != K::Unused) f.pageType = page;
         fields[count++] = f;
     }
-    constexpr void Flag(int off, int bit, std::string_view control, std::string_view caption,
-                        std::string_view group, int def) {
-        Field f{};
-        f.offset = U16(off);
-        f.bit = U8(bit);
-        f.width = 1;
-        f.kind = K::Flag;
-        f.control = control;
-        f.caption = caption;
-        f.group = group;
-        f.defaultValue = I16(def);
-        Add(f);
-    }
-    constexpr void List(int off, int bit, int width, std::string_view control,
-                        std::string_view caption, std::string_view group, ItemList items, int def,
-                        K kind = K::List) {
+    // The placement and names every kind of field has; the callers add what is their own.
+    static constexpr Field At(int off, int bit, int width, K kind, std::string_view control = {},
+                              std::string_view caption = {}, std::string_view group = {}) {
         Field f{};
         f.offset = U16(off);
         f.bit = U8(bit);
@@ -49,6 +36,18 @@ struct FieldList {
         f.control = control;
         f.caption = caption;
         f.group = group;
+        return f;
+    }
+    constexpr void Flag(int off, int bit, std::string_view control, std::string_view caption,
+                        std::string_view group, int def) {
+        Field f = At(off, bit, 1, K::Flag, control, caption, group);
+        f.defaultValue = I16(def);
+        Add(f);
+    }
+    constexpr void List(int off, int bit, int width, std::string_view control,
+                        std::string_view caption, std::string_view group, ItemList items, int def,
+                        K kind = K::List) {
+        Field f = At(off, bit, width, kind, control, caption, group);
         f.items = items;
         f.defaultValue = I16(def);
         Add(f);
@@ -56,14 +55,7 @@ struct FieldList {
     constexpr void Number(int off, int bit, int width, std::string_view control,
                           std::string_view caption, std::string_view group, std::string_view unit,
                           int def, int scale = 1, K kind = K::Number) {
-        Field f{};
-        f.offset = U16(off);
-        f.bit = U8(bit);
-        f.width = U16(width);
-        f.kind = kind;
-        f.control = control;
-        f.caption = caption;
-        f.group = group;
+        Field f = At(off, bit, width, kind, control, caption, group);
         f.unit = unit;
         f.scale = U8(scale);
         f.defaultValue = I16(def);
@@ -71,41 +63,15 @@ struct FieldList {
     }
     constexpr void Bytes(int off, int bytes, K kind, std::string_view control,
                          std::string_view caption, std::string_view group = {}) {
-        Field f{};
-        f.offset = U16(off);
-        f.bit = 0;
-        f.width = U16(8 * bytes);
-        f.kind = kind;
-        f.control = control;
-        f.caption = caption;
-        f.group = group;
-        Add(f);
+        Add(At(off, 0, 8 * bytes, kind, control, caption, group));
     }
-    constexpr void Spare(int off, int bit, int width) {
-        Field f{};
-        f.offset = U16(off);
-        f.bit = U8(bit);
-        f.width = U16(width);
-        f.kind = K::Spare;
-        Add(f);
-    }
+    constexpr void Spare(int off, int bit, int width) { Add(At(off, bit, width, K::Spare)); }
     constexpr void Reserved(int off, int bit, int width) {
-        Field f{};
-        f.offset = U16(off);
-        f.bit = U8(bit);
-        f.width = U16(width);
-        f.kind = K::Reserved;
+        Field f = At(off, bit, width, K::Reserved);
         f.defaultValue = 0;
         Add(f);
     }
-    constexpr void Unused(int off, int bytes) {
-        Field f{};
-        f.offset = U16(off);
-        f.bit = 0;
-        f.width = U16(8 * bytes);
-        f.kind = K::Unused;
-        Add(f);
-    }
+    constexpr void Unused(int off, int bytes) { Add(At(off, 0, 8 * bytes, K::Unused)); }
 
     static constexpr std::uint16_t U16(int v) { return static_cast<std::uint16_t>(v); }
     static constexpr std::uint8_t U8(int v) { return static_cast<std::uint8_t>(v); }

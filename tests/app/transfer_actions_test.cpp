@@ -42,6 +42,16 @@ TransferSeen RunAction(QAction* action, Press press = Press::Close,
     return seen;
 }
 
+// Identification requests from `from` up to the end of the job (its finish request).
+int IdentificationsUntilFinish(const std::vector<SimRequest>& requests, std::size_t from) {
+    int identifications = 0;
+    for (std::size_t i = from; i < requests.size(); ++i) {
+        if (requests[i].command == CmdFinish) break;
+        identifications += requests[i].command == CmdIdentify;
+    }
+    return identifications;
+}
+
 }  // namespace
 
 class TransferActionsTest : public QObject {
@@ -99,13 +109,7 @@ void TransferActionsTest::f5ProgramsTheController() {
     QCOMPARE(window.StatusPanel(2), QStringLiteral(" G.04.06"));
     QVERIFY(window.controllerActions()->CurrentDialog() == nullptr);
     // One identification up to the end of programming: the second F5 started nothing.
-    const std::vector<SimRequest> requests = c.sim.Requests();
-    int identifications = 0;
-    for (std::size_t i = requestsAtStart; i < requests.size(); ++i) {
-        if (requests[i].command == CmdFinish) break;
-        identifications += requests[i].command == CmdIdentify;
-    }
-    QCOMPARE(identifications, 1);
+    QCOMPARE(IdentificationsUntilFinish(c.sim.Requests(), requestsAtStart), 1);
 }
 
 void TransferActionsTest::f6ReadsTheControllerIntoThePageOnScreen() {
@@ -296,13 +300,7 @@ void TransferActionsTest::pollerHoldsForTheWholeJob() {
     QCOMPARE(seen.text, QStringLiteral("Программирование завершено успешно"));
     QVERIFY(pausedDuringJob);
     // From the job's start to its end only the job's own identification goes out.
-    const std::vector<SimRequest> requests = c.sim.Requests();
-    int identifications = 0;
-    for (std::size_t i = requestsAtStart; i < requests.size(); ++i) {
-        if (requests[i].command == CmdFinish) break;
-        identifications += requests[i].command == CmdIdentify;
-    }
-    QCOMPARE(identifications, 1);
+    QCOMPARE(IdentificationsUntilFinish(c.sim.Requests(), requestsAtStart), 1);
     // Resumed after the dialog: it polls again.
     const std::size_t after = c.sim.Requests().size();
     QVERIFY(QTest::qWaitFor([&] { return c.sim.Requests().size() > after; }, 5000));

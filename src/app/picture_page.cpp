@@ -274,17 +274,21 @@ void DrawSensorWiring(QPainter& p) {
          Qt::AlignLeft | Qt::AlignVCenter);
 }
 
+// A framed group of terminals with its title in the top left corner, in ink.
+void Group(QPainter& p, const QRectF& box, const QString& title, qreal titleWidth) {
+    p.setPen(QPen(QColor(180, 180, 160), 1));
+    p.setBrush(QColor(246, 246, 240));
+    p.drawRoundedRect(box, 6, 6);
+    p.setPen(kInk);
+    Text(p, QRectF(box.left() + 8, box.top() + 2, titleWidth, 16), title,
+         Qt::AlignLeft | Qt::AlignVCenter, 11, true);
+}
+
 void DrawRelayWiring(QPainter& p) {
     qreal y = 24;
     // Two relays with changeover contacts: the load switched from its own supply.
     for (int relay = 1; relay <= 2; ++relay) {
-        const QRectF group(10, y - 16, 320, 128);
-        p.setPen(QPen(QColor(180, 180, 160), 1));
-        p.setBrush(QColor(246, 246, 240));
-        p.drawRoundedRect(group, 6, 6);
-        p.setPen(kInk);
-        Text(p, QRectF(group.left() + 8, group.top() + 2, 120, 16),
-             QStringLiteral("Реле %1").arg(relay), Qt::AlignLeft | Qt::AlignVCenter, 11, true);
+        Group(p, QRectF(10, y - 16, 320, 128), QStringLiteral("Реле %1").arg(relay), 120);
         const qreal blockX = 70;
         const QList<QString> names = {QStringLiteral("НР"), QStringLiteral("Общ."),
                                       QStringLiteral("НЗ")};
@@ -317,13 +321,7 @@ void DrawRelayWiring(QPainter& p) {
         y += 140;
     }
     // Open-collector outputs: the load between +12 V and the output.
-    const QRectF group(10, y - 16, 320, 290);
-    p.setPen(QPen(QColor(180, 180, 160), 1));
-    p.setBrush(QColor(246, 246, 240));
-    p.drawRoundedRect(group, 6, 6);
-    p.setPen(kInk);
-    Text(p, QRectF(group.left() + 8, group.top() + 2, 300, 16),
-         QStringLiteral("Выходы (открытый коллектор)"), Qt::AlignLeft | Qt::AlignVCenter, 11, true);
+    Group(p, QRectF(10, y - 16, 320, 290), QStringLiteral("Выходы (открытый коллектор)"), 300);
     const qreal blockX = 70;
     qreal ty = y + 16;
     QList<QPointF> ends;

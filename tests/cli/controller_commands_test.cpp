@@ -120,6 +120,10 @@ struct CompareCase {
     std::string listed;  // must appear among the differing fields ("" for none listed)
 };
 
+void PrintTo(const CompareCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CompareCommandTest : public ControllerCommandTest,
                            public ::testing::WithParamInterface<CompareCase> {};
 
@@ -162,6 +166,10 @@ struct ImeiCase {
     int exit;
     std::string shown;  // on out for a success
 };
+
+void PrintTo(const ImeiCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ImeiCommandTest : public ControllerCommandTest,
                         public ::testing::WithParamInterface<ImeiCase> {};

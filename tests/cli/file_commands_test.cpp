@@ -133,6 +133,10 @@ struct ErrorCase {
     const char* message;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FileCommandsErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(FileCommandsErrorTest, ExitsWithTwoAndSaysWhy) {

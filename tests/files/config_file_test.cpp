@@ -101,6 +101,10 @@ struct BadFileCase {
     int expected;
 };
 
+void PrintTo(const BadFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ConfigFileRefusedTest : public ::testing::TestWithParam<BadFileCase> {};
 
 // Any refused file leaves every working image exactly as it was.

@@ -75,6 +75,10 @@ struct ReadCase {
     std::string port;  // the port name after the read, starting from COM2
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ProgramSettingsReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ProgramSettingsReadTest, ReadsThePort) {

@@ -33,6 +33,10 @@ struct IdentifyCase {
     std::size_t requests;
 };
 
+void PrintTo(const IdentifyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class IdentifyTest : public ControllerLinkTest,
                      public ::testing::WithParamInterface<IdentifyCase> {};
 
@@ -160,6 +164,10 @@ struct BlockFaultCase {
     std::string message;
     std::size_t requests;
 };
+
+void PrintTo(const BlockFaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BlockFaultTest : public ControllerLinkTest,
                        public ::testing::WithParamInterface<BlockFaultCase> {

@@ -13,6 +13,10 @@ struct FrameCase {
     std::string text;  // without the closing carriage return
 };
 
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
 class FrameExamples : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameExamples, EncodesAndDecodesBothWays) {

@@ -182,6 +182,10 @@ struct CompareCase {
     std::size_t blocksRead;
 };
 
+void PrintTo(const CompareCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CompareJobTest : public SimLinkTest, public ::testing::WithParamInterface<CompareCase> {};
 
 TEST_P(CompareJobTest, ComparesEveryBlockButByte138) {
@@ -237,6 +241,10 @@ struct ImeiCase {
     JobOutcome outcome;
     std::string label;  // "NOT_FOUND": the text with the port name
 };
+
+void PrintTo(const ImeiCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ImeiJobTest : public SimLinkTest, public ::testing::WithParamInterface<ImeiCase> {};
 

@@ -42,6 +42,10 @@ struct BcdCase {
     std::string loaded;
 };
 
+void PrintTo(const BcdCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SmsCentreCodec : public ::testing::TestWithParam<BcdCase> {};
 
 TEST_P(SmsCentreCodec, EncodesAndDecodes) {
@@ -305,6 +309,10 @@ struct TextCase {
     Bytes after;
     std::string loaded;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const TextCase kTextCases[] = {
     {"ShorterKeepsOldTail",

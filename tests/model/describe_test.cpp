@@ -99,6 +99,10 @@ struct ShownCase {
     const char* value;
 };
 
+void PrintTo(const ShownCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DescribeShownTest : public ::testing::TestWithParam<ShownCase> {};
 
 TEST_P(DescribeShownTest, ShowsWhatThePageShows) {
@@ -227,6 +231,10 @@ struct DiffCase {
     std::vector<std::pair<int, std::uint8_t>> raw;  // main-or-other image offset, mask
     ImageId rawImage;
 };
+
+void PrintTo(const DiffCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DiffImagesTest : public ::testing::TestWithParam<DiffCase> {};
 

@@ -28,6 +28,10 @@ struct StateCase {
     int result;
 };
 
+void PrintTo(const StateCase& c, std::ostream* os) {
+    *os << "code " << c.code;
+}
+
 class StateCodeTest : public testing::TestWithParam<StateCase> {};
 
 TEST_P(StateCodeTest, ShowsTheCodesTextAndTheVersion) {
@@ -129,6 +133,10 @@ struct CheckCase {
     ClockFields fields;
 };
 
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
 class TimeCheckTest : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(TimeCheckTest, FirstFieldOutOfRangeNamesItself) {
@@ -169,6 +177,11 @@ struct LevelCase {
     std::string separator;
     std::string text;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << c.x << (c.unit == LevelUnit::Volts ? " V" : " %") << " page " << c.pageType << " '"
+        << c.separator << "'";
+}
 
 class LevelTextTest : public testing::TestWithParam<LevelCase> {};
 

@@ -18,4 +18,9 @@ bool CompareMainImages(const MainImage& a, const MainImage& b) {
 
 bool CompareAuxImages(const AuxImage& a, const AuxImage& b) { return a == b; }
 
+bool CompareImages(const Images& a, const Images& b) {
+    return CompareMainImages(a.main, b.main) && CompareAuxImages(a.phone, b.phone) &&
+           CompareAuxImages(a.touch, b.touch) && CompareAuxImages(a.text, b.text);
+}
+
 }  // namespace kvx

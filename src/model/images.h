@@ -31,5 +31,7 @@ Images FreshImages();
 // Bytes 0..255 only; byte 256 never counts.
 bool CompareMainImages(const MainImage& a, const MainImage& b);
 bool CompareAuxImages(const AuxImage& a, const AuxImage& b);
+// All four blocks as they travel: the main image without byte 256, the others whole.
+bool CompareImages(const Images& a, const Images& b);
 
 }  // namespace kvx

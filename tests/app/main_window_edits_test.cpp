@@ -14,11 +14,6 @@ namespace kvx::test {
 
 namespace {
 
-bool SameImages(const Images& a, const Images& b) {
-    return CompareMainImages(a.main, b.main) && a.phone == b.phone && a.touch == b.touch &&
-           a.text == b.text;
-}
-
 bool Usable(const QWidget* control, const QWidget* page) {
     return control->isEnabledTo(const_cast<QWidget*>(page)) && control->isVisibleTo(page);
 }
@@ -50,7 +45,7 @@ Edit MakeEdit(MainWindow& window, int pageType) {
     auto changed = [&] {
         Images after = window.images();
         page->StorePage(after, pageType);
-        return !SameImages(before, after);
+        return !CompareImages(before, after);
     };
     const QList<QCheckBox*> checks = page->findChildren<QCheckBox*>();
     for (int i = 0; i < checks.size(); ++i) {
@@ -124,13 +119,13 @@ void MainWindowEditsTest::editSurvivesMoveAndRestart() {
         window.SelectPage(type);
         QCOMPARE(StateOf(page, edit), edit.state);
         // Only the edited page's fields changed, and the record left is the one edited.
-        QVERIFY(SameImages(window.images(), edited));
+        QVERIFY(CompareImages(window.images(), edited));
         QVERIFY(window.close());
     }
     Images saved = FreshImages();
     QCOMPARE(ReadConfigFile(FsPathForTest(folder.File(QStringLiteral("default.cnt"))), saved),
              int{ConfigFileOk});
-    QVERIFY(SameImages(saved, edited));
+    QVERIFY(CompareImages(saved, edited));
 
     MainWindow again;
     again.SelectPage(type);
@@ -160,7 +155,7 @@ void MainWindowEditsTest::newDiscardsEdit() {
     QCOMPARE(window.CurrentPage(), type);
     QCOMPARE(window.VisiblePage(), window.PageWidgetOf(type));
     QVERIFY(StateOf(page, edit) != edit.state);
-    QVERIFY(SameImages(window.images(), defaults));
+    QVERIFY(CompareImages(window.images(), defaults));
     QCOMPARE(window.StatusPanel(0), QStringLiteral("default.cnt"));
 }
 

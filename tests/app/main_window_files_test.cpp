@@ -38,11 +38,6 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-bool SameImages(const Images& a, const Images& b) {
-    return CompareMainImages(a.main, b.main) && a.phone == b.phone && a.touch == b.touch &&
-           a.text == b.text;
-}
-
 // A window on page kPage with recording pages and scripted prompts.
 struct Fixture {
     QStringList log;
@@ -115,7 +110,7 @@ void MainWindowFilesTest::openBadFileChangesNothing() {
     QCOMPARE(f.page->mark, std::uint8_t{0x77});
     QCOMPARE(f.window.CurrentPage(), kPage);
     QCOMPARE(f.window.StatusPanel(0), QStringLiteral("/work/previous.cnt"));
-    QVERIFY(SameImages(f.window.images(), before));
+    QVERIFY(CompareImages(f.window.images(), before));
 }
 
 void MainWindowFilesTest::openGoodFileLoadsPageWithoutStoring() {
@@ -133,7 +128,7 @@ void MainWindowFilesTest::openGoodFileLoadsPageWithoutStoring() {
     QCOMPARE(f.log, QStringList{QStringLiteral("load %1").arg(kPage)});
     QCOMPARE(f.page->mark, file.text[kPage]);
     QCOMPARE(f.window.StatusPanel(0), path);
-    QVERIFY(SameImages(f.window.images(), file));
+    QVERIFY(CompareImages(f.window.images(), file));
     QCOMPARE(f.window.images().main[256], std::uint8_t{0x3C});
     QCOMPARE(f.asked().size(), std::size_t{1});
     QCOMPARE(f.asked()[0].text, QString());  // nothing offered the first time
@@ -198,7 +193,7 @@ void MainWindowFilesTest::saveStoresPageAndOffersCurrentName() {
     Images saved = FreshImages();
     QCOMPARE(ReadConfigFile(FsPathForTest(path), saved), int{ConfigFileOk});
     QCOMPARE(saved.text[kPage], std::uint8_t{0x6B});
-    QVERIFY(SameImages(saved, f.window.images()));
+    QVERIFY(CompareImages(saved, f.window.images()));
 
     f.window.FileSave();  // cancelled: offers the name just saved, writes nothing
     QCOMPARE(f.asked().back().kind, QStringLiteral("save"));

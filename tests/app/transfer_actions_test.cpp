@@ -105,7 +105,7 @@ void TransferActionsTest::f5ProgramsTheController() {
     QVERIFY(window.programAction()->isEnabled());
     QCOMPARE(c.log, (QStringList{"store 17", "load 17"}));
     QCOMPARE(window.images().text[17], 0xA5);
-    QVERIFY(SameBlocks(c.sim.ReadImages(), window.images()));
+    QVERIFY(CompareImages(c.sim.ReadImages(), window.images()));
     QCOMPARE(window.StatusPanel(2), QStringLiteral(" G.04.06"));
     QVERIFY(window.controllerActions()->CurrentDialog() == nullptr);
     // One identification up to the end of programming: the second F5 started nothing.
@@ -131,7 +131,7 @@ void TransferActionsTest::f6ReadsTheControllerIntoThePageOnScreen() {
 
     QCOMPARE(seen.text, QStringLiteral("Конфигурация считана"));
     QCOMPARE(seen.colour, kBlue);
-    QVERIFY(SameBlocks(window.images(), controller));
+    QVERIFY(CompareImages(window.images(), controller));
     // Stored before the job, loaded only after it: the page shows what was read.
     QCOMPARE(c.log, (QStringList{"store 17", "load 17"}));
     auto* page = static_cast<RecordingPage*>(window.PageWidgetOf(17));
@@ -166,8 +166,8 @@ void TransferActionsTest::f7Compares() {
 
     QCOMPARE(seen.text, text);
     QCOMPARE(seen.colour, colour);
-    QVERIFY(window.images().phone == before.phone);       // a compare never changes the window's
-    QVERIFY(SameBlocks(c.sim.ReadImages(), controller));  // nor the controller's configuration
+    QVERIFY(window.images().phone == before.phone);          // a compare never changes the window's
+    QVERIFY(CompareImages(c.sim.ReadImages(), controller));  // nor the controller's configuration
 }
 
 void TransferActionsTest::f10ShowsImeiAndCopiesIt() {
@@ -217,7 +217,7 @@ void TransferActionsTest::closedPortReportsAtOnce() {
     // At once: no identification attempts, which alone take over a second without a controller.
     QVERIFY2(seen.msToClose < 1000, qPrintable(QString::number(seen.msToClose)));
     QVERIFY(c.sim.Requests().empty());
-    QVERIFY(SameBlocks(c.window->images(), before));
+    QVERIFY(CompareImages(c.window->images(), before));
 }
 
 void TransferActionsTest::transferFaultIsRedAndClosable_data() {
@@ -255,7 +255,7 @@ void TransferActionsTest::transferFaultIsRedAndClosable() {
     QCOMPARE(seen.colour, kRed);
     QVERIFY(!seen.copyVisible);
     QVERIFY(ActionOf(*c.window, JobCode(job))->isEnabled());
-    if (JobCode(job) == JobCode::Read) QVERIFY(SameBlocks(c.window->images(), before));
+    if (JobCode(job) == JobCode::Read) QVERIFY(CompareImages(c.window->images(), before));
 }
 
 void TransferActionsTest::deviceVanishingMidTransferIsRedAndClosable() {

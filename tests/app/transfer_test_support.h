@@ -152,10 +152,4 @@ class SimulatedController {
     bool started_ = false;
 };
 
-// The first 256 bytes of each image: what travels to and from the controller.
-inline bool SameBlocks(const Images& a, const Images& b) {
-    return std::equal(a.main.begin(), a.main.begin() + 256, b.main.begin()) && a.text == b.text &&
-           a.phone == b.phone && a.touch == b.touch;
-}
-
 }  // namespace kvx::test

@@ -30,11 +30,6 @@ Images Pattern(std::uint8_t seed) {
     return images;
 }
 
-bool SameBlocks(const Images& a, const Images& b) {
-    return CompareMainImages(a.main, b.main) && a.text == b.text && a.phone == b.phone &&
-           a.touch == b.touch;
-}
-
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -85,7 +80,7 @@ TEST_F(ControllerCommandTest, ProgramWritesTheFileIntoTheController) {
               std::string::npos)
         << err_.str();
     file.main[138] = 0;
-    EXPECT_TRUE(SameBlocks(sim_.ReadImages(), file));
+    EXPECT_TRUE(CompareImages(sim_.ReadImages(), file));
 }
 
 TEST_F(ControllerCommandTest, ReadWritesTheFileAfterAWholeRead) {
@@ -95,7 +90,7 @@ TEST_F(ControllerCommandTest, ReadWritesTheFileAfterAWholeRead) {
     EXPECT_EQ(out_.str(), "Конфигурация считана\n");
     Images read = FreshImages();
     ASSERT_EQ(ReadConfigFile(File("r.cnt"), read), ConfigFileOk);
-    EXPECT_TRUE(SameBlocks(read, controller));
+    EXPECT_TRUE(CompareImages(read, controller));
 }
 
 TEST_F(ControllerCommandTest, FailedReadWritesNothing) {
@@ -144,7 +139,7 @@ TEST_P(CompareCommandTest, ReportsTheResultAndTheFieldsThatDiffer) {
     } else {
         EXPECT_NE(out.find(c.listed), std::string::npos) << out;
     }
-    EXPECT_TRUE(SameBlocks(sim_.ReadImages(), controller)) << "compare never writes";
+    EXPECT_TRUE(CompareImages(sim_.ReadImages(), controller)) << "compare never writes";
 }
 
 INSTANTIATE_TEST_SUITE_P(

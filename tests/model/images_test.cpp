@@ -32,5 +32,28 @@ TEST(Images, MainCompareIgnoresOnlyByte256) {
     EXPECT_FALSE(CompareAuxImages(x, y));
 }
 
+TEST(Images, CompareImagesSeesEveryTravellingByte) {
+    struct Case {
+        const char* where;
+        std::uint8_t& (*byte)(Images&);
+        bool equal;
+    };
+    const Case cases[] = {
+        {"main 256", [](Images& i) -> std::uint8_t& { return i.main[256]; }, true},
+        {"main 0", [](Images& i) -> std::uint8_t& { return i.main[0]; }, false},
+        {"main 255", [](Images& i) -> std::uint8_t& { return i.main[255]; }, false},
+        {"phone 0", [](Images& i) -> std::uint8_t& { return i.phone[0]; }, false},
+        {"touch 128", [](Images& i) -> std::uint8_t& { return i.touch[128]; }, false},
+        {"text 255", [](Images& i) -> std::uint8_t& { return i.text[255]; }, false},
+    };
+    for (const Case& c : cases) {
+        const Images a = FreshImages();
+        Images b = a;
+        c.byte(b) ^= 0x01;
+        EXPECT_EQ(CompareImages(a, b), c.equal) << c.where;
+        EXPECT_EQ(CompareImages(b, a), c.equal) << c.where;
+    }
+}
+
 }  // namespace
 }  // namespace kvx

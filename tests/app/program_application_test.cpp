@@ -30,25 +30,16 @@ class ProgramApplicationTest : public QObject {
 };
 
 void ProgramApplicationTest::escapedErrorIsShownAndProgramGoesOn() {
-    QString text;
-    QString caption;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    WhenModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr) return modal->close(), void();
-        text = box->text();
-        caption = box->windowTitle();
-        icon = box->icon();
-        box->button(QMessageBox::Ok)->click();
-    });
+    SeenMessageBox seen;
+    WhenMessageBox(seen);
     Thrower thrower;
     QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
     bool later = false;
     QTimer::singleShot(0, [&later] { later = true; });
     QTRY_VERIFY(later);  // events after the error are still delivered
-    QCOMPARE(text, QStringLiteral("Unable to open com port"));
-    QCOMPARE(caption, QStringLiteral("Программатор GSM/GPS контроллера KVX3180"));
-    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(seen.text, QStringLiteral("Unable to open com port"));
+    QCOMPARE(seen.caption, QStringLiteral("Программатор GSM/GPS контроллера KVX3180"));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
 }
 
 }  // namespace kvx::test

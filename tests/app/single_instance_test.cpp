@@ -98,22 +98,13 @@ void SingleInstanceTest::runningWindowRefusesSecondStart() {
     QVERIFY(HeldElsewhere(lockPath));
 
     // The second start, through the same check the program's entry makes.
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    WhenModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr) return modal->close(), void();
-        caption = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        box->button(QMessageBox::Ok)->click();
-    });
+    SeenMessageBox seen;
+    WhenMessageBox(seen);
     SingleInstanceLock second;
     QVERIFY(RefuseSecondInstance(second));
-    QCOMPARE(text, QStringLiteral("Программа уже запущена"));
-    QCOMPARE(caption, QStringLiteral("Программатор GSM/GPS контроллера KVX3180"));
-    QCOMPARE(icon, QMessageBox::Warning);
+    QCOMPARE(seen.text, QStringLiteral("Программа уже запущена"));
+    QCOMPARE(seen.caption, QStringLiteral("Программатор GSM/GPS контроллера KVX3180"));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
     QCOMPARE(first.state(), QProcess::Running);  // the running copy is left alone
 
     // A copy that dies without cleaning up leaves its file; the next start goes ahead.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/codecs.h"
+#include "model/control_names.h"
 #include "model/page_fields.h"
 #include "model/page_type.h"
 
@@ -16,8 +17,7 @@ bool IsRelay(int pageType) {
 }  // namespace
 
 std::string OutputHeading(int pageType) {
-    const int k = PageRecord(pageType);
-    return IsRelay(pageType) ? "Реле " + std::to_string(k + 1) : "Выход " + std::to_string(k - 1);
+    return std::string(kOutputLabels[static_cast<std::size_t>(PageRecord(pageType))]);
 }
 
 std::string OutputEnableCaption(int pageType) {

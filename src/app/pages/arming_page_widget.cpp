@@ -15,6 +15,7 @@
 #include "app/pages/numeric_up_down.h"
 #include "app/pages/page_ui.h"
 #include "model/arming_page.h"
+#include "model/control_names.h"
 #include "model/item_lists.h"
 #include "model/limits.h"
 
@@ -24,13 +25,13 @@ namespace {
 
 constexpr int kPulsArm = 2;  // the button continued by Label22
 
-QGroupBox* NewActionGroup(const QString& title, const QString& prefix,
+QGroupBox* NewActionGroup(const QString& title, const std::array<std::string_view, 7>& names,
                           std::array<QComboBox*, 7>& lists, QCheckBox* gps, QWidget* parent) {
     // Two pairs a row, so the two groups fit one above the other.
     QGroupBox* group = NewGroup(title, parent);
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(2);
-    AddActionLists(grid, prefix, lists, group);
+    AddActionLists(grid, names, lists, group);
     gps->setParent(group);
     grid->addWidget(gps, 3, 2, 1, 2);
     return group;
@@ -82,12 +83,10 @@ ArmingPageWidget::ArmingPageWidget(QWidget* parent) : PageWidget(parent) {
                                 QStringLiteral("Послать один GPS отчет"), this);
     sendGpsOnDisarm_ = NewCheckBox(QStringLiteral("CheckBoxSendGPS_onDISARM"),
                                    QStringLiteral("Послать один GPS отчет"), this);
-    page->addWidget(NewActionGroup(QStringLiteral("При переходе в реж. ОХРАНА "),
-                                   QStringLiteral("ComboBoxArmToRele"), armToRele_, sendGpsOnArm_,
-                                   this));
-    page->addWidget(NewActionGroup(QStringLiteral(" Переход в НАБЛЮДЕНИЕ "),
-                                   QStringLiteral("ComboBoxDisarmToRele"), disarmToRele_,
-                                   sendGpsOnDisarm_, this));
+    page->addWidget(NewActionGroup(QStringLiteral("При переходе в реж. ОХРАНА "), kArmToRele,
+                                   armToRele_, sendGpsOnArm_, this));
+    page->addWidget(NewActionGroup(QStringLiteral(" Переход в НАБЛЮДЕНИЕ "), kDisarmToRele,
+                                   disarmToRele_, sendGpsOnDisarm_, this));
 
     adHint_ = NewList(QStringLiteral("ComboBoxADHint"), kAdHintItems, this);
     auto* hintRow = new QHBoxLayout;

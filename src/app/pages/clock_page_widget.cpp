@@ -12,6 +12,7 @@
 
 #include "app/pages/page_ui.h"
 #include "model/clock_page.h"
+#include "model/control_names.h"
 #include "model/item_lists.h"
 
 namespace kvx {
@@ -31,10 +32,8 @@ ClockPageWidget::ClockPageWidget(QWidget* parent) : PageWidget(parent) {
     QGroupBox* points = NewGroup(QStringLiteral(" Точки выдачи тестового SMS,  ЧЧ:ММ - Ч "), this);
     auto* grid = new QGridLayout(points);
     for (int n = 0; n < 4; ++n) {
-        time_[n] = NewMaskedEdit(QStringLiteral("MaskEditTestTime%1").arg(n + 1),
-                                 QStringLiteral("00:00;-"), points);
-        period_[n] =
-            NewList(QStringLiteral("ComboBoxTestTime%1").arg(n + 1), kTestTimeItems, points);
+        time_[n] = NewMaskedEdit(FromUtf8(kTestTimeEdits[n]), QStringLiteral("00:00;-"), points);
+        period_[n] = NewList(FromUtf8(kTestTimeLists[n]), kTestTimeItems, points);
         WidenPopup(period_[n]);
         grid->addWidget(NewLabel(QString(), QStringLiteral("Точка %1").arg(n + 1), points), n, 0);
         grid->addWidget(time_[n], n, 1);

@@ -14,6 +14,7 @@
 
 #include "app/pages/numeric_up_down.h"
 #include "app/pages/page_ui.h"
+#include "model/control_names.h"
 #include "model/input_page.h"
 #include "model/item_lists.h"
 #include "model/limits.h"
@@ -49,13 +50,14 @@ QLabel* NewValueLabel(const QString& name, const QString& text, QWidget* parent)
 
 // Actions on becoming active or passive: two pairs a row, the mode change last, so the two
 // groups fit one above the other.
-QGroupBox* NewActionGroup(const QString& title, const QString& prefix, const QString& modeName,
-                          std::array<QComboBox*, 7>& lists, QComboBox*& mode, QWidget* parent) {
+QGroupBox* NewActionGroup(const QString& title, const std::array<std::string_view, 7>& names,
+                          const QString& modeName, std::array<QComboBox*, 7>& lists,
+                          QComboBox*& mode, QWidget* parent) {
     QGroupBox* group = NewGroup(title, parent);
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(0);
     grid->setHorizontalSpacing(4);
-    AddActionLists(grid, prefix, lists, group);
+    AddActionLists(grid, names, lists, group);
     mode = NewList(modeName, kArmDisModeItems, group);
     // The longest mode may be cut short in the closed box; the open list shows it whole.
     WidenPopup(mode);
@@ -188,12 +190,12 @@ InputPageWidget::InputPageWidget(QWidget* parent) : PageWidget(parent) {
     page->addWidget(releToAlarm_);
     page->addWidget(z24hAlarmBlock_);
 
-    page->addWidget(NewActionGroup(
-        QStringLiteral(" При переходе в акт. сост. "), QStringLiteral("ComboBoxActRele"),
-        QStringLiteral("ComboBoxActArmDisMode"), actRele_, actArmDisMode_, this));
-    page->addWidget(NewActionGroup(
-        QStringLiteral(" При переходе в пасс. сост. "), QStringLiteral("ComboBoxPassRele"),
-        QStringLiteral("ComboBoxPassArmDisMode"), passRele_, passArmDisMode_, this));
+    page->addWidget(NewActionGroup(QStringLiteral(" При переходе в акт. сост. "), kActRele,
+                                   QStringLiteral("ComboBoxActArmDisMode"), actRele_,
+                                   actArmDisMode_, this));
+    page->addWidget(NewActionGroup(QStringLiteral(" При переходе в пасс. сост. "), kPassRele,
+                                   QStringLiteral("ComboBoxPassArmDisMode"), passRele_,
+                                   passArmDisMode_, this));
 
     QGroupBox* alarm = NewGroup(QStringLiteral(" При возникновении тревожного события "), this);
     auto* alarmGrid = new QGridLayout(alarm);

@@ -150,11 +150,11 @@ QGroupBox* NewGroup(const QString& title, QWidget* parent) {
     return new QGroupBox(title, parent);
 }
 
-void AddActionLists(QGridLayout* grid, const QString& prefix, std::array<QComboBox*, 7>& lists,
-                    QWidget* group) {
+void AddActionLists(QGridLayout* grid, const std::array<std::string_view, 7>& names,
+                    std::array<QComboBox*, 7>& lists, QWidget* group) {
     for (int i = 0; i < 7; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        lists[k] = NewList(prefix + QString::number(i + 1), kActionItems, group);
+        lists[k] = NewList(FromUtf8(names[k]), kActionItems, group);
         const int row = i / 2;
         const int column = (i % 2) * 2;
         grid->addWidget(NewLabel(QString(), FromUtf8(kOutputLabels[k]), group), row, column);

@@ -54,9 +54,9 @@ void TightenGroups(QWidget* page);
 QLabel* NewLabel(const QString& name, const QString& text, QWidget* parent);
 QLabel* NewHeading(const QString& name, QWidget* parent);
 QGroupBox* NewGroup(const QString& title, QWidget* parent);
-// The seven action lists of a group, named `prefix`1..7, each after its relay's or output's
+// The seven action lists of a group, named by `names`, each after its relay's or output's
 // caption, two pairs a row from the top; the fourth row's second pair is left to the caller.
-void AddActionLists(QGridLayout* grid, const QString& prefix, std::array<QComboBox*, 7>& lists,
-                    QWidget* group);
+void AddActionLists(QGridLayout* grid, const std::array<std::string_view, 7>& names,
+                    std::array<QComboBox*, 7>& lists, QWidget* group);
 
 }  // namespace kvx

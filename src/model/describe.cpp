@@ -69,7 +69,7 @@ class PageWriter {
 
     void Line(const Field& f, std::string value) { Line(Label(f), std::move(value), {&f}); }
     void Line(std::string label, std::string value, std::initializer_list<const Field*> fields) {
-        FieldLine line{std::move(label), std::move(value), {}};
+        FieldLine line{std::move(label), std::move(value), {}, {}};
         for (const Field* f : fields) AddBits(line.bits, *f);
         page_.fields.push_back(std::move(line));
     }
@@ -91,6 +91,15 @@ class PageWriter {
     void Masked(std::string_view control, std::string_view text) {
         Line(F(control), MaskedText(text));
     }
+    // A secret shows as its box does: one "#" for every character typed.
+    void Secret(std::string_view control, std::string_view text) {
+        std::string shown(text);
+        for (char& c : shown) {
+            if (c != ' ') c = '#';
+        }
+        Masked(control, shown);
+        page_.fields.back().hidden = text;
+    }
 
   private:
     PageDescription& page_;
@@ -109,14 +118,9 @@ void DescribeGeneral(PageWriter& w, const GeneralPage& p) {
     w.List("ComboBoxDialPriority", p.dialPriority);
     w.Flag("CheckBoxRadioMute", p.radioMute);
     w.List("ComboBoxDATAProtocol", p.dataProtocol);
-    w.Masked("MaskEditDTMFPass", p.dtmfPassword);
-    w.Masked("MaskEditPassword", p.smsPassword);
-    // The PIN box shows a "#" for every character typed, and so does this.
-    std::string pin = p.pin;
-    for (char& c : pin) {
-        if (c != ' ') c = '#';
-    }
-    w.Masked("MaskEditPIN", pin);
+    w.Secret("MaskEditDTMFPass", p.dtmfPassword);
+    w.Secret("MaskEditPassword", p.smsPassword);
+    w.Secret("MaskEditPIN", p.pin);
     w.Masked("MaskEditSMSCA", p.smsCentre);
 }
 
@@ -359,7 +363,9 @@ ImagesDifference DiffImages(const Images& a, const Images& b) {
         const auto& linesA = pagesA[p].fields;
         const auto& linesB = pagesB[p].fields;
         for (std::size_t i = 0; i < linesA.size() && i < linesB.size(); ++i) {
-            if (linesA[i].value == linesB[i].value) continue;
+            if (linesA[i].value == linesB[i].value && linesA[i].hidden == linesB[i].hidden) {
+                continue;
+            }
             diff.fields.push_back(
                 {pagesA[p].pageType, linesA[i].label, linesA[i].value, linesB[i].value});
             Mark(explained, linesA[i].bits);

@@ -25,6 +25,9 @@ struct FieldLine {
     std::string label;
     std::string value;
     std::vector<ImageBits> bits;  // where the value comes from
+    // Passwords and the PIN show one "#" a character; what they hold is kept only to tell two
+    // configurations apart, never printed.
+    std::string hidden;
 };
 
 struct PageDescription {

@@ -139,9 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
                       i.main[111] = 0x1F;
                   },
                   1, "Безопасность: Номер телефона SMS центра", "\"+7901\""},
-        ShownCase{"FreshSmsPasswordIsEightCharactersFF",
+        ShownCase{"FreshSmsPasswordIsEightHiddenCharacters",
                   [](Images& i) { std::fill(i.main.begin() + 97, i.main.begin() + 105, 0xFF); }, 1,
-                  "Безопасность: Пароль доступа для SMS управления", "\"яяяяяяяя\""},
+                  "Безопасность: Пароль доступа для SMS управления", "\"########\""},
         ShownCase{"CallDurationSetByDtmf", [](Images& i) { i.phone[16 * 4 + 14] = 61; }, 6,
                   "Продолжительность соединения", "Задается DTMF упр."},
         ShownCase{"CallDurationSeconds", [](Images& i) { i.phone[16 * 4 + 14] = 60; }, 6,
@@ -286,6 +286,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {{24 * 2 + 13, 0xFF}},
                  ImageId::Text},
+        // Secrets show alike ("##" both) but still count, on their own line, not as raw bytes.
+        DiffCase{"PinOfTheSameLength",
+                 [](Images& i) { i.main[105] = 0x12; },
+                 {"Безопасность: PIN код"},
+                 {},
+                 ImageId::Main},
+        DiffCase{"DtmfPasswordOfTheSameLength",
+                 [](Images& i) { i.main[95] = 0x19; },
+                 {"Безопасность: Пароль доступа для DTMF управления"},
+                 {},
+                 ImageId::Main},
         DiffCase{
             "UnusedByte", [](Images& i) { i.touch[128] = 1; }, {}, {{128, 0xFF}}, ImageId::Touch}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -302,6 +313,20 @@ TEST(DiffImagesTest, ValuesThatShowAlikeStillDiffer) {
     EXPECT_EQ(diff.bytes[0].offset, 14);
     EXPECT_EQ(diff.bytes[0].a, 62);
     EXPECT_EQ(diff.bytes[0].b, 63);
+}
+
+TEST(DiffImagesTest, SecretsNeverShowWhatTheyHold) {
+    const Images a = StandardImages();  // PIN 73, DTMF 9173, SMS MAPLEFOX
+    Images b = a;
+    b.main[105] = 0x12;
+    b.main[95] = 0x19;
+    b.main[97] = 'Q';
+    for (const FieldDifference& f : DiffImages(a, b).fields) {
+        for (const std::string& value : {f.a, f.b}) {
+            EXPECT_EQ(value.find_first_of("0123456789ALMPEFOXQ"), std::string::npos)
+                << f.label << ": " << value;
+        }
+    }
 }
 
 }  // namespace

@@ -18,9 +18,7 @@ int NumberFromText(std::string_view text, const UpDownLimits& limits) {
         if (value < 1000000) value = value * 10 + (text[i] - '0');
     }
     if (negative) value = -value;
-    if (value < limits.min) return limits.min;
-    if (value > limits.max) return limits.max;
-    return static_cast<int>(value);
+    return limits.Clamp(static_cast<int>(value));  // saturated above, so it fits an int
 }
 
 }  // namespace kvx

@@ -22,8 +22,13 @@ constexpr int kKeyCodeBytes = 8;
 constexpr int kUserNameOffset = 8;
 constexpr int kTextFieldBytes = 8;
 
-int DigitValue(char c) {
-    return c >= '0' && c <= '9' ? c - '0' : 0;
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The value of a typed character: its digit, or 0 for anything else.
+unsigned DigitValue(char c) {
+    return IsDigit(c) ? static_cast<unsigned>(c - '0') : 0u;
 }
 
 // Packs what was typed into BCD nibbles, high nibble first; 0xF after the last character.
@@ -83,10 +88,6 @@ void WriteText8(std::span<std::uint8_t> field, std::string_view text) {
         field[i] = static_cast<std::uint8_t>(c);
         if (c == '\0') break;
     }
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 }  // namespace
@@ -185,9 +186,8 @@ bool EncodeTestTime(MainImage& image, int point, std::string_view text) {
         ClearPoint(b);
         return false;
     }
-    const auto digit = [&](std::size_t i) { return IsDigit(at(i)) ? unsigned(at(i) - '0') : 0u; };
-    const unsigned hour = std::min(10 * digit(0) + digit(1), 23u);
-    const unsigned minute = std::min(10 * digit(3) + digit(4), 59u);
+    const unsigned hour = std::min(10 * DigitValue(at(0)) + DigitValue(at(1)), 23u);
+    const unsigned minute = std::min(10 * DigitValue(at(3)) + DigitValue(at(4)), 59u);
     b.minuteByte = static_cast<std::uint8_t>((b.minuteByte & ~kMinuteMask) | minute);
     b.hourByte = static_cast<std::uint8_t>((b.hourByte & kPeriodMask) | hour);
     return true;

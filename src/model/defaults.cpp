@@ -1,16 +1,20 @@
 #include "model/defaults.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "model/codecs.h"
 #include "model/field_table.h"
+#include "model/limits.h"
 
 namespace kvx {
 namespace {
 
-// Every bit field of the main image in [first, last) that has a default, in table order.
-void WriteFieldDefaults(MainImage& image, int first, int last) {
-    for (const Field& f : MainFields()) {
+// Every bit field of an image's table in bytes [first, last) that has a default, in table order.
+void WriteFieldDefaults(std::span<std::uint8_t> image, std::span<const Field> fields, int first,
+                        int last) {
+    for (const Field& f : fields) {
         if (f.offset < first || f.offset >= last || f.defaultValue < 0 || !f.IsBits()) continue;
         SetBits(image, f, static_cast<unsigned>(f.defaultValue));
     }
@@ -19,12 +23,12 @@ void WriteFieldDefaults(MainImage& image, int first, int last) {
 }  // namespace
 
 void ApplyMainDefaults(MainImage& image, const DefaultSecrets& secrets) {
-    WriteFieldDefaults(image, 0, 95);  // inputs, relays/outputs, byte 94
-    EncodeSmsCentre(image, std::string(18, ' '));
+    WriteFieldDefaults(image, MainFields(), 0, 95);  // inputs, relays/outputs, byte 94
+    EncodeSmsCentre(image, std::string(kSmsCentreWidth, ' '));
     EncodePin(image, secrets.pin);
     EncodeDtmfPassword(image, secrets.dtmfPassword);
     EncodeSmsPassword(image, secrets.smsPassword);
-    WriteFieldDefaults(image, 118, 140);
+    WriteFieldDefaults(image, MainFields(), 118, 140);
 }
 
 void ApplyMainDefaults(MainImage& image) {
@@ -34,10 +38,7 @@ void ApplyMainDefaults(MainImage& image) {
 void ApplyPhoneDefaults(PhoneImage& image) {
     image.fill(0);
     for (int k = 0; k < 8; ++k) EncodePhoneNumber(image, k, "+7");
-    for (const Field& f : PhoneFields()) {
-        if (f.defaultValue > 0 && f.IsBits())
-            SetBits(image, f, static_cast<unsigned>(f.defaultValue));
-    }
+    WriteFieldDefaults(image, PhoneFields(), 0, static_cast<int>(kBlockSize));
 }
 
 void ApplyTouchDefaults(TouchImage& image) {

@@ -270,9 +270,6 @@ struct Describer {
     void operator()(const OutputPage& p) const { DescribeOutput(w, p); }
 };
 
-constexpr std::array<ImageId, 4> kImages{ImageId::Main, ImageId::Phone, ImageId::Touch,
-                                         ImageId::Text};
-
 // For each image, the bits of each byte that the lines read.
 using BitMap = std::array<std::array<std::uint8_t, kBlockSize>, 4>;
 
@@ -284,7 +281,7 @@ void Mark(BitMap& map, const std::vector<ImageBits>& bits) {
 
 std::vector<RawDifference> Differences(const Images& a, const Images& b, const BitMap& ignored) {
     std::vector<RawDifference> out;
-    for (const ImageId id : kImages) {
+    for (const ImageId id : kImageIds) {
         const auto bytesA = ImageBytes(a, id);
         const auto bytesB = ImageBytes(b, id);
         const auto& skip = ignored[static_cast<std::size_t>(id)];

@@ -2,6 +2,7 @@
 // One field of an image: where its bits are, what kind of control edits it, and how the page
 // names it. Every image declares its fields once (field_table.h); pages, defaults and the
 // command-line dump read and write through these helpers, never through hand-made masks.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -11,6 +12,9 @@
 namespace kvx {
 
 enum class ImageId : std::uint8_t { Main, Phone, Touch, Text };
+// Every image, in the order the field tables and the page lookups walk them.
+inline constexpr std::array<ImageId, 4> kImageIds{ImageId::Main, ImageId::Phone, ImageId::Touch,
+                                                  ImageId::Text};
 
 // The item texts of a drop-down list (UTF-8), index = stored value.
 using ItemList = std::span<const std::string_view>;

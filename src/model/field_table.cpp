@@ -380,7 +380,7 @@ std::span<const Field> FieldsOf(ImageId image) {
 std::vector<Field> FieldsOfPage(int pageType) {
     std::vector<Field> out;
     if (pageType < 0) return out;
-    for (const ImageId id : {ImageId::Main, ImageId::Phone, ImageId::Touch, ImageId::Text}) {
+    for (const ImageId id : kImageIds) {
         for (const Field& f : FieldsOf(id)) {
             if (f.pageType == pageType) out.push_back(f);
         }

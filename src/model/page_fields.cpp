@@ -9,7 +9,7 @@
 namespace kvx {
 
 const Field& PageField(int pageType, std::string_view control, std::optional<FieldKind> kind) {
-    for (const ImageId id : {ImageId::Main, ImageId::Phone, ImageId::Touch, ImageId::Text}) {
+    for (const ImageId id : kImageIds) {
         for (const Field& f : FieldsOf(id)) {
             if (f.pageType == pageType && f.control == control && (!kind || f.kind == *kind)) {
                 return f;

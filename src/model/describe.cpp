@@ -231,9 +231,8 @@ void DescribeInput(PageWriter& w, const InputPage& p) {
     w.Number("TrackBarHiBarrier", p.hiBarrier);
     w.Flag("CheckBox24HZone", p.zone24h);
     w.List("ComboBoxAverageTime", p.averageTime);
-    // The page shows seconds; the table's scale is already applied by the page.
-    const Field& delay = w.F("EditAlarmDelay");
-    w.Line(delay, std::to_string(p.alarmDelay) + " " + std::string(delay.unit));
+    // The page already shows seconds (the table's scale applied), so no scale is applied here.
+    w.Number("EditAlarmDelay", p.alarmDelay);
     w.Number("EditRecoveryTime", p.recoveryTime);
     w.Flag("CheckBoxReleToAlarm", p.releToAlarm);
     w.Flag("CheckBoxZ24HAlarmBlock", p.z24hAlarmBlock);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "files/config_file.h"
 #include "model/default_secrets.h"
@@ -66,13 +67,14 @@ int RunShowCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!Usage(args, 1, "show FILE", err)) return CliError;
     Images images = FreshImages();
     if (!Read(args[0], images, err)) return CliError;
-    for (const PageDescription& page : DescribePages(images)) {
+    const std::vector<PageDescription> pages = DescribePages(images);
+    for (const PageDescription& page : pages) {
         PageHeading(out, page.pageType, page.caption);
         for (const FieldLine& line : page.fields) {
             out << "    " << line.label << " = " << line.value << '\n';
         }
     }
-    const auto raw = UncoveredDifferences(images, StandardImages());
+    const auto raw = UncoveredDifferences(pages, images, StandardImages());
     if (!raw.empty()) {
         out << "Bytes outside the fields that differ from the standard configuration:\n";
         for (const RawDifference& d : raw) {

@@ -343,8 +343,13 @@ std::vector<PageDescription> DescribePages(const Images& images) {
 }
 
 std::vector<RawDifference> UncoveredDifferences(const Images& images, const Images& reference) {
+    return UncoveredDifferences(DescribePages(images), images, reference);
+}
+
+std::vector<RawDifference> UncoveredDifferences(const std::vector<PageDescription>& pages,
+                                                const Images& images, const Images& reference) {
     BitMap covered{};
-    for (const PageDescription& page : DescribePages(images)) {
+    for (const PageDescription& page : pages) {
         for (const FieldLine& line : page.fields) Mark(covered, line.bits);
     }
     return Differences(images, reference, covered);

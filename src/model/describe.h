@@ -56,6 +56,10 @@ struct RawDifference {
 // Bytes 0..255 of each image (byte 256 of the main image is never saved or sent) whose bits
 // outside every field line differ between `images` and `reference`.
 std::vector<RawDifference> UncoveredDifferences(const Images& images, const Images& reference);
+// The same with the pages of `images` already described, so a caller that prints them first does
+// not describe them twice.
+std::vector<RawDifference> UncoveredDifferences(const std::vector<PageDescription>& pages,
+                                                const Images& images, const Images& reference);
 
 struct FieldDifference {
     int pageType = 0;

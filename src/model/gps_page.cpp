@@ -39,10 +39,10 @@ GpsPage LoadGpsPage(Images& images, int pageType) {
     const auto period = static_cast<int>(GetField(images, PageField(t, "EditBBSavePeriod")));
     const auto unit = static_cast<int>(GetField(images, PageField(t, "BBSavePeriodUnit")));
     page.bbOn = period != 0 || unit != 0;
-    page.bbSavePeriodUnit = page.bbOn ? unit : 0;
-    // The unit's lower limit applies: an off black box shows 10 seconds, a minute unit with
-    // period 0 shows 1 minute.
-    page.bbSavePeriod = BbPeriodLimits(page.bbSavePeriodUnit).Clamp(page.bbOn ? period : 0);
+    page.bbSavePeriodUnit = unit;
+    // The unit's lower limit applies: an off black box (period 0 in seconds) shows 10 seconds, a
+    // minute unit with period 0 shows 1 minute.
+    page.bbSavePeriod = BbPeriodLimits(unit).Clamp(period);
     return page;
 }
 

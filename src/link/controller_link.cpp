@@ -18,11 +18,6 @@ constexpr std::size_t kImeiTextLength = 20;
 const char* const kNotFound = "Контроллер не найден на ";
 const char* const kTransferError = "Ошибка передачи данных";
 
-// Bytes of a frame text that ends in a carriage return after exactly `length` characters.
-bool WholeReply(const std::string& reply, std::size_t length) {
-    return reply.size() == length && reply.back() == '\r';
-}
-
 // Text of at most `limit` bytes that ends early at a zero byte.
 std::string ZeroTerminated(const std::uint8_t* bytes, std::size_t limit) {
     std::size_t n = 0;
@@ -31,6 +26,15 @@ std::string ZeroTerminated(const std::uint8_t* bytes, std::size_t limit) {
 }
 
 }  // namespace
+
+std::string FirmwareVersion(const Bytes& identifyReply) {
+    if (identifyReply.size() < 10) return {};
+    return ZeroTerminated(&identifyReply[2], 8);
+}
+
+bool IsSupportedVersion(std::string_view version) {
+    return version == " G.02.06" || version == " G.04.06";
+}
 
 // What tells the four block routines apart.
 struct ControllerLink::BlockCommand {
@@ -78,9 +82,9 @@ bool ControllerLink::Identify() {
     const Bytes bytes = DecodeFrame(reply);
     if (!ChecksumOk(bytes) || bytes[0] != CmdIdentify) return Fail(notFound);
 
-    const std::string raw = ZeroTerminated(&bytes[2], 8);
+    const std::string raw = FirmwareVersion(bytes);
     const std::string version = Cp1251ToUtf8(raw);
-    if (raw == " G.02.06" || raw == " G.04.06") {
+    if (IsSupportedVersion(raw)) {
         reporter_.SetVersionText(version);
         return true;
     }

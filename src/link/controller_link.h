@@ -8,10 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "link/frame.h"
+
 namespace kvx {
 
 class ComPort;
 class TransferReporter;
+
+// The firmware version in a decoded identification reply: bytes 2..9, ending early at a zero
+// byte, as the controller's own (Windows-1251) bytes. The poller's state query reads it too.
+std::string FirmwareVersion(const Bytes& identifyReply);
+// Exactly " G.02.06" or " G.04.06", compared as the controller's bytes.
+bool IsSupportedVersion(std::string_view version);
 
 class ControllerLink {
   public:

@@ -52,4 +52,8 @@ bool ChecksumOk(const Bytes& decoded) {
     return FrameChecksum(decoded.data(), decoded.size() - 1) == decoded.back();
 }
 
+bool WholeReply(std::string_view reply, std::size_t length) {
+    return length > 0 && reply.size() == length && reply.back() == '\r';
+}
+
 }  // namespace kvx

@@ -39,5 +39,7 @@ std::string BuildFrame(Bytes request);
 Bytes DecodeFrame(std::string_view reply);
 // True when the last decoded byte is the checksum of the ones before it.
 bool ChecksumOk(const Bytes& decoded);
+// The first check of every reply: exactly `length` characters, a carriage return last.
+bool WholeReply(std::string_view reply, std::size_t length);
 
 }  // namespace kvx

@@ -25,7 +25,7 @@ constexpr auto kPumpSlice = std::chrono::milliseconds(5);
 }  // namespace
 
 std::optional<Bytes> UsableReply(const std::string& reply, std::size_t length, std::uint8_t echo) {
-    if (reply.size() != length || reply.back() != '\r') return std::nullopt;
+    if (!WholeReply(reply, length)) return std::nullopt;
     Bytes bytes = DecodeFrame(reply);
     if (bytes.empty() || !ChecksumOk(bytes) || bytes[0] != echo) return std::nullopt;
     return bytes;
@@ -208,7 +208,7 @@ int MainPanelControl::QueryState() {
         port_.ClearBuffer(true, true);
         port_.Write(frame);
         reply = ReadReply(kStateReplyLength);
-        if (reply.size() == kStateReplyLength && reply.back() == '\r') break;
+        if (WholeReply(reply, kStateReplyLength)) break;
     }
     const StateReport report = InterpretStateReply(reply, port_.Port());
     view_.SetStatusText(3, report.line);
@@ -271,7 +271,7 @@ void MainPanelControl::InputLevel(int input) {
     Gate();
     const std::string reply =
         PollRequest({CmdAnalog, static_cast<std::uint8_t>(input)}, kLevelReplyLength);
-    if (reply.size() != kLevelReplyLength || reply.back() != '\r') {
+    if (!WholeReply(reply, kLevelReplyLength)) {
         // No complete reply: the level drops to 0 on screen.
         view_.ShowLevel(0);
         return;

@@ -1,5 +1,6 @@
 #include "panel/panel_state.h"
 
+#include "link/controller_link.h"
 #include "link/frame.h"
 #include "model/cp1251.h"
 
@@ -26,14 +27,10 @@ std::string StateText(int code) {
     }
 }
 
-bool IsSupportedVersion(std::string_view version) {
-    return version == " G.02.06" || version == " G.04.06";
-}
-
 StateReport InterpretStateReply(std::string_view reply, const std::string& portName) {
     StateReport report;
     report.line = "Контроллер не найден на " + portName;
-    if (reply.size() != kStateReplyLength || reply.back() != '\r') {
+    if (!WholeReply(reply, kStateReplyLength)) {
         report.version = "";
         return report;
     }
@@ -45,9 +42,8 @@ StateReport InterpretStateReply(std::string_view reply, const std::string& portN
     // A sound frame from something that is not answering our query: panel 2 keeps its text.
     if (bytes[0] != CmdIdentify) return report;
 
-    std::string raw(bytes.begin() + 2, bytes.begin() + 10);
-    if (const auto zero = raw.find('\0'); zero != std::string::npos) raw.resize(zero);
     // Compared as the controller's bytes; shown as UTF-8.
+    const std::string raw = FirmwareVersion(bytes);
     const std::string version = Cp1251ToUtf8(raw);
     report.version = version;
     if (!IsSupportedVersion(raw)) {

@@ -14,8 +14,6 @@ inline constexpr std::size_t kStateReplyLength = 23;
 
 // Status panel 3 for a state code.
 std::string StateText(int code);
-// Exactly " G.02.06" or " G.04.06".
-bool IsSupportedVersion(std::string_view version);
 
 struct StateReport {
     int result = NoController;

@@ -281,14 +281,12 @@ void Simulator::SetState(std::uint8_t state) {
 
 std::uint8_t Simulator::State() const {
     std::lock_guard lock(mutex_);
-    return registering_ && SteadyClock::now() >= registeredAt_ ? 4 : state_;
+    return StateLocked();
 }
 
-void Simulator::UpdateStateLocked() {
-    if (registering_ && SteadyClock::now() >= registeredAt_) {
-        registering_ = false;
-        state_ = 4;
-    }
+std::uint8_t Simulator::StateLocked() const {
+    // Registration ends by itself once its time is up.
+    return registering_ && SteadyClock::now() >= registeredAt_ ? 4 : state_;
 }
 
 void Simulator::SetVersion(const std::string& version) {
@@ -585,8 +583,7 @@ std::string Simulator::Answer(const Bytes& r, int writeStatus, SimRequest& logge
     Bytes out{r[0]};
     switch (r[0]) {
         case CmdIdentify:
-            UpdateStateLocked();
-            out.push_back(state_);
+            out.push_back(StateLocked());
             out.insert(out.end(), version_.begin(), version_.end());
             break;
         case CmdRead:

@@ -161,7 +161,7 @@ class Simulator {
     void SendReply(const std::string& reply, SteadyClock::time_point arrived);
     bool WaitForWake(std::chrono::milliseconds timeout);
     SimClock ClockLocked() const;
-    void UpdateStateLocked();
+    std::uint8_t StateLocked() const;
     bool TakeFaultLocked(int command, Fault& fault);
     void CloseFds();
     void DoHangUp();  // serving thread only

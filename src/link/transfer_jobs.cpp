@@ -1,9 +1,12 @@
 #include "link/transfer_jobs.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "link/controller_link.h"
 #include "link/transfer_reporter.h"
+#include "model/field.h"
 
 namespace kvx {
 
@@ -14,53 +17,44 @@ constexpr std::size_t kIgnoredByte = 138;
 // Byte 256 never travels; a read leaves it as a fresh image has it.
 constexpr std::size_t kCarriedByte = 256;
 
-constexpr int kBlocks = 4;
-constexpr std::uint16_t kMainAddress = 0x0000;
-constexpr std::uint16_t kTextAddress = 0x0100;
-constexpr std::uint16_t kPhoneAddress = 0x0200;
-constexpr std::uint32_t kTouchAddress = 0x000200;  // 24-bit space
+// The four blocks in the order they travel: blocks 1 to 3 in the 16-bit space, the touch keys
+// in the 24-bit space.
+struct Block {
+    ImageId image;
+    std::uint32_t address;
+    bool ext;  // CmdWriteExt / CmdReadExt
+};
+constexpr Block kBlockMap[] = {
+    {ImageId::Main, 0x0000, false},
+    {ImageId::Text, 0x0100, false},
+    {ImageId::Phone, 0x0200, false},
+    {ImageId::Touch, 0x000200, true},
+};
+constexpr int kBlocks = static_cast<int>(std::size(kBlockMap));
 
 std::string BlockName(int block) {
     return "[" + std::to_string(block + 1) + "-й блок] ...";
 }
 
 bool WriteBlockOf(ControllerLink& link, int block, const Images& images) {
-    switch (block) {
-        case 0:
-            return link.WriteBlock(kMainAddress, kBlockSize, images.main.data());
-        case 1:
-            return link.WriteBlock(kTextAddress, kBlockSize, images.text.data());
-        case 2:
-            return link.WriteBlock(kPhoneAddress, kBlockSize, images.phone.data());
-        default:
-            return link.WriteBlockExt(kTouchAddress, kBlockSize, images.touch.data());
-    }
+    const Block& b = kBlockMap[block];
+    const std::uint8_t* bytes = ImageBytes(images, b.image).data();
+    return b.ext ? link.WriteBlockExt(b.address, kBlockSize, bytes)
+                 : link.WriteBlock(static_cast<std::uint16_t>(b.address), kBlockSize, bytes);
 }
 
 bool ReadBlockOf(ControllerLink& link, int block, Images& images) {
-    switch (block) {
-        case 0:
-            return link.ReadBlock(kMainAddress, kBlockSize, images.main.data());
-        case 1:
-            return link.ReadBlock(kTextAddress, kBlockSize, images.text.data());
-        case 2:
-            return link.ReadBlock(kPhoneAddress, kBlockSize, images.phone.data());
-        default:
-            return link.ReadBlockExt(kTouchAddress, kBlockSize, images.touch.data());
-    }
+    const Block& b = kBlockMap[block];
+    std::uint8_t* bytes = ImageBytes(images, b.image).data();
+    return b.ext ? link.ReadBlockExt(b.address, kBlockSize, bytes)
+                 : link.ReadBlock(static_cast<std::uint16_t>(b.address), kBlockSize, bytes);
 }
 
+// The block as it travels: the main image's byte 256 never counts.
 bool SameBlock(int block, const Images& a, const Images& b) {
-    switch (block) {
-        case 0:
-            return CompareMainImages(a.main, b.main);
-        case 1:
-            return CompareAuxImages(a.text, b.text);
-        case 2:
-            return CompareAuxImages(a.phone, b.phone);
-        default:
-            return CompareAuxImages(a.touch, b.touch);
-    }
+    const auto x = ImageBytes(a, kBlockMap[block].image);
+    const auto y = ImageBytes(b, kBlockMap[block].image);
+    return std::equal(x.begin(), x.begin() + kBlockSize, y.begin());
 }
 
 void Show(TransferReporter& reporter, const std::string& text) {

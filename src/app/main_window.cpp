@@ -97,9 +97,10 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
 MainWindow::~MainWindow() = default;
 
 void MainWindow::CreateActions() {
-    auto make = [this](const QString& text, const QString& hint, int icon, QKeySequence key,
-                       void (MainWindow::*slot)()) {
+    auto make = [this](const char* name, const QString& text, const QString& hint, int icon,
+                       QKeySequence key, void (MainWindow::*slot)()) {
         auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
         if (!hint.isEmpty()) action->setToolTip(hint);
         if (icon >= 0) action->setIcon(ActionIcon(icon));
         if (!key.isEmpty()) action->setShortcut(key);
@@ -108,31 +109,32 @@ void MainWindow::CreateActions() {
     };
     // The three file actions have no caption of their own: the menu items carry the texts.
     fileNew1_ =
-        make(QStringLiteral("Установить стандартную конфигурацию"),
+        make("FileNew1", QStringLiteral("Установить стандартную конфигурацию"),
              QStringLiteral("Установить стандартную конфигурацию"), 0, {}, &MainWindow::FileNew);
-    fileOpen1_ = make(QStringLiteral("Открыть файл конфигурации..."),
+    fileOpen1_ = make("FileOpen1", QStringLiteral("Открыть файл конфигурации..."),
                       QStringLiteral("Открыть файл конфигурации"), 1, {}, &MainWindow::FileOpen);
     fileSave1_ =
-        make(QStringLiteral("Сохранить текущую конфигурацию в файл..."),
+        make("FileSave1", QStringLiteral("Сохранить текущую конфигурацию в файл..."),
              QStringLiteral("Сохранить текущую конфигурацию в файл"), 2, {}, &MainWindow::FileSave);
     // Menu items show text(), tool-bar buttons iconText(): "Считать конфигурацию" in the menu,
     // "Считать" on the button, as one action.
-    programm_ = make(QStringLiteral("Программировать"),
+    programm_ = make("Programm", QStringLiteral("Программировать"),
                      QStringLiteral("Загрузить конфигурацию в контроллер"), 4, Qt::Key_F5,
                      &MainWindow::Programm);
     programm_->setIconText(QStringLiteral("Программировать"));
-    readConf_ = make(QStringLiteral("Считать конфигурацию"),
+    readConf_ = make("ReadConf", QStringLiteral("Считать конфигурацию"),
                      QStringLiteral("Считать конфигурацию контроллера"), 5, Qt::Key_F6,
                      &MainWindow::ReadConf);
     readConf_->setIconText(QStringLiteral("Считать"));
-    compareConf_ = make(QStringLiteral("Сравнить конфигурацию"),
+    compareConf_ = make("CompareConf", QStringLiteral("Сравнить конфигурацию"),
                         QStringLiteral("Сравнить текущую конфигурацию с конфигурацией контроллера"),
                         6, Qt::Key_F7, &MainWindow::CompareConf);
     compareConf_->setIconText(QStringLiteral("Сравнить"));
-    readImei_ = make(QStringLiteral("Показать IMEI"), {}, -1, Qt::Key_F10, &MainWindow::ReadImei);
-    comPortConfig_ = make(QStringLiteral("COM порт..."), QStringLiteral("Настройка COM порта"), 7,
-                          {}, &MainWindow::ComPortConfig);
-    abaut_ = make(QStringLiteral("О программе..."), {}, -1, {}, &MainWindow::About);
+    readImei_ = make("ReadIMEI", QStringLiteral("Показать IMEI"), {}, -1, Qt::Key_F10,
+                     &MainWindow::ReadImei);
+    comPortConfig_ = make("ComPortConfig", QStringLiteral("COM порт..."),
+                          QStringLiteral("Настройка COM порта"), 7, {}, &MainWindow::ComPortConfig);
+    abaut_ = make("Abaut", QStringLiteral("О программе..."), {}, -1, {}, &MainWindow::About);
     // The shortcut text is part of the caption; the window manager owns Alt+F4 itself.
     close_ = new QAction(QStringLiteral("Закрыть          Alt+F4"), this);
     connect(close_, &QAction::triggered, this, &QWidget::close);
@@ -143,15 +145,6 @@ void MainWindow::CreateActions() {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
-    fileNew1_->setObjectName(QStringLiteral("FileNew1"));
-    fileOpen1_->setObjectName(QStringLiteral("FileOpen1"));
-    fileSave1_->setObjectName(QStringLiteral("FileSave1"));
-    programm_->setObjectName(QStringLiteral("Programm"));
-    readConf_->setObjectName(QStringLiteral("ReadConf"));
-    compareConf_->setObjectName(QStringLiteral("CompareConf"));
-    readImei_->setObjectName(QStringLiteral("ReadIMEI"));
-    comPortConfig_->setObjectName(QStringLiteral("ComPortConfig"));
-    abaut_->setObjectName(QStringLiteral("Abaut"));
 }
 
 void MainWindow::CreateMenus() {
@@ -282,12 +275,7 @@ void MainWindow::StartUp() {
     if (ReadProgramSettings(kProgramSettingsFile, portName)) portName = kDefaultPortName;
     port_.SetPort(portName);
 
-    if (ReadConfigFile(kDefaultConfigFile, images_) != ConfigFileOk) {
-        ApplyMainDefaults(images_.main);
-        ApplyPhoneDefaults(images_.phone);
-        ApplyTextDefaults(images_.text);
-        ApplyTouchDefaults(images_.touch);
-    }
+    if (ReadConfigFile(kDefaultConfigFile, images_) != ConfigFileOk) ApplyAllDefaults(images_);
     SetStatusPanel(0, kDefaultFileName);
 
     // No controller attached is the usual case at start-up: the poller reports it later.
@@ -361,10 +349,7 @@ void MainWindow::SetPrompts(std::unique_ptr<WindowPrompts> prompts) {
 
 void MainWindow::FileNew() {
     // Over the current main image: spare bits and bytes 140-256 keep their values.
-    ApplyMainDefaults(images_.main);
-    ApplyPhoneDefaults(images_.phone);
-    ApplyTextDefaults(images_.text);
-    ApplyTouchDefaults(images_.touch);
+    ApplyAllDefaults(images_);
     // Edits on screen are discarded: the page is loaded, not stored.
     LoadPage(currentPage_);
     SetStatusPanel(0, kDefaultFileName);

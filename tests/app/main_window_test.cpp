@@ -1,6 +1,8 @@
 // The window's page switch, its tree and its frame, with recording pages in place of the real
 // ones so every store and load the window asks for is seen.
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -30,6 +32,9 @@ class MainWindowTest : public QObject {
     void startUpReadsSettingsAndDefaultFile_data();
     void startUpReadsSettingsAndDefaultFile();
     void windowIsFixedAtClientSize();
+    void actionsCarryTheirTexts_data();
+    void actionsCarryTheirTexts();
+    void menusHoldTheirItemsInOrder();
 };
 
 void MainWindowTest::firstSelectionStoresNothing() {
@@ -254,6 +259,90 @@ void MainWindowTest::windowIsFixedAtClientSize() {
     QCOMPARE(window.pageTree()->width(), 209);
     QCOMPARE(window.pageTree()->height(), MainWindow::kClientHeight - 33 - 19);
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+void MainWindowTest::actionsCarryTheirTexts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("menuText");
+    QTest::addColumn<QString>("buttonText");  // what a tool-bar button beside its icon shows
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<bool>("hasIcon");
+
+    QTest::newRow("FileNew1") << "FileNew1"
+                              << "Установить стандартную конфигурацию" << QString()
+                              << "Установить стандартную конфигурацию" << QKeySequence() << true;
+    QTest::newRow("FileOpen1") << "FileOpen1"
+                               << "Открыть файл конфигурации..." << QString()
+                               << "Открыть файл конфигурации" << QKeySequence() << true;
+    QTest::newRow("FileSave1") << "FileSave1"
+                               << "Сохранить текущую конфигурацию в файл..." << QString()
+                               << "Сохранить текущую конфигурацию в файл" << QKeySequence() << true;
+    QTest::newRow("Programm") << "Programm"
+                              << "Программировать"
+                              << "Программировать"
+                              << "Загрузить конфигурацию в контроллер" << QKeySequence(Qt::Key_F5)
+                              << true;
+    QTest::newRow("ReadConf") << "ReadConf"
+                              << "Считать конфигурацию"
+                              << "Считать"
+                              << "Считать конфигурацию контроллера" << QKeySequence(Qt::Key_F6)
+                              << true;
+    QTest::newRow("CompareConf") << "CompareConf"
+                                 << "Сравнить конфигурацию"
+                                 << "Сравнить"
+                                 << "Сравнить текущую конфигурацию с конфигурацией контроллера"
+                                 << QKeySequence(Qt::Key_F7) << true;
+    QTest::newRow("ReadIMEI") << "ReadIMEI"
+                              << "Показать IMEI" << QString() << QString()
+                              << QKeySequence(Qt::Key_F10) << false;
+    QTest::newRow("ComPortConfig")
+        << "ComPortConfig"
+        << "COM порт..." << QString() << "Настройка COM порта" << QKeySequence() << true;
+    QTest::newRow("Abaut") << "Abaut"
+                           << "О программе..." << QString() << QString() << QKeySequence() << false;
+}
+
+void MainWindowTest::actionsCarryTheirTexts() {
+    QFETCH(QString, name);
+    QFETCH(QString, menuText);
+    QFETCH(QString, buttonText);
+    QFETCH(QString, hint);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(bool, hasIcon);
+    WorkFolder folder;
+    QStringList log;
+    MainWindow window(RecordingFactory(&log));
+    const auto* action = window.findChild<QAction*>(name);
+    QVERIFY(action != nullptr);
+    QCOMPARE(action->text(), menuText);
+    if (!buttonText.isEmpty()) QCOMPARE(action->iconText(), buttonText);
+    if (!hint.isEmpty()) QCOMPARE(action->toolTip(), hint);
+    QCOMPARE(action->shortcut(), shortcut);
+    QCOMPARE(!action->icon().isNull(), hasIcon);
+}
+
+void MainWindowTest::menusHoldTheirItemsInOrder() {
+    WorkFolder folder;
+    QStringList log;
+    MainWindow window(RecordingFactory(&log));
+    QStringList menus;
+    for (const QAction* top : window.menuBar()->actions()) {
+        QStringList items;
+        for (const QAction* item : top->menu()->actions()) {
+            items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        }
+        menus << top->text() + QStringLiteral(": ") + items.join(QLatin1String(" | "));
+    }
+    const QStringList expected = {
+        QStringLiteral("Файл: Установить стандартную конфигурацию | Открыть файл конфигурации... "
+                       "| Сохранить текущую конфигурацию в файл... | - | Закрыть          Alt+F4"),
+        QStringLiteral("Настройка: COM порт..."),
+        QStringLiteral("Контроллер: Программировать | Считать конфигурацию | Сравнить "
+                       "конфигурацию | Показать IMEI"),
+        QStringLiteral("?: О программе..."),
+    };
+    QCOMPARE(menus, expected);
 }
 
 }  // namespace kvx::test

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QPalette>
 
+#include "app/pages/page_ui.h"
+#include "model/describe.h"
 #include "model/page_type.h"
 
 namespace kvx {
@@ -23,39 +25,8 @@ constexpr int kLevels[kLastPageType + 1] = {
 }  // namespace
 
 QString PageTree::Caption(int pageType) {
-    if (pageType < 0 || pageType > kLastPageType) return {};
-    switch (pageType) {
-        case 0:
-            return QStringLiteral("GSM/GPS контроллер KVX3180");
-        case 1:
-            return QStringLiteral("Общие параметры соединений");
-        case 10:
-            return QStringLiteral("Часы и тестовые сообщения");
-        case 11:
-            return QStringLiteral("Питание, индикация");
-        case 12:
-            return QStringLiteral("GPS - трекинг");
-        case 13:
-            return QStringLiteral("Вход [ОХРАНА]");
-        case 14:
-            return QStringLiteral("Входы");
-        case 23:
-            return QStringLiteral("Выходы");
-        default:
-            break;
-    }
-    const int record = PageRecord(pageType);
-    switch (PageKindOf(pageType)) {
-        case PageKind::Connection:
-            return QStringLiteral("Соединение %1").arg(record + 1);
-        case PageKind::Input:
-            return QStringLiteral("Вход %1").arg(record + 1);
-        case PageKind::Output:
-            return record < 2 ? QStringLiteral("Реле %1").arg(record + 1)
-                              : QStringLiteral("Выход %1").arg(record - 1);
-        default:
-            return {};
-    }
+    // The same captions the command-line tool prints its pages under.
+    return FromUtf8(PageCaption(pageType));
 }
 
 PageTree::PageTree(QWidget* parent) : QTreeWidget(parent) {

@@ -181,6 +181,28 @@ void MainWindowTest::treeNumbersNodesDepthFirst() {
     QCOMPARE(tree->ItemOf(13)->parent(), tree->ItemOf(0));
     QCOMPARE(tree->ItemOf(26)->text(0), QStringLiteral("Выход 1"));
     QCOMPARE(tree->ItemOf(25)->text(0), QStringLiteral("Реле 2"));
+    // The node captions, first and last of every numbered run.
+    const std::pair<int, const char*> captions[] = {
+        {0, "GSM/GPS контроллер KVX3180"},
+        {1, "Общие параметры соединений"},
+        {2, "Соединение 1"},
+        {9, "Соединение 8"},
+        {10, "Часы и тестовые сообщения"},
+        {11, "Питание, индикация"},
+        {12, "GPS - трекинг"},
+        {13, "Вход [ОХРАНА]"},
+        {14, "Входы"},
+        {15, "Вход 1"},
+        {22, "Вход 8"},
+        {23, "Выходы"},
+        {24, "Реле 1"},
+        {30, "Выход 5"},
+    };
+    for (const auto& [type, caption] : captions) {
+        QCOMPARE(tree->ItemOf(type)->text(0), QString::fromUtf8(caption));
+    }
+    QVERIFY(PageTree::Caption(kLastPageType + 1).isEmpty());
+    QVERIFY(PageTree::Caption(-1).isEmpty());
 }
 
 void MainWindowTest::startUpWithoutFiles() {

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <optional>
@@ -95,9 +94,7 @@ bool LivePanel::PlaceTypedTime() {
     const std::string text = clock->controllerClockEdit()->displayText().toStdString();
     flags_.SetTimeText(text);
     if (const std::optional<std::string> message = CheckTimeText(text)) {
-        QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kSetTimeCaption),
-                        QString::fromStdString(*message), QMessageBox::Ok, &window_);
-        box.exec();
+        view_.ShowMessage(kSetTimeCaption, *message);
         return false;
     }
     flags_.PlaceTimeRequest(text);

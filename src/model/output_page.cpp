@@ -8,20 +8,13 @@
 #include "model/page_type.h"
 
 namespace kvx {
-namespace {
-
-bool IsRelay(int pageType) {
-    return PageRecord(pageType) < 2;
-}
-
-}  // namespace
-
 std::string OutputHeading(int pageType) {
     return std::string(kOutputLabels[static_cast<std::size_t>(PageRecord(pageType))]);
 }
 
 std::string OutputEnableCaption(int pageType) {
-    return IsRelay(pageType) ? "Разрешено" : "Разрешен";
+    // The caption lives in the field table, record by record.
+    return std::string(PageField(pageType, "CheckBoxReleEn").caption);
 }
 
 void StoreOutputPage(const OutputPage& page, Images& images, int pageType) {

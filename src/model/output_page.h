@@ -22,7 +22,8 @@ struct OutputPage {
 
 // "Реле 1", "Реле 2", "Выход 1" .. "Выход 5" (UTF-8), for the heading Label6.
 std::string OutputHeading(int pageType);
-// "Разрешено" on relay pages, "Разрешен" on output pages: the caption of CheckBoxReleEn.
+// "Разрешено" on relay pages, "Разрешен" on output pages: the caption of CheckBoxReleEn, from the
+// field table. Only for the relay and output page types.
 std::string OutputEnableCaption(int pageType);
 
 // Level switching stores 0 whatever length the disabled box still shows.

@@ -20,9 +20,4 @@ std::span<const Field> FieldsOf(ImageId image);
 // text). Empty for the picture pages and unknown page types.
 std::vector<Field> FieldsOfPage(int pageType);
 
-// Size of an image in bytes as the tables see it (the main image's byte 256 is outside).
-constexpr int TableImageSize(ImageId) {
-    return 256;
-}
-
 }  // namespace kvx

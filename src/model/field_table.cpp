@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/codecs.h"
 #include "model/control_names.h"
 #include "model/item_lists.h"
 
@@ -321,20 +322,20 @@ constexpr auto BuildTouch() {
 constexpr auto BuildText() {
     FieldList<40> l;
     l.image = ImageId::Text;
+    // The field starts are the ones the text codecs use.
     for (int s = 0; s < 8; ++s) {
-        l.base = 24 * s;
         l.page = static_cast<std::int8_t>(15 + s);
-        l.Bytes(0, 8, K::TextField, "ComboBoxSensName", "Название входа");
-        l.Bytes(8, 8, K::TextField, "ComboBoxSensActSt", "Название активного состояния входа");
-        l.Bytes(16, 8, K::TextField, "ComboBoxSensPassSt", "Название пассивного состояния входа");
+        l.Bytes(InputNameOffset(s), 8, K::TextField, "ComboBoxSensName", "Название входа");
+        l.Bytes(InputActiveNameOffset(s), 8, K::TextField, "ComboBoxSensActSt",
+                "Название активного состояния входа");
+        l.Bytes(InputPassiveNameOffset(s), 8, K::TextField, "ComboBoxSensPassSt",
+                "Название пассивного состояния входа");
     }
     for (int k = 0; k < 7; ++k) {
-        l.base = 192 + 8 * k;
         l.page = static_cast<std::int8_t>(24 + k);
-        l.Bytes(0, 8, K::TextField, "ComboBoxReleName", "Название реле");
+        l.Bytes(OutputNameOffset(k), 8, K::TextField, "ComboBoxReleName", "Название реле");
     }
-    l.base = 0;
-    l.Unused(248, 8);
+    l.Unused(248, 8);  // after the last output name
     return l;
 }
 

@@ -92,6 +92,14 @@ std::string Utf8ToCp1251(std::string_view text) {
             i = j;  // resynchronise at the byte that broke the sequence
             continue;
         }
+        // An overlong form (a character in more bytes than it needs) is not UTF-8, so it must not
+        // slip through as the character it spells.
+        static constexpr char32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kShortest[extra]) {
+            out += '?';
+            i = j;
+            continue;
+        }
         out += CodePointToByte(cp);
         i = j;
     }

@@ -67,6 +67,12 @@ TEST(Cp1251, WhatCannotBeHeldBecomesAQuestionMark) {
          "A",
          "?A"},                       // broken sequence, the next character survives
         {"\xF0\x9F\x98\x80!", "?!"},  // outside the basic plane
+        // Overlong forms are not UTF-8: they must not pass as the character they spell.
+        {"\xC0\xAF"
+         "x",
+         "?x"},                     // "/" in two bytes
+        {"\xE0\x90\x90", "?"},      // "А" in three bytes
+        {"\xF0\x80\x80\xB1", "?"},  // "1" in four bytes
     };
     for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251) << c.utf8;
     EXPECT_EQ(Cp1251ToUtf8("\x98"), "\xEF\xBF\xBD");

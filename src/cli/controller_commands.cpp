@@ -12,6 +12,7 @@
 
 #include "files/config_file.h"
 #include "link/com_port.h"
+#include "link/transfer_jobs.h"
 #include "link/transfer_reporter.h"
 #include "link/transfer_worker.h"
 #include "model/describe.h"
@@ -196,15 +197,6 @@ std::string Hex(std::uint8_t value) {
     return text;
 }
 
-// The four images in the order of the blocks on the line.
-constexpr ImageId kBlockOrder[] = {ImageId::Main, ImageId::Text, ImageId::Phone, ImageId::Touch};
-
-bool SameImage(const Images& a, const Images& b, ImageId image) {
-    const auto x = ImageBytes(a, image);
-    const auto y = ImageBytes(b, image);
-    return std::equal(x.begin(), x.begin() + kBlockSize, y.begin());
-}
-
 }  // namespace
 
 std::string DescribeFirstDifference(const Images& controller, const Images& file) {
@@ -212,11 +204,12 @@ std::string DescribeFirstDifference(const Images& controller, const Images& file
     // own bytes stand in for the blocks after it, which the compare job never reads.
     Images known = file;
     int differing = -1;
-    for (int block = 0; block < 4 && differing < 0; ++block) {
+    for (int block = 0; block < static_cast<int>(std::size(kBlockOrder)) && differing < 0;
+         ++block) {
         const ImageId image = kBlockOrder[block];
         const auto from = ImageBytes(controller, image);
         std::copy(from.begin(), from.begin() + kBlockSize, ImageBytes(known, image).begin());
-        if (!SameImage(controller, file, image)) differing = block;
+        if (!SameBlock(controller, file, image)) differing = block;
     }
     if (differing < 0) return {};
 

@@ -17,20 +17,21 @@ constexpr std::size_t kIgnoredByte = 138;
 // Byte 256 never travels; a read leaves it as a fresh image has it.
 constexpr std::size_t kCarriedByte = 256;
 
-// The four blocks in the order they travel: blocks 1 to 3 in the 16-bit space, the touch keys
-// in the 24-bit space.
+// Where each block lies, in kBlockOrder: blocks 1 to 3 in the 16-bit space, the touch keys in
+// the 24-bit space.
 struct Block {
     ImageId image;
     std::uint32_t address;
     bool ext;  // CmdWriteExt / CmdReadExt
 };
 constexpr Block kBlockMap[] = {
-    {ImageId::Main, 0x0000, false},
-    {ImageId::Text, 0x0100, false},
-    {ImageId::Phone, 0x0200, false},
-    {ImageId::Touch, 0x000200, true},
+    {kBlockOrder[0], 0x0000, false},
+    {kBlockOrder[1], 0x0100, false},
+    {kBlockOrder[2], 0x0200, false},
+    {kBlockOrder[3], 0x000200, true},
 };
 constexpr int kBlocks = static_cast<int>(std::size(kBlockMap));
+static_assert(std::size(kBlockMap) == std::size(kBlockOrder));
 
 std::string BlockName(int block) {
     return "[" + std::to_string(block + 1) + "-й блок] ...";
@@ -48,13 +49,6 @@ bool ReadBlockOf(ControllerLink& link, int block, Images& images) {
     std::uint8_t* bytes = ImageBytes(images, b.image).data();
     return b.ext ? link.ReadBlockExt(b.address, kBlockSize, bytes)
                  : link.ReadBlock(static_cast<std::uint16_t>(b.address), kBlockSize, bytes);
-}
-
-// The block as it travels: the main image's byte 256 never counts.
-bool SameBlock(int block, const Images& a, const Images& b) {
-    const auto x = ImageBytes(a, kBlockMap[block].image);
-    const auto y = ImageBytes(b, kBlockMap[block].image);
-    return std::equal(x.begin(), x.begin() + kBlockSize, y.begin());
 }
 
 void Show(TransferReporter& reporter, const std::string& text) {
@@ -81,7 +75,7 @@ JobOutcome ProgramJob(ControllerLink& link, TransferReporter& reporter, Images& 
         Show(reporter, "Чтение конфигурации " + BlockName(block));
         if (!ReadBlockOf(link, block, readBack)) return JobOutcome::Failed;
         if (block == 0) readBack.main[kIgnoredByte] = 0;
-        if (!SameBlock(block, readBack, editor)) {
+        if (!SameBlock(readBack, editor, kBlockMap[block].image)) {
             Result(reporter, LabelColour::Red, "Ошибка в конфигурации контроллера");
             return JobOutcome::Different;
         }
@@ -113,7 +107,7 @@ JobOutcome CompareJob(ControllerLink& link, TransferReporter& reporter, Images& 
         Show(reporter, "Чтение конфигурации " + BlockName(block));
         if (!ReadBlockOf(link, block, readBack)) return JobOutcome::Failed;
         if (block == 0) readBack.main[kIgnoredByte] = 0;
-        if (!SameBlock(block, readBack, editor)) {
+        if (!SameBlock(readBack, editor, kBlockMap[block].image)) {
             Result(reporter, LabelColour::Red, "Конфигурация контроллера отличается от текущей");
             return JobOutcome::Different;
         }
@@ -128,6 +122,12 @@ JobOutcome ImeiJob(ControllerLink& link, TransferReporter& reporter) {
 }
 
 }  // namespace
+
+bool SameBlock(const Images& a, const Images& b, ImageId image) {
+    const auto x = ImageBytes(a, image);
+    const auto y = ImageBytes(b, image);
+    return std::equal(x.begin(), x.begin() + kBlockSize, y.begin());
+}
 
 JobOutcome RunJob(JobCode job, ControllerLink& link, TransferReporter& reporter, Images& editor,
                   Images& readBack) {

@@ -161,7 +161,6 @@ void MainWindow::CreateMenus() {
     controller->addAction(compareConf_);
     controller->addAction(readImei_);
     menuBar()->addMenu(QStringLiteral("?"))->addAction(abaut_);
-    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->setToolTipsVisible(false);
 }
 
 QToolBar* MainWindow::CreateToolBar(QWidget* parent) {

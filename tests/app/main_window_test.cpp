@@ -351,6 +351,8 @@ void MainWindowTest::menusHoldTheirItemsInOrder() {
     QStringList menus;
     for (const QAction* top : window.menuBar()->actions()) {
         QStringList items;
+        // The hints belong to the tool bar; menu items show none.
+        QVERIFY(!top->menu()->toolTipsVisible());
         for (const QAction* item : top->menu()->actions()) {
             items << (item->isSeparator() ? QStringLiteral("-") : item->text());
         }

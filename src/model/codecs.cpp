@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <span>
 
+#include "model/control_names.h"
+#include "model/page_fields.h"
+
 namespace kvx {
 namespace {
 
@@ -15,7 +18,6 @@ constexpr int kPinOffset = 105;
 constexpr int kPinBytes = 4;
 constexpr int kSmsCentreOffset = 109;
 constexpr int kNumberBytes = 9;  // SMS centre and phone numbers
-constexpr int kTestPointOffset = 128;
 constexpr int kPhoneRecordSize = 16;
 constexpr int kKeyRecordSize = 16;
 constexpr int kKeyCodeBytes = 8;
@@ -153,24 +155,25 @@ std::string DecodeSmsPassword(const MainImage& image) {
 
 namespace {
 
-struct TestPointBytes {
-    std::uint8_t& minuteByte;
-    std::uint8_t& hourByte;
+// The three fields of a test point, as the clock page's table declares them.
+struct TestPointFields {
+    const Field& minute;
+    const Field& hour;
+    const Field& period;
 };
 
-TestPointBytes PointBytes(MainImage& image, int point) {
-    const auto base = static_cast<std::size_t>(kTestPointOffset + 2 * point);
-    return {image[base], image[base + 1]};
+TestPointFields PointFields(int point) {
+    constexpr int kClockPage = 10;
+    const auto i = static_cast<std::size_t>(point);
+    return {PageField(kClockPage, kTestTimeEdits[i], FieldKind::TestMinute),
+            PageField(kClockPage, kTestTimeEdits[i], FieldKind::TestHour),
+            PageField(kClockPage, kTestTimeLists[i])};
 }
 
-// Minute bits 0-5 (6-7 spare), hour bits 0-4, period bits 5-7.
-constexpr unsigned kMinuteMask = 0x3F;
-constexpr unsigned kHourMask = 0x1F;
-constexpr unsigned kPeriodMask = 0xE0;
-
-void ClearPoint(TestPointBytes b) {
-    b.minuteByte = static_cast<std::uint8_t>(b.minuteByte & ~kMinuteMask);
-    b.hourByte = 0;  // hour and period together fill the byte
+void ClearPoint(MainImage& image, const TestPointFields& f) {
+    SetBits(image, f.minute, 0);
+    SetBits(image, f.hour, 0);
+    SetBits(image, f.period, 0);
 }
 
 std::string TwoDigits(unsigned value) {
@@ -181,22 +184,20 @@ std::string TwoDigits(unsigned value) {
 
 bool EncodeTestTime(MainImage& image, int point, std::string_view text) {
     const auto at = [&](std::size_t i) { return i < text.size() ? text[i] : ' '; };
-    TestPointBytes b = PointBytes(image, point);
+    const TestPointFields f = PointFields(point);
     if (!IsDigit(at(0)) && !IsDigit(at(1)) && !IsDigit(at(3)) && !IsDigit(at(4))) {
-        ClearPoint(b);
+        ClearPoint(image, f);
         return false;
     }
-    const unsigned hour = std::min(10 * DigitValue(at(0)) + DigitValue(at(1)), 23u);
-    const unsigned minute = std::min(10 * DigitValue(at(3)) + DigitValue(at(4)), 59u);
-    b.minuteByte = static_cast<std::uint8_t>((b.minuteByte & ~kMinuteMask) | minute);
-    b.hourByte = static_cast<std::uint8_t>((b.hourByte & kPeriodMask) | hour);
+    SetBits(image, f.hour, std::min(10 * DigitValue(at(0)) + DigitValue(at(1)), 23u));
+    SetBits(image, f.minute, std::min(10 * DigitValue(at(3)) + DigitValue(at(4)), 59u));
     return true;
 }
 
 std::string TestTimeText(const MainImage& image, int point) {
-    const auto base = static_cast<std::size_t>(kTestPointOffset + 2 * point);
-    const unsigned minute = image[base] & kMinuteMask;
-    const unsigned hour = image[base + 1] & kHourMask;
+    const TestPointFields f = PointFields(point);
+    const unsigned minute = GetBits(image, f.minute);
+    const unsigned hour = GetBits(image, f.hour);
     if (hour > 23 || minute > 59) return "--:--";
     return TwoDigits(hour) + ":" + TwoDigits(minute);
 }
@@ -204,7 +205,7 @@ std::string TestTimeText(const MainImage& image, int point) {
 bool DecodeTestTime(MainImage& image, int point, std::string& text) {
     text = TestTimeText(image, point);
     if (text == "--:--") {
-        ClearPoint(PointBytes(image, point));
+        ClearPoint(image, PointFields(point));
         return false;
     }
     return true;

@@ -10,15 +10,9 @@
 namespace kvx {
 namespace {
 
-constexpr int kDtmfOffset = 95;
-constexpr int kDtmfBytes = 2;
-constexpr int kSmsPasswordOffset = 97;
-constexpr int kSmsPasswordBytes = 8;
-constexpr int kPinOffset = 105;
-constexpr int kPinBytes = 4;
-constexpr int kSmsCentreOffset = 109;
-constexpr int kNumberBytes = 9;  // SMS centre and phone numbers
-constexpr int kPhoneRecordSize = 16;
+constexpr int kGeneralPage = 1;
+constexpr int kFirstConnectionPage = 2;
+constexpr int kClockPage = 10;
 constexpr int kKeyRecordSize = 16;
 constexpr int kKeyCodeBytes = 8;
 constexpr int kUserNameOffset = 8;
@@ -72,6 +66,12 @@ auto Bytes(Image& image, int offset, int count) {
                                     static_cast<std::size_t>(count));
 }
 
+// The bytes of a field the field table declares, writable when the image is.
+template <typename Image>
+auto FieldBytes(Image& image, const Field& field) {
+    return Bytes(image, field.offset, field.ByteCount());
+}
+
 // An 8-byte text: up to the first 0x00 or 8 characters.
 std::string ReadText8(std::span<const std::uint8_t> field) {
     std::string text;
@@ -114,43 +114,45 @@ std::string PadToWidth(std::string text, int width) {
 }
 
 void EncodeSmsCentre(MainImage& image, std::string_view text) {
-    EncodeBcd(Bytes(image, kSmsCentreOffset, kNumberBytes), text, true);
+    EncodeBcd(FieldBytes(image, PageField(kGeneralPage, "MaskEditSMSCA")), text, true);
 }
 
 std::string DecodeSmsCentre(const MainImage& image) {
-    return DecodeBcd(Bytes(image, kSmsCentreOffset, kNumberBytes), true);
+    return DecodeBcd(FieldBytes(image, PageField(kGeneralPage, "MaskEditSMSCA")), true);
 }
 
 void EncodePin(MainImage& image, std::string_view text) {
-    EncodeBcd(Bytes(image, kPinOffset, kPinBytes), text, false);
+    EncodeBcd(FieldBytes(image, PageField(kGeneralPage, "MaskEditPIN")), text, false);
 }
 
 std::string DecodePin(const MainImage& image) {
-    return DecodeBcd(Bytes(image, kPinOffset, kPinBytes), false);
+    return DecodeBcd(FieldBytes(image, PageField(kGeneralPage, "MaskEditPIN")), false);
 }
 
 void EncodeDtmfPassword(MainImage& image, std::string_view text) {
-    EncodeBcd(Bytes(image, kDtmfOffset, kDtmfBytes), text, false);
+    EncodeBcd(FieldBytes(image, PageField(kGeneralPage, "MaskEditDTMFPass")), text, false);
 }
 
 std::string DecodeDtmfPassword(const MainImage& image) {
-    return DecodeBcd(Bytes(image, kDtmfOffset, kDtmfBytes), false);
+    return DecodeBcd(FieldBytes(image, PageField(kGeneralPage, "MaskEditDTMFPass")), false);
 }
 
 void EncodeSmsPassword(MainImage& image, std::string_view text) {
-    std::string packed(text.substr(0, kSmsPasswordBytes));
-    const int n = StripBlanks(packed, kSmsPasswordBytes);
-    for (int i = 0; i < kSmsPasswordBytes; ++i) {
+    const auto field = FieldBytes(image, PageField(kGeneralPage, "MaskEditPassword"));
+    const int width = static_cast<int>(field.size());
+    std::string packed(text.substr(0, field.size()));
+    const int n = StripBlanks(packed, width);
+    for (int i = 0; i < width; ++i) {
         std::uint8_t byte = 0xFF;
         if (i < n) byte = static_cast<std::uint8_t>(packed[static_cast<std::size_t>(i)]);
         if (i == n) byte = 0x00;
-        image[static_cast<std::size_t>(kSmsPasswordOffset + i)] = byte;
+        field[static_cast<std::size_t>(i)] = byte;
     }
 }
 
 std::string DecodeSmsPassword(const MainImage& image) {
     // 0xFF is taken as a character: a fresh image loads as eight of them.
-    return ReadText8(Bytes(image, kSmsPasswordOffset, kSmsPasswordBytes));
+    return ReadText8(FieldBytes(image, PageField(kGeneralPage, "MaskEditPassword")));
 }
 
 namespace {
@@ -163,7 +165,6 @@ struct TestPointFields {
 };
 
 TestPointFields PointFields(int point) {
-    constexpr int kClockPage = 10;
     const auto i = static_cast<std::size_t>(point);
     return {PageField(kClockPage, kTestTimeEdits[i], FieldKind::TestMinute),
             PageField(kClockPage, kTestTimeEdits[i], FieldKind::TestHour),
@@ -212,11 +213,11 @@ bool DecodeTestTime(MainImage& image, int point, std::string& text) {
 }
 
 void EncodePhoneNumber(PhoneImage& image, int k, std::string_view text) {
-    EncodeBcd(Bytes(image, kPhoneRecordSize * k, kNumberBytes), text, true);
+    EncodeBcd(FieldBytes(image, PageField(kFirstConnectionPage + k, "MaskEditPhone")), text, true);
 }
 
 std::string DecodePhoneNumber(const PhoneImage& image, int k) {
-    return DecodeBcd(Bytes(image, kPhoneRecordSize * k, kNumberBytes), true);
+    return DecodeBcd(FieldBytes(image, PageField(kFirstConnectionPage + k, "MaskEditPhone")), true);
 }
 
 namespace {

@@ -10,6 +10,8 @@
 namespace kvx {
 namespace {
 
+// The page types whose table fields place these texts; the key grid's rows share one control,
+// so its records are placed by size.
 constexpr int kGeneralPage = 1;
 constexpr int kFirstConnectionPage = 2;
 constexpr int kClockPage = 10;

@@ -1,7 +1,6 @@
 #include "app/controller_actions.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <memory>
 
 #include "app/com_port_dialog.h"
@@ -14,22 +13,12 @@
 
 namespace kvx {
 
-namespace {
-
-// While the window's thread waits for the poller to hold, the poller may itself be waiting for
-// the window (its screen updates are blocking calls): deliver those, but no user input.
-void DeliverPollerCalls() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-}  // namespace
-
 ControllerActions::ControllerActions(MainWindow& window)
     : QObject(&window), window_(window), portLister_([] { return ComPort::EnumComPorts(); }) {}
 
 void ControllerActions::SetPoller(MainPanelControl* poller, std::function<void()> pump) {
     poller_ = poller;
-    pump_ = pump ? std::move(pump) : std::function<void()>(&DeliverPollerCalls);
+    pump_ = std::move(pump);
 }
 
 void ControllerActions::SetPortLister(PortLister lister) {

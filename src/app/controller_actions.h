@@ -28,8 +28,8 @@ class ControllerActions : public QObject {
 
     // The live panel's poller, once the window has one: paused for every job, held off the port
     // while the port dialog is open. Without one both do nothing. pump: what the window's thread
-    // runs while it waits for the poller to hold (it must deliver the poller's calls into the
-    // window); empty means the window's pending events, user input excepted.
+    // runs while it waits for the poller to hold; it must deliver the poller's calls into the
+    // window, which the poller may be waiting for.
     void SetPoller(MainPanelControl* poller, std::function<void()> pump = {});
     // Where the port dialog's list comes from; the system's serial devices by default.
     void SetPortLister(PortLister lister);

@@ -32,9 +32,22 @@ std::string Item(ItemList items, int index) {
     return std::string(items[static_cast<std::size_t>(index)]);
 }
 
-// A text from the images, quoted so that blanks and empty texts can be seen.
+// A text from the images, quoted so that blanks and empty texts can be seen. Control characters
+// are written as \xNN: a file from elsewhere must not drive the terminal that shows it.
 std::string Quoted(std::string_view cp1251) {
-    return "\"" + Cp1251ToUtf8(cp1251) + "\"";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text = "\"";
+    for (const char c : Cp1251ToUtf8(cp1251)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            text += "\\x";
+            text += kHex[byte >> 4];
+            text += kHex[byte & 0xF];
+        } else {
+            text += c;
+        }
+    }
+    return text + "\"";
 }
 
 // A masked edit box's text without the blanks of its empty positions at the end.

@@ -186,6 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"InputNameFromWindows1251",
                   [](Images& i) { SetCp1251(i.text, 24 * 3, std::string("Окно") + '\0'); }, 18,
                   "Название входа", "\"Окно\""},
+        // A file from elsewhere must not drive the terminal that shows it.
+        ShownCase{
+            "ControlCharactersInATextAreEscaped",
+            [](Images& i) { SetCp1251(i.text, 24 * 3 + 8, std::string("\x1B[2J\x07") + '\0'); }, 18,
+            "Название активного состояния входа", "\"\\x1B[2J\\x07\""},
         ShownCase{"AlarmDelayInSeconds", [](Images& i) { i.main[10 * 7 + 2] |= 63; }, 22,
                   "Задержка выдачи сигнального сообщения и управления реле при активизации "
                   "входа, С",

@@ -27,6 +27,11 @@ std::string ZeroTerminated(const std::uint8_t* bytes, std::size_t limit) {
 
 }  // namespace
 
+void ShowResult(TransferReporter& reporter, LabelColour colour, const std::string& text) {
+    reporter.SetLabelColour(colour);
+    reporter.SetLabelText(text);
+}
+
 std::string FirmwareVersion(const Bytes& identifyReply) {
     if (identifyReply.size() < 10) return {};
     return ZeroTerminated(&identifyReply[2], 8);
@@ -69,8 +74,7 @@ std::string ControllerLink::Exchange(std::string_view request, std::size_t reply
 }
 
 bool ControllerLink::Fail(const std::string& text) {
-    reporter_.SetLabelColour(LabelColour::Red);
-    reporter_.SetLabelText(text);
+    ShowResult(reporter_, LabelColour::Red, text);
     return false;
 }
 
@@ -168,9 +172,9 @@ bool ControllerLink::ReadImei() {
     if (reply.size() != kImeiReplyLength || reply[20] != '\r' || reply[21] != '\n')
         return Fail(kNotFound + port_.Port());
     reporter_.SetProgressPosition(progressMax_);
-    reporter_.SetLabelColour(LabelColour::Blue);
-    reporter_.SetLabelText(Cp1251ToUtf8(
-        ZeroTerminated(reinterpret_cast<const std::uint8_t*>(reply.data()), kImeiTextLength)));
+    ShowResult(reporter_, LabelColour::Blue,
+               Cp1251ToUtf8(ZeroTerminated(reinterpret_cast<const std::uint8_t*>(reply.data()),
+                                           kImeiTextLength)));
     return true;
 }
 

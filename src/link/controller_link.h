@@ -9,11 +9,15 @@
 #include <string_view>
 
 #include "link/frame.h"
+#include "link/transfer_reporter.h"
 
 namespace kvx {
 
 class ComPort;
-class TransferReporter;
+
+// A result on the label: the colour first, then the text, so that a reporter can tell a result
+// (red or blue) from a step text when the text arrives.
+void ShowResult(TransferReporter& reporter, LabelColour colour, const std::string& text);
 
 // The firmware version in a decoded identification reply: bytes 2..9, ending early at a zero
 // byte, as the controller's own (Windows-1251) bytes. The poller's state query reads it too.

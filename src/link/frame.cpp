@@ -8,7 +8,9 @@ std::uint8_t FrameChecksum(const std::uint8_t* bytes, std::size_t count) {
     return static_cast<std::uint8_t>(-x);
 }
 
-std::uint8_t FrameChecksum(const Bytes& bytes) { return FrameChecksum(bytes.data(), bytes.size()); }
+std::uint8_t FrameChecksum(const Bytes& bytes) {
+    return FrameChecksum(bytes.data(), bytes.size());
+}
 
 char HexDigit(std::uint8_t nibble) {
     nibble &= 0x0F;
@@ -43,7 +45,8 @@ Bytes DecodeFrame(std::string_view reply) {
     const std::size_t pairs = (reply.size() - 1) / 2;
     bytes.reserve(pairs);
     for (std::size_t i = 0; i < pairs; ++i)
-        bytes.push_back(static_cast<std::uint8_t>(HexValue(reply[2 * i]) << 4 | HexValue(reply[2 * i + 1])));
+        bytes.push_back(
+            static_cast<std::uint8_t>(HexValue(reply[2 * i]) << 4 | HexValue(reply[2 * i + 1])));
     return bytes;
 }
 

@@ -55,11 +55,6 @@ void Show(TransferReporter& reporter, const std::string& text) {
     reporter.SetLabelText(text);
 }
 
-void Result(TransferReporter& reporter, LabelColour colour, const std::string& text) {
-    reporter.SetLabelColour(colour);
-    reporter.SetLabelText(text);
-}
-
 bool Identified(ControllerLink& link, TransferReporter& reporter) {
     Show(reporter, "Идентификация...");
     return link.Identify();
@@ -76,12 +71,12 @@ JobOutcome ProgramJob(ControllerLink& link, TransferReporter& reporter, Images& 
         if (!ReadBlockOf(link, block, readBack)) return JobOutcome::Failed;
         if (block == 0) readBack.main[kIgnoredByte] = 0;
         if (!SameBlock(readBack, editor, kBlockMap[block].image)) {
-            Result(reporter, LabelColour::Red, "Ошибка в конфигурации контроллера");
+            ShowResult(reporter, LabelColour::Red, "Ошибка в конфигурации контроллера");
             return JobOutcome::Different;
         }
     }
     link.SendFinish();
-    Result(reporter, LabelColour::Blue, "Программирование завершено успешно");
+    ShowResult(reporter, LabelColour::Blue, "Программирование завершено успешно");
     return JobOutcome::Success;
 }
 
@@ -95,7 +90,7 @@ JobOutcome ReadJob(ControllerLink& link, TransferReporter& reporter, Images& edi
     }
     readBack.main[kCarriedByte] = 0xFF;
     editor = readBack;
-    Result(reporter, LabelColour::Blue, "Конфигурация считана");
+    ShowResult(reporter, LabelColour::Blue, "Конфигурация считана");
     return JobOutcome::Success;
 }
 
@@ -108,11 +103,12 @@ JobOutcome CompareJob(ControllerLink& link, TransferReporter& reporter, Images& 
         if (!ReadBlockOf(link, block, readBack)) return JobOutcome::Failed;
         if (block == 0) readBack.main[kIgnoredByte] = 0;
         if (!SameBlock(readBack, editor, kBlockMap[block].image)) {
-            Result(reporter, LabelColour::Red, "Конфигурация контроллера отличается от текущей");
+            ShowResult(reporter, LabelColour::Red,
+                       "Конфигурация контроллера отличается от текущей");
             return JobOutcome::Different;
         }
     }
-    Result(reporter, LabelColour::Blue, "Конфигурация контроллера соответствует текущей");
+    ShowResult(reporter, LabelColour::Blue, "Конфигурация контроллера соответствует текущей");
     return JobOutcome::Success;
 }
 

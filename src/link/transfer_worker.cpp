@@ -56,8 +56,7 @@ void TransferWorker::Execute(std::stop_token stop) {
 
     JobOutcome outcome = JobOutcome::Failed;
     if (!port_.Connected()) {
-        reporter->SetLabelColour(LabelColour::Red);
-        reporter->SetLabelText("Указанный COM порт не найден");
+        ShowResult(*reporter, LabelColour::Red, "Указанный COM порт не найден");
     } else {
         try {
             // Swallows a late reply to a poll that the pause cut short.
@@ -70,13 +69,12 @@ void TransferWorker::Execute(std::stop_token stop) {
             outcome = RunJob(job_, link, *reporter, editor_, readBack_);
         } catch (const EComPort& error) {
             outcome = JobOutcome::Failed;
-            reporter->SetLabelColour(LabelColour::Red);
-            reporter->SetLabelText(std::string("Ошибка COM порта: ") + error.what());
+            ShowResult(*reporter, LabelColour::Red,
+                       std::string("Ошибка COM порта: ") + error.what());
         } catch (const std::exception& error) {
             // Whatever went wrong, the dialog must still be closable.
             outcome = JobOutcome::Failed;
-            reporter->SetLabelColour(LabelColour::Red);
-            reporter->SetLabelText(error.what());
+            ShowResult(*reporter, LabelColour::Red, error.what());
         }
     }
     outcome_ = outcome;

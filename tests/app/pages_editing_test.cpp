@@ -87,6 +87,8 @@ class PagesEditingTest : public QObject {
     void blackBoxSwitchAndUnit();
     void pulseLengthOnlyForPulse();
     void continuationLabelChoosesItsButton();
+    void controlsCarryTheirHints_data();
+    void controlsCarryTheirHints();
 };
 
 void PagesEditingTest::typedTextSetsTheLimitedValue_data() {
@@ -527,6 +529,29 @@ void PagesEditingTest::continuationLabelChoosesItsButton() {
     QVERIFY(button->isChecked());
     page.StorePage(images, 13);
     QCOMPARE(images.main[121] >> 6, 2);
+}
+
+void PagesEditingTest::controlsCarryTheirHints_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("PIN button") << static_cast<int>(PageKind::General) << "Button1"
+                                << "Установить PIN-код и попытаться зарегистрироваться в сети";
+    QTest::newRow("GPS with the report")
+        << static_cast<int>(PageKind::Connection) << "CheckBoxDGPS"
+        << "Во время автотрекинга передавать:\nСерый - текущую координату\nЧерный - "
+           "предысторию включая текущую координату";
+}
+
+void PagesEditingTest::controlsCarryTheirHints() {
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, hint);
+    std::unique_ptr<PageWidget> page(CreatePageWidget(static_cast<PageKind>(kind), nullptr));
+    QVERIFY(page != nullptr);
+    const auto* control = page->findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->toolTip(), hint);
 }
 
 QTEST_MAIN(PagesEditingTest)

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "model/control_names.h"
+#include "model/limits.h"
 #include "model/page_fields.h"
 
 namespace kvx {
@@ -16,9 +17,8 @@ constexpr int kGeneralPage = 1;
 constexpr int kFirstConnectionPage = 2;
 constexpr int kClockPage = 10;
 constexpr int kKeyRecordSize = 16;
-constexpr int kKeyCodeBytes = 8;
+constexpr int kKeyCodeBytes = kKeyCodeWidth / 2;  // two hexadecimal digits a byte
 constexpr int kUserNameOffset = 8;
-constexpr int kTextFieldBytes = 8;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -244,7 +244,7 @@ std::string DecodeKeyCode(const TouchImage& image, int k) {
     const auto field = Bytes(image, kKeyRecordSize * k, kKeyCodeBytes);
     const bool allZero = std::all_of(field.begin(), field.end(), [](auto b) { return b == 0x00; });
     const bool allOnes = std::all_of(field.begin(), field.end(), [](auto b) { return b == 0xFF; });
-    if (allZero || allOnes) return std::string(16, ' ');
+    if (allZero || allOnes) return std::string(kKeyCodeWidth, ' ');
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text;
     for (const std::uint8_t b : field) {
@@ -255,19 +255,19 @@ std::string DecodeKeyCode(const TouchImage& image, int k) {
 }
 
 void WriteUserName(TouchImage& image, int k, std::string_view text) {
-    WriteText8(Bytes(image, kKeyRecordSize * k + kUserNameOffset, kTextFieldBytes), text);
+    WriteText8(Bytes(image, kKeyRecordSize * k + kUserNameOffset, kTextFieldLength), text);
 }
 
 std::string ReadUserName(const TouchImage& image, int k) {
-    return ReadText8(Bytes(image, kKeyRecordSize * k + kUserNameOffset, kTextFieldBytes));
+    return ReadText8(Bytes(image, kKeyRecordSize * k + kUserNameOffset, kTextFieldLength));
 }
 
 void WriteTextField(AuxImage& image, int offset, std::string_view text) {
-    WriteText8(Bytes(image, offset, kTextFieldBytes), text);
+    WriteText8(Bytes(image, offset, kTextFieldLength), text);
 }
 
 std::string ReadTextField(const AuxImage& image, int offset) {
-    return ReadText8(Bytes(image, offset, kTextFieldBytes));
+    return ReadText8(Bytes(image, offset, kTextFieldLength));
 }
 
 }  // namespace kvx

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "model/cp1251.h"
+#include "model/limits.h"
 
 namespace kvx {
 namespace {
@@ -46,13 +47,13 @@ void Take(const char* name, FitsFn fits, std::string& target, std::ostream& warn
 }  // namespace
 
 bool FitsDtmfPassword(std::string_view value) {
-    return Fits(value, 4, IsDigit);
+    return Fits(value, kDtmfPasswordWidth, IsDigit);
 }
 bool FitsSmsPassword(std::string_view value) {
-    return Fits(value, 8, IsLetterOrDigit);
+    return Fits(value, kSmsPasswordWidth, IsLetterOrDigit);
 }
 bool FitsPin(std::string_view value) {
-    return Fits(value, 8, IsDigit);
+    return Fits(value, kPinWidth, IsDigit);
 }
 
 DefaultSecrets ReadDefaultSecrets(std::ostream& warnings) {

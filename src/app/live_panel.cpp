@@ -12,6 +12,7 @@
 #include "app/pages/clock_page_widget.h"
 #include "app/pages/general_page_widget.h"
 #include "app/pages/input_page_widget.h"
+#include "app/pages/page_ui.h"
 #include "panel/panel_clock.h"
 
 namespace kvx {
@@ -67,7 +68,7 @@ void LivePanel::WireControls() {
         clock->setClockButton()->installEventFilter(this);
         clock->controllerClockEdit()->installEventFilter(this);
         connect(clock->syncClockButton(), &QPushButton::clicked, this, [this, clock] {
-            flags_.PlaceTimeRequest(clock->pcClockEdit()->displayText().toStdString());
+            flags_.PlaceTimeRequest(MaskedText(clock->pcClockEdit()).toStdString());
         });
     }
 
@@ -91,7 +92,7 @@ void LivePanel::WireControls() {
 bool LivePanel::PlaceTypedTime() {
     ClockPageWidget* clock = view_.ClockPage();
     // The blanks of empty positions are part of the text the poller reads the fields from.
-    const std::string text = clock->controllerClockEdit()->displayText().toStdString();
+    const std::string text = MaskedText(clock->controllerClockEdit()).toStdString();
     flags_.SetTimeText(text);
     if (const std::optional<std::string> message = CheckTimeText(text)) {
         view_.ShowMessage(kSetTimeCaption, *message);

@@ -308,26 +308,22 @@ std::size_t ComPort::Read(void* buffer, std::size_t count) {
     const int fd = use.fd();
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     std::size_t got = 0;
-    bool tryRead = true;  // data may already be waiting: read before the first poll
-    short rev = 0;
+    // Wait first: a reply is hardly ever there yet when its read begins (the request has only
+    // just been written), so a read() before the first poll() would almost always be wasted.
     while (got < count) {
-        if (tryRead) {
-            const ssize_t r = ::read(fd, bytes + got, count - got);
-            if (r > 0) {
-                got += static_cast<std::size_t>(r);
-                tryRead = false;  // the rest is not there yet: wait for it
-                continue;
-            }
-            // VMIN=1: 0 is end of file, a hung-up or unplugged device, like EIO.
-            if (r == 0) throw EComPort(EComPort::ReadFailed, EIO);
-            if (errno == EINTR) continue;
-            if (errno != EAGAIN) throw EComPort(EComPort::ReadFailed, errno);
-            // Reported as broken yet nothing to read: fail rather than poll the same state again.
-            if (rev & (POLLERR | POLLHUP | POLLNVAL)) throw EComPort(EComPort::ReadFailed, EIO);
-        }
-        rev = WaitFor(fd, POLLIN, deadline, EComPort::ReadFailed);
+        const short rev = WaitFor(fd, POLLIN, deadline, EComPort::ReadFailed);
         if (rev == 0) return got;
-        tryRead = true;
+        const ssize_t r = ::read(fd, bytes + got, count - got);
+        if (r > 0) {
+            got += static_cast<std::size_t>(r);
+            continue;
+        }
+        // VMIN=1: 0 is end of file, a hung-up or unplugged device, like EIO.
+        if (r == 0) throw EComPort(EComPort::ReadFailed, EIO);
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN) throw EComPort(EComPort::ReadFailed, errno);
+        // Reported as broken yet nothing to read: fail rather than poll the same state again.
+        if (rev & (POLLERR | POLLHUP | POLLNVAL)) throw EComPort(EComPort::ReadFailed, EIO);
     }
     return got;
 }

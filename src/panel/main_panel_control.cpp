@@ -22,6 +22,29 @@ constexpr std::size_t kRegisterReplyLength = 5;
 constexpr std::uint8_t kPinAddress = 0x69;
 constexpr auto kPumpSlice = std::chrono::milliseconds(5);
 
+using SteadyClock = std::chrono::steady_clock;
+
+// One wait of the window's thread for a change of the poller's state. With a pump it first
+// delivers the poller's pending calls into the window (they block until done) and then waits only
+// briefly, so that neither thread waits for the other; without one it waits for the change or the
+// deadline.
+void WaitForPoller(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                   const MainPanelControl::Pump& pump,
+                   std::optional<SteadyClock::time_point> deadline) {
+    if (pump) {
+        lock.unlock();
+        pump();
+        lock.lock();
+        auto until = SteadyClock::now() + kPumpSlice;
+        if (deadline) until = std::min(until, *deadline);
+        changed.wait_until(lock, until);
+    } else if (deadline) {
+        changed.wait_until(lock, *deadline);
+    } else {
+        changed.wait(lock);
+    }
+}
+
 }  // namespace
 
 std::optional<Bytes> UsableReply(const std::string& reply, std::size_t length, std::uint8_t echo) {
@@ -49,19 +72,10 @@ bool MainPanelControl::Pause(std::chrono::milliseconds limit, const Pump& pump) 
     std::unique_lock lock(mutex_);
     pauseRequested_ = true;
     changed_.notify_all();
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto deadline = SteadyClock::now() + limit;
     while (started_ && !finished_ && !paused_) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return false;
-        if (pump) {
-            lock.unlock();
-            pump();
-            lock.lock();
-            changed_.wait_for(
-                lock, std::min<std::chrono::steady_clock::duration>(kPumpSlice, deadline - now));
-        } else {
-            changed_.wait_until(lock, deadline);
-        }
+        if (SteadyClock::now() >= deadline) return false;
+        WaitForPoller(lock, changed_, pump, deadline);
     }
     return true;
 }
@@ -88,16 +102,7 @@ void MainPanelControl::Stop(const Pump& pump) {
     stop_ = true;
     changed_.notify_all();
     if (!thread_.joinable()) return;
-    while (!finished_) {
-        if (pump) {
-            lock.unlock();
-            pump();
-            lock.lock();
-            changed_.wait_for(lock, kPumpSlice);
-        } else {
-            changed_.wait(lock);
-        }
-    }
+    while (!finished_) WaitForPoller(lock, changed_, pump, std::nullopt);
     lock.unlock();
     thread_.join();
 }

@@ -297,14 +297,16 @@ SimCommandResult RunSimCommand(const std::string& rawLine, Simulator& sim,
         if (args.size() != 1) return fail("usage: load FILE");
         if (!LoadSimMemory(sim, args[0], reply)) return SimCommandResult::Error;
     } else if (word == "log") {
+        // One copy of the log, so that the count below is that of the lines listed.
+        const std::vector<SimRequest> requests = sim.Requests();
         std::ostringstream out;
-        for (const SimRequest& r : sim.Requests()) {
+        for (const SimRequest& r : requests) {
             char text[64];
             std::snprintf(text, sizeof text, "%-9s address %06X n %d\n", CommandName(r.command),
                           static_cast<unsigned>(r.address), r.n);
             out << text;
         }
-        out << sim.Requests().size() << " requests, " << sim.Rejected() << " rejected";
+        out << requests.size() << " requests, " << sim.Rejected() << " rejected";
         reply = out.str();
     } else {
         return fail("unknown command \"" + word + "\"; try help");

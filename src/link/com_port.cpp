@@ -56,8 +56,9 @@ std::string AccessGroup(const std::string& path) {
     return "dialout";
 }
 
-bool IsModemLineRefusal(int err) {
-    // A pseudo-terminal or a network bridge has no modem lines; DTR/RTS are best effort there.
+bool IsUnsupportedByDevice(int err) {
+    // A pseudo-terminal or a network bridge has no modem lines and may not count its output
+    // queue; DTR/RTS and the wait for the queue are best effort there.
     return err == ENOTTY || err == EINVAL;
 }
 
@@ -292,7 +293,7 @@ std::size_t ComPort::Write(const void* data, std::size_t count) {
     for (;;) {
         int q = 0;
         if (::ioctl(fd, TIOCOUTQ, &q) < 0) {
-            if (errno == ENOTTY || errno == EINVAL) return count;  // cannot tell: taken as sent
+            if (IsUnsupportedByDevice(errno)) return count;  // cannot tell: taken as sent
             throw EComPort(EComPort::WriteFailed, errno);
         }
         if (q <= 0) return count;
@@ -330,7 +331,7 @@ std::size_t ComPort::Read(void* buffer, std::size_t count) {
 
 void ComPort::SetLine(int bit, bool on) {
     UseScope use(*this, EComPort::EscapeFailed);
-    if (::ioctl(use.fd(), on ? TIOCMBIS : TIOCMBIC, &bit) < 0 && !IsModemLineRefusal(errno)) {
+    if (::ioctl(use.fd(), on ? TIOCMBIS : TIOCMBIC, &bit) < 0 && !IsUnsupportedByDevice(errno)) {
         throw EComPort(EComPort::EscapeFailed, errno);
     }
 }

@@ -60,6 +60,18 @@ bool Identified(ControllerLink& link, TransferReporter& reporter) {
     return link.Identify();
 }
 
+// The read-back step of the program and compare jobs: reads the block into readBack and compares
+// it with the editor's, byte 138 not counted; a difference shows `differentText` in red.
+JobOutcome VerifyBlock(ControllerLink& link, TransferReporter& reporter, int block,
+                       Images& readBack, const Images& editor, const char* differentText) {
+    Show(reporter, "Чтение конфигурации " + BlockName(block));
+    if (!ReadBlockOf(link, block, readBack)) return JobOutcome::Failed;
+    if (block == 0) readBack.main[kIgnoredByte] = 0;
+    if (SameBlock(readBack, editor, kBlockMap[block].image)) return JobOutcome::Success;
+    ShowResult(reporter, LabelColour::Red, differentText);
+    return JobOutcome::Different;
+}
+
 JobOutcome ProgramJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
                       Images& readBack) {
     if (!Identified(link, reporter)) return JobOutcome::Failed;
@@ -67,13 +79,9 @@ JobOutcome ProgramJob(ControllerLink& link, TransferReporter& reporter, Images& 
     for (int block = 0; block < kBlocks; ++block) {
         Show(reporter, "Программирование " + BlockName(block));
         if (!WriteBlockOf(link, block, editor)) return JobOutcome::Failed;
-        Show(reporter, "Чтение конфигурации " + BlockName(block));
-        if (!ReadBlockOf(link, block, readBack)) return JobOutcome::Failed;
-        if (block == 0) readBack.main[kIgnoredByte] = 0;
-        if (!SameBlock(readBack, editor, kBlockMap[block].image)) {
-            ShowResult(reporter, LabelColour::Red, "Ошибка в конфигурации контроллера");
-            return JobOutcome::Different;
-        }
+        const JobOutcome verified = VerifyBlock(link, reporter, block, readBack, editor,
+                                                "Ошибка в конфигурации контроллера");
+        if (verified != JobOutcome::Success) return verified;
     }
     link.SendFinish();
     ShowResult(reporter, LabelColour::Blue, "Программирование завершено успешно");
@@ -99,14 +107,9 @@ JobOutcome CompareJob(ControllerLink& link, TransferReporter& reporter, Images& 
     if (!Identified(link, reporter)) return JobOutcome::Failed;
     editor.main[kIgnoredByte] = 0;
     for (int block = 0; block < kBlocks; ++block) {
-        Show(reporter, "Чтение конфигурации " + BlockName(block));
-        if (!ReadBlockOf(link, block, readBack)) return JobOutcome::Failed;
-        if (block == 0) readBack.main[kIgnoredByte] = 0;
-        if (!SameBlock(readBack, editor, kBlockMap[block].image)) {
-            ShowResult(reporter, LabelColour::Red,
-                       "Конфигурация контроллера отличается от текущей");
-            return JobOutcome::Different;
-        }
+        const JobOutcome verified = VerifyBlock(link, reporter, block, readBack, editor,
+                                                "Конфигурация контроллера отличается от текущей");
+        if (verified != JobOutcome::Success) return verified;
     }
     ShowResult(reporter, LabelColour::Blue, "Конфигурация контроллера соответствует текущей");
     return JobOutcome::Success;

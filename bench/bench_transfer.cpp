@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-transfer: runs the program, read and compare jobs against the simulated controller pacing
 // its line at 4800 baud, and prints for each the job's time less the 375 ms drain that every job
 // starts with, divided by the time the line needs for every character sent and received

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-window-program: the program job started from the window (F5 pressed, until the blue
 // "Программирование завершено успешно" shows) against the same job run by
 // `kvx3180-cli program FILE --port P` (process start to exit), both against one simulated

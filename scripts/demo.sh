@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make demo: the programmer's window attached to a simulated controller, no hardware needed.
 #
 #   bash scripts/demo.sh BIN_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of every page of the window, for checking that nothing is clipped or overlaps.
 #   scripts/screenshots.sh [BIN_DIR] [OUT_DIR]
 # BIN_DIR holds kvx3180-programmer (default build/bin); the PNGs go to OUT_DIR (default: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "О программе": the program's name and version with the controller firmware it supports.
 #include <QDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/action_icons.h"
 
 #include <QPainter>
@@ -154,11 +155,13 @@ QIcon ActionIcon(int index) {
 }
 
 QIcon ProgramIcon() {
-    return QIcon(Draw([](QPainter& p) {
+    const QIcon drawn(Draw([](QPainter& p) {
         DrawChip(p, QRectF(2.5, 3.5, 11, 9));
         p.setPen(QPen(Qt::white, 1));
         p.drawText(QRectF(2.5, 3.5, 11, 9), Qt::AlignCenter, QStringLiteral("K"));
     }));
+    // The installed icon, as in the desktop menu; the drawn one when running from the build.
+    return QIcon::fromTheme(QStringLiteral("kvx3180-programmer"), drawn);
 }
 
 }  // namespace kvx

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's icons, drawn in code so the program needs no image files.
 #include <QIcon>
@@ -8,7 +9,7 @@ namespace kvx {
 // 4 program, 5 read, 6 compare, 7 port. Any other index gives an empty icon.
 QIcon ActionIcon(int index);
 
-// The window's own icon: the controller.
+// The window's own icon: the controller (the installed theme icon when there is one).
 QIcon ProgramIcon();
 
 }  // namespace kvx

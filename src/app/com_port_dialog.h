@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Выбор COM порта": the user picks the serial port of the controller. "OK" moves the window's
 // port object to the chosen name and opens it; the dialog stays open while the port is not open,

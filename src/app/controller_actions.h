@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's controller operations: program (F5), read (F6), compare (F7), show IMEI (F10) on
 // a transfer worker with its "Передача данных" dialog, and the COM port dialog. Each handler

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's questions as real dialogs: the file dialogs for configuration files and warning
 // message boxes.

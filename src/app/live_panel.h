@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's live panel: the flags it shares with the poller, the poller itself on the window's
 // port, and the controls that place requests or show what the poller reads (the PIN button, the

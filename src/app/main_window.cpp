@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/main_window.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@
 #include "app/pages/page_factory.h"
 #include "app/pages/page_widget.h"
 #include "app/picture_page.h"
+#include "app/recent_files.h"
 #include "files/config_file.h"
 #include "files/program_settings.h"
 #include "model/defaults.h"
@@ -154,6 +156,11 @@ void MainWindow::CreateMenus() {
     file->addAction(fileSave1_);
     file->addSeparator();
     file->addAction(close_);
+    recent_ = new RecentFiles(file, close_, this);
+    // A recent file that can no longer be read leaves the list.
+    connect(recent_, &RecentFiles::openRequested, this, [this](const QString& path) {
+        if (!OpenFile(path)) recent_->Remove(path);
+    });
     menuBar()->addMenu(QStringLiteral("Настройка"))->addAction(comPortConfig_);
     QMenu* controller = menuBar()->addMenu(QStringLiteral("Контроллер"));
     controller->addAction(programm_);
@@ -370,11 +377,15 @@ void MainWindow::FileSave() {
         return;
     }
     SetStatusPanel(0, path);
+    recent_->Add(path);
 }
 
 void MainWindow::FileOpen() {
     const QString path = prompts_->OpenFileName(this, lastOpenName_);
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) OpenFile(path);
+}
+
+bool MainWindow::OpenFile(const QString& path) {
     lastOpenName_ = path;
     // The reader changes the images only when the whole file is good, so a bad file leaves the
     // configuration being edited exactly as it was.
@@ -382,13 +393,14 @@ void MainWindow::FileOpen() {
         case ConfigFileOk:
             LoadPage(currentPage_);
             SetStatusPanel(0, path);
-            break;
+            recent_->Add(path);
+            return true;
         case ConfigFileBadChecksum:
             prompts_->Warn(this, kOpenCaption, QStringLiteral("Неизвестный формат файла"));
-            break;
+            return false;
         default:
             prompts_->Warn(this, kOpenCaption, QStringLiteral("Невозможно открыть файл"));
-            break;
+            return false;
     }
 }
 
@@ -397,12 +409,24 @@ void MainWindow::About() {
     box.exec();
 }
 
-void MainWindow::Programm() { actions_->Programm(); }
-void MainWindow::ReadConf() { actions_->ReadConf(); }
-void MainWindow::CompareConf() { actions_->CompareConf(); }
-void MainWindow::ReadImei() { actions_->ReadImei(); }
-void MainWindow::ComPortConfig() { actions_->ComPortConfig(); }
-void MainWindow::StartPoller() { live_->Start(); }
+void MainWindow::Programm() {
+    actions_->Programm();
+}
+void MainWindow::ReadConf() {
+    actions_->ReadConf();
+}
+void MainWindow::CompareConf() {
+    actions_->CompareConf();
+}
+void MainWindow::ReadImei() {
+    actions_->ReadImei();
+}
+void MainWindow::ComPortConfig() {
+    actions_->ComPortConfig();
+}
+void MainWindow::StartPoller() {
+    live_->Start();
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // However the close was asked for, and only once: nothing here asks or reports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programmer's one window: the page tree, the page area, the tool bar and the status bar.
 // It owns the four images and the serial port for its whole life and moves the page on screen
@@ -23,6 +24,7 @@ class ControllerActions;
 class LivePanel;
 class PageTree;
 class PageWidget;
+class RecentFiles;
 class WindowPrompts;
 
 class MainWindow : public QMainWindow {
@@ -64,6 +66,7 @@ class MainWindow : public QMainWindow {
     QWidget* PageWidgetOf(int pageType) const;
     QWidget* VisiblePage() const;
     void SetPrompts(std::unique_ptr<WindowPrompts> prompts);
+    RecentFiles* recentFiles() const { return recent_; }
 
     QAction* fileNewAction() const { return fileNew1_; }
     QAction* fileOpenAction() const { return fileOpen1_; }
@@ -85,6 +88,9 @@ class MainWindow : public QMainWindow {
     // "Установить стандартную конфигурацию": defaults into the images, the page reloaded.
     void FileNew();
     void FileOpen();
+    // What Open does once the file is chosen (also for a file on the command line and a recent
+    // file): read it, or say why not. True when it was read.
+    bool OpenFile(const QString& path);
     void FileSave();
     void About();
     // Controller operations: their handlers come with the transfer jobs.
@@ -124,6 +130,7 @@ class MainWindow : public QMainWindow {
     QLabel* statusPanels_[kStatusPanelCount] = {};
     std::unique_ptr<WindowPrompts> prompts_;
     ControllerActions* actions_ = nullptr;  // the controller operations and the port dialog
+    RecentFiles* recent_ = nullptr;
 
     QAction* fileNew1_ = nullptr;
     QAction* fileOpen1_ = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tree of pages: fixed captions, fully expanded, each node carrying its page type (the
 // depth-first index from the root = 0).

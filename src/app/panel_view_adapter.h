@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The poller's view seen from its own thread: every call is carried out on the window's thread by
 // the view it wraps, and the poller waits until it is done (a blocking queued call). Only values

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three pages without fields: a bold heading over a picture drawn in code (the controller,
 // how sensors are wired to the inputs, how loads are wired to the relays and outputs).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program_application.h"
 
 #include <QMessageBox>
@@ -9,6 +10,8 @@ namespace kvx {
 
 ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("kvx3180-programmer"));
+    // Lets the desktop match the window with its menu entry and icon.
+    setDesktopFileName(QStringLiteral("org.kvx3180.programmer"));
 }
 
 bool ProgramApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of every page for checking the layout: selects each node of the tree in turn and saves
 // the window as it then looks, followed by the about box.

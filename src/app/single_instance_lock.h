@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps a second copy of the window from running beside the first. The running copy holds an
 // flock on a file in the user's runtime folder; the kernel drops the lock when that process ends,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Передача данных": the modal dialog of one controller operation. The transfer worker reports
 // into it from its own thread; every report is carried out on the window's thread in the order

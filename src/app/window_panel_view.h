@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The poller's view on the window's own controls: the status bar, the PIN bytes of the main image,
 // the key grid, the two clock fields and the input level. Used on the window's thread only (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The questions the window's file commands ask the user. The window asks through this interface
 // so tests can answer in place of a person; DialogPrompts shows the real dialogs.

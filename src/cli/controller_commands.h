@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controller commands of kvx3180-cli: ports, program, read, compare, imei. They run the very
 // job code of the window's transfer dialog (TransferWorker), print its step texts to err (with a

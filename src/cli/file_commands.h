@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file commands of kvx3180-cli: defaults, show, diff. Each takes the arguments after the
 // command name, prints its result to out and its errors to err, and returns the exit code.

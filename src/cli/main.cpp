@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kvx3180-cli: finds the command named by the first argument and hands it the rest.
 #include <iostream>
 #include <string>

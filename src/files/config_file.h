@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The configuration file (*.cnt): a header text, then each of the four images followed by its
 // checksum, in the order main, phone-number, touch-key, text. 1063 bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program settings file: which serial port the controller is attached to.
 // 17 bytes: the header text, a port number 1..8 (COM1..COM8), an end marker. A port with any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one serial port object of the program (raw 4800 8N1 on POSIX termios).
 // Blocking calls; Read/Write/ClearBuffer are used by one thread at a time (worker or poller),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The request and reply cycle of a transfer job, identification, the four block routines and the
 // IMEI query. Every routine that fails has already put its red message on the reporter's label.

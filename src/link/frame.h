@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hex frames on the line: bytes + checksum as upper-case hex text closed by a carriage return.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four controller operations: program with verification, read, compare, IMEI.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a transfer job shows while it runs: the transfer dialog in the window, the terminal in the
 // command-line tool. The worker calls these from its own thread, in order; the window forwards

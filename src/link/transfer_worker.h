@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One controller operation on its own thread: waits for its reporter (the dialog), drains the
 // port, runs the job, enables "Закрыть" and keeps draining the port until the close request, then

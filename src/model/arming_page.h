@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Arming-input page (page type 13): main image bytes 121-126 and the eight keys of the
 // touch-key image.

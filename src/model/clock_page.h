@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Clock page (page type 10): the four test-message points, main image bytes 128-135.
 #include <array>

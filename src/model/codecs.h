@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Encoders and decoders of the text fields of the four images. Texts are Windows-1251 byte
 // strings exactly as the masked edit boxes hand them over: the mask's full width, a space in

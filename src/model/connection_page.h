@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Connection pages (page types 2-9): the phone-number image record of connection (type - 2):
 // its number in bytes 0-8 and its settings in bytes 9-15.

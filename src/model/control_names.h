@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names of the controls that come in numbered rows, and the captions of the relays and outputs
 // those rows act on, shared by the field table, the pages that store and load them, the page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows-1251 <-> UTF-8 at the edge: the images hold single-byte Windows-1251 texts, the screen
 // and the terminal speak UTF-8. A table, so no locale is needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The factory passwords and PIN are settings rather than constants: an installer can replace them
 // through the environment without rebuilding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A readable account of a configuration for the command-line tool: every field of every page in
 // page-tree order, with its caption and its value as the page shows it, and the raw bits that no

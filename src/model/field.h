@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One field of an image: where its bits are, what kind of control edits it, and how the page
 // names it. Every image declares its fields once (field_table.h); pages, defaults and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memory map: every field of every image, declared once. Pages, defaults, the dump and the
 // diff of the command-line tool all read these tables. Bits that no page edits are listed too

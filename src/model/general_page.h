@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // General page (page type 1): main image bytes 94-117.
 #include <string>

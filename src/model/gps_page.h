@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GPS page (page type 12): main image bytes 136, 137 and 139.
 #include "model/images.h"

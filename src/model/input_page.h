@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Input pages (page types 15-22): the 10-byte main image record of input (type - 15) and the
 // input's three texts in the text image.

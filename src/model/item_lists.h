@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The item texts of every drop-down list and radio group (UTF-8), in item order: index = the
 // value stored in the image. Widgets and the command-line tool fill from these, so each text

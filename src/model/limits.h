@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Limits of every up-down pair and the widths of the masked edit boxes. The widgets set their
 // controls from these; the pages clamp with the same numbers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Relay and output pages (page types 24-30): the 2-byte main image record (type - 24) and its
 // name in the text image.

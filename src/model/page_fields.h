@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the pages use to reach their fields: looked up in the field table by the control that
 // edits them, so the pages carry no offsets or masks of their own.

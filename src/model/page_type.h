@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Page types: the depth-first index of a node of the page tree (root = 0).
 namespace kvx {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One page's control values, whichever kind of page it is, and the two routines that move them
 // into and out of the images by page type.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/power_page.h"
 
 #include "model/page_fields.h"

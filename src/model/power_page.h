@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Power and indication page (page type 11): main image bytes 118-120 and 127.
 #include "model/images.h"

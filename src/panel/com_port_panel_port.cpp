@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/com_port_panel_port.h"
 
 #include "link/com_port.h"

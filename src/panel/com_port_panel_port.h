@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's port object seen through the poller's port interface.
 #include "panel/panel_port.h"

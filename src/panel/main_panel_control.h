@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The live panel's poller: one thread for the window's life that, cycle after cycle, asks the
 // controller for its state and then does the work of the page selected when the cycle began

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clock page's texts: the controller's clock record shown, the PC clock, and the date-time
 // text typed into the controller clock field read back into a record.

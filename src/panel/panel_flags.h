@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The flags the window shares with the poller, and the date-time text handed over with a clock
 // request. The window owns one of these for its whole life; the poller holds a reference.

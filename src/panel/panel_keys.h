@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A key presented at the controller's reader entered into the key grid.
 #include <cstdint>

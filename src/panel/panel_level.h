@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The input page's level display: the three value labels and the alarm colour of the current
 // value. Pure, so the window calls them from its track bars, its unit button and the poller's

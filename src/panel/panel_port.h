@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The port operations the poller uses. The window hands over its one port object through
 // ComPortPanelPort; tests can put a scripted line here. Errors of the port layer (EComPort) pass

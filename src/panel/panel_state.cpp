@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/panel_state.h"
 
 #include "link/controller_link.h"

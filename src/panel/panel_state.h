@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state query's reply read into the two status panels and the poller's verdict.
 #include <optional>

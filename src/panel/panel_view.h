@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the poller needs from the window, as values only. The window implements every call on its
 // own thread and returns when the change is done (a blocking queued call), so the poller never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Options and console commands of the kvx3180-sim executable, kept apart from main() so that
 // they are tested like the rest of the simulator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kvx3180-sim: a simulated controller on a pseudo-terminal, for trying the programmer without
 // hardware. Prints the slave's path on the first line of standard output, then takes commands on
 // standard input, one a line ("help" lists them).

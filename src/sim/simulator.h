@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A simulated controller at the far end of a pseudo-terminal. It answers the hex frames and the
 // plain "IMEI" line the way the program expects the controller to, with memory behind the four

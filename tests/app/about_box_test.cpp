@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box closes with OK by button and by Enter.
 #include "app/about_box.h"
 

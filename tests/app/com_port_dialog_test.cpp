@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port dialog: its list and selection, and the window's action around it with real
 // pseudo-terminals behind the port names.
 #include "app/com_port_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs behind the window's file commands: titles, filters, icons and buttons, and
 // the answers they hand back.
 #include "app/dialog_prompts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live panel in the window: the poller's work shown on the real pages and the requests the
 // pages place, against a simulated controller on a pseudo-terminal through the real port layer.
 #include "app/live_panel.h"

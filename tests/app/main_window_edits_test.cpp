@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edits made with the real page widgets: they survive a move to another page and back and a
 // restart through "default.cnt", and New throws them away. The edit is found, not hard-wired:
 // the first control of the page whose change reaches the images.

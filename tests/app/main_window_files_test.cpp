@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open and Save of the window: the dialogs are answered by the test, the files are real files in
 // a folder of the test's own.
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's page switch, its tree and its frame, with recording pages in place of the real
 // ones so every store and load the window asks for is seen.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers a modal dialog from inside its own event loop: waits until the dialog is up, then runs
 // the test's action on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing rules the page widgets own: numbers that follow the typed text, the alarm-zone
 // bars, the key grid, masked boxes with blanks, the password boxes and the enabling rules.
 #include <QCheckBox>

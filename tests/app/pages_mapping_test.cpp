@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each page kind maps its named controls to the model's page values and back: a page stored from
 // the controls writes what the model writes for the same values, and a page loaded from crafted
 // images shows each value in the control that owns it.

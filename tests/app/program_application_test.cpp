@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An error that escapes an event handler is shown in the error box and the program goes on.
 #include "app/program_application.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy of the window at a time: a running copy refuses a second start with a message, and a
 // lock file left by a copy that died does not.
 #include <QAbstractButton>

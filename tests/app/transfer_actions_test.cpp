@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four controller operations of the window against a simulated controller over a
 // pseudo-terminal: the key press, the page handling, the transfer dialog and what ends up in the
 // controller and on screen.

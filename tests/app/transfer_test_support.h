@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the controller-operation tests: a simulated controller that the window finds through
 // its program settings file, and a script that answers the modal dialogs from inside their own

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers shared by the window's tests: a working folder of its own, page widgets that record
 // what the window asks of them, and prompts answered by the test.
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -23,10 +25,14 @@ inline std::filesystem::path FsPathForTest(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-// The window reads and writes "default.cnt" and "DODIrev.cfg" in the working folder.
+// The window reads and writes "default.cnt" and "DODIrev.cfg" in the working folder, and its
+// program settings (the recent files) under the folder given to QSettings: both in here.
 class WorkFolder {
   public:
-    WorkFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+    WorkFolder() : previous_(QDir::currentPath()) {
+        QDir::setCurrent(dir_.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    }
     ~WorkFolder() { QDir::setCurrent(previous_); }
     QString path() const { return dir_.path(); }
     QString File(const QString& name) const { return dir_.filePath(name); }

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the configuration file fixtures from the controller's documented default tables.
 
 standard.cnt is built byte by byte from the default tables, independently of the program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial port over real pseudo-terminals: the test holds the master side and plays the
 // device; the port object opens the slave like any serial device.
 #include "link/com_port.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A simulated controller on a real pseudo-terminal, opened through the real port layer, and a
 // reporter that records what a job shows.

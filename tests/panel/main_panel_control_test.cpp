@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The poller's cycles against a simulated controller over a pseudo-terminal.
 #include "panel/main_panel_control.h"
 

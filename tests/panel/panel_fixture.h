@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The poller against a simulated controller on a real pseudo-terminal through the real port
 // layer, with a view that records what the window would have shown.

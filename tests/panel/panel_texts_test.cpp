@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The poller's pure pieces: the state reply read into the status panels, the clock texts and the
 // "Установить" check, the level labels and the alarm colour, and where a presented key goes.
 #include <gtest/gtest.h>

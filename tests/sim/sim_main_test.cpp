@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kvx3180-sim executable as a script drives it: path on standard output, commands on
 // standard input, memory in and out through configuration files, signals.
 #include <fcntl.h>

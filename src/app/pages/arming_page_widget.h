@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Вход [ОХРАНА]": how the arming input switches the mode, what relays and outputs do on arming
 // and disarming, and the touch-memory keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Часы и тестовые сообщения": the four test-message points, and the two clocks the live panel
 // keeps up to date.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Соединение 1" … "Соединение 8": one widget, the page type picks the connection record.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Общие параметры соединений": security settings and the rules shared by all connections.
 #include "app/pages/page_widget.h"

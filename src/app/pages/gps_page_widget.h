@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "GPS - трекинг": automatic tracking and the coordinate recorder.
 #include "app/pages/page_widget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Вход 1" … "Вход 8": one widget, the page type picks the input record and its texts.
 #include <array>

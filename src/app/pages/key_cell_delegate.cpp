@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/pages/key_cell_delegate.h"
 
 #include <QLineEdit>

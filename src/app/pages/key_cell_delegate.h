@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Edit boxes of the key grid: the key code column takes 16 letters or digits and turns letters
 // to upper case, blanks kept as spaces; the user name column takes up to 8 letters or digits.

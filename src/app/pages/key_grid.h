@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // StringGrid1: the eight touch-memory keys, one row each, with the key code and the user name.
 // Rows are moved by dragging their number; the numbers stay 1..8 from the top, so a moved key

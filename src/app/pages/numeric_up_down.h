@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An edit box with up-down arrows whose value follows the typed text: every change of the text
 // sets the value to the number the text starts with, limited to the range; a text outside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Реле 1", "Реле 2", "Выход 1" … "Выход 5": one widget, the page type picks the record.
 #include "app/pages/page_widget.h"

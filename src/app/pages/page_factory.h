@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes the one widget that edits every page of a kind. Picture pages and types outside the
 // tree have no widget: the window draws those itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers the page widgets share: texts between the screen (UTF-8) and the images
 // (Windows-1251), list filling, masked edit boxes and captions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A page of the window: maps its controls to the model's page struct and back. The model's pure
 // Store/Load pair does the image work; the widget owns only the editing rules of its controls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Питание, индикация": external power, the backup battery and the indicators.
 #include "app/pages/page_widget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A masked edit box for a password: typed characters show as '#', and a small toggle beside it
 // shows the text in the clear while it is checked.

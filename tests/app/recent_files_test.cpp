@@ -33,6 +33,20 @@ QString WriteGoodFile(const WorkFolder& folder, const QString& name) {
     return path;
 }
 
+// A window in a folder of its own whose dialogs the test answers.
+struct PromptedWindow {
+    WorkFolder folder;
+    QStringList log;
+    MainWindow window{RecordingFactory(&log)};
+    ScriptedPrompts* prompts = nullptr;
+
+    PromptedWindow() {
+        auto owned = std::make_unique<ScriptedPrompts>();
+        prompts = owned.get();
+        window.SetPrompts(std::move(owned));
+    }
+};
+
 }  // namespace
 
 class RecentFilesTest : public QObject {
@@ -102,12 +116,10 @@ void RecentFilesTest::listSurvivesARestart() {
 }
 
 void RecentFilesTest::openAndSaveAddTheirFile() {
-    WorkFolder folder;
-    QStringList log;
-    MainWindow window(RecordingFactory(&log));
-    auto owned = std::make_unique<ScriptedPrompts>();
-    ScriptedPrompts* prompts = owned.get();
-    window.SetPrompts(std::move(owned));
+    PromptedWindow w;
+    const WorkFolder& folder = w.folder;
+    MainWindow& window = w.window;
+    ScriptedPrompts* prompts = w.prompts;
     const QString opened = WriteGoodFile(folder, QStringLiteral("opened.cnt"));
     const QString saved = folder.File(QStringLiteral("saved.cnt"));
     prompts->paths = {opened, saved, folder.File(QStringLiteral("missing.cnt"))};
@@ -119,12 +131,10 @@ void RecentFilesTest::openAndSaveAddTheirFile() {
 }
 
 void RecentFilesTest::entryOpensItsFileAndAFailureDropsIt() {
-    WorkFolder folder;
-    QStringList log;
-    MainWindow window(RecordingFactory(&log));
-    auto owned = std::make_unique<ScriptedPrompts>();
-    ScriptedPrompts* prompts = owned.get();
-    window.SetPrompts(std::move(owned));
+    PromptedWindow w;
+    const WorkFolder& folder = w.folder;
+    MainWindow& window = w.window;
+    ScriptedPrompts* prompts = w.prompts;
     const QString good = WriteGoodFile(folder, QStringLiteral("good.cnt"));
     const QString gone = WriteGoodFile(folder, QStringLiteral("gone.cnt"));
     window.recentFiles()->Add(good);

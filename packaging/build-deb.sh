@@ -11,6 +11,8 @@ build=${1:-build-deb}
 # dpkg-dev: dpkg-buildflags and dpkg-shlibdeps, which computes the package's dependencies.
 bash scripts/deps.sh dpkg-dev
 
+# Debian's hardening flags, with immediate binding (bindnow) too.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+bindnow
 if [ ! -f "$build/build.ninja" ]; then
     # Build type None: the compiler and linker flags are exactly Debian's.
     CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \

@@ -60,7 +60,7 @@ desktop-file-validate "$root/usr/share/applications/org.kvx3180.programmer.deskt
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.kvx3180.programmer.metainfo.xml" ||
     fail "appstreamcli found faults"
 # Errors fail; warnings are shown for whoever reads the log.
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 out=$("$root/usr/bin/kvx3180-cli" --version 2>&1) || fail "kvx3180-cli --version failed: $out"
 grep -qF "$version" <<<"$out" || fail "kvx3180-cli --version says '$out', not $version"

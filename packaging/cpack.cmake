@@ -6,14 +6,18 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The KVX3180 Programmer developers")
 set(CPACK_PACKAGE_CONTACT "KVX3180 Programmer developers <dev@kvx3180.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programmer for the KVX3180 GSM/GPS controller")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A desktop programmer for the KVX3180 GSM/GPS security and tracking controller. An installer \
-plugs the controller into a serial port, edits its settings in one window (GSM connections, \
-clock and test messages, power, GPS tracking, the arming input with its touch-memory keys, \
-alarm inputs, relays and outputs), then programs the controller with verification, reads it \
-back, or compares it.\n\
-The package also holds kvx3180-cli, a command-line tool for scripts, and kvx3180-sim, a \
-simulated controller for trying the programs without hardware.")
+# Lines of the long description stay under 80 characters, as Debian wants them.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "A desktop programmer for the KVX3180 GSM/GPS security and tracking\n"
+    "controller. An installer plugs the controller into a serial port, edits\n"
+    "its settings in one window (GSM connections, clock and test messages,\n"
+    "power, GPS tracking, the arming input with its touch-memory keys, alarm\n"
+    "inputs, relays and outputs), then programs the controller with\n"
+    "verification, reads it back, or compares it.\n"
+    "\n"
+    "The package also holds kvx3180-cli, a command-line tool for scripts, and\n"
+    "kvx3180-sim, a simulated controller for trying the programs without\n"
+    "hardware.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # Directories the package creates are 0755 whatever the builder's umask.

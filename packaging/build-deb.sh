@@ -8,8 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-deb}
 
-# dpkg-dev: dpkg-buildflags and dpkg-shlibdeps, which computes the package's dependencies.
-bash scripts/deps.sh dpkg-dev
+# dpkg-dev: dpkg-buildflags and dpkg-shlibdeps, which computes the package's dependencies;
+# file: how CPack finds the programs to hand to dpkg-shlibdeps.
+bash scripts/deps.sh dpkg-dev file
 
 # Debian's hardening flags, with immediate binding (bindnow) too.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+bindnow

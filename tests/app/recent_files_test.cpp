@@ -117,47 +117,41 @@ void RecentFilesTest::listSurvivesARestart() {
 
 void RecentFilesTest::openAndSaveAddTheirFile() {
     PromptedWindow w;
-    const WorkFolder& folder = w.folder;
-    MainWindow& window = w.window;
-    ScriptedPrompts* prompts = w.prompts;
-    const QString opened = WriteGoodFile(folder, QStringLiteral("opened.cnt"));
-    const QString saved = folder.File(QStringLiteral("saved.cnt"));
-    prompts->paths = {opened, saved, folder.File(QStringLiteral("missing.cnt"))};
-    window.FileOpen();
-    window.FileSave();
-    window.FileOpen();  // fails: not added
-    QCOMPARE(prompts->asked->back().kind, QStringLiteral("warn"));
-    QCOMPARE(window.recentFiles()->Files(), (QStringList{saved, opened}));
+    const QString opened = WriteGoodFile(w.folder, QStringLiteral("opened.cnt"));
+    const QString saved = w.folder.File(QStringLiteral("saved.cnt"));
+    w.prompts->paths = {opened, saved, w.folder.File(QStringLiteral("missing.cnt"))};
+    w.window.FileOpen();
+    w.window.FileSave();
+    w.window.FileOpen();  // fails: not added
+    QCOMPARE(w.prompts->asked->back().kind, QStringLiteral("warn"));
+    QCOMPARE(w.window.recentFiles()->Files(), (QStringList{saved, opened}));
 }
 
 void RecentFilesTest::entryOpensItsFileAndAFailureDropsIt() {
     PromptedWindow w;
-    const WorkFolder& folder = w.folder;
-    MainWindow& window = w.window;
-    ScriptedPrompts* prompts = w.prompts;
-    const QString good = WriteGoodFile(folder, QStringLiteral("good.cnt"));
-    const QString gone = WriteGoodFile(folder, QStringLiteral("gone.cnt"));
-    window.recentFiles()->Add(good);
-    window.recentFiles()->Add(gone);
+    const QString good = WriteGoodFile(w.folder, QStringLiteral("good.cnt"));
+    const QString gone = WriteGoodFile(w.folder, QStringLiteral("gone.cnt"));
+    w.window.recentFiles()->Add(good);
+    w.window.recentFiles()->Add(gone);
     QVERIFY(QFile::remove(gone));
 
     auto entry = [&](const QString& path) -> QAction* {
-        for (QAction* item : window.menuBar()->actions().first()->menu()->actions()) {
+        for (QAction* item : w.window.menuBar()->actions().first()->menu()->actions()) {
             if (item->text().endsWith(path)) return item;
         }
         return nullptr;
     };
     QVERIFY(entry(good) != nullptr);
     entry(good)->trigger();
-    QCOMPARE(window.StatusPanel(0), good);
-    QVERIFY(prompts->asked->empty());
+    QCOMPARE(w.window.StatusPanel(0), good);
+    QVERIFY(w.prompts->asked->empty());
 
     QVERIFY(entry(gone) != nullptr);
     entry(gone)->trigger();
-    QCOMPARE(prompts->asked->size(), std::size_t{1});
-    QCOMPARE(prompts->asked->front().text, QStringLiteral("Невозможно открыть файл"));
-    QCOMPARE(window.StatusPanel(0), good);
-    QCOMPARE(window.recentFiles()->Files(), QStringList{good});
+    QCOMPARE(w.prompts->asked->size(), std::size_t{1});
+    QCOMPARE(w.prompts->asked->front().text, QStringLiteral("Невозможно открыть файл"));
+    QCOMPARE(w.window.StatusPanel(0), good);
+    QCOMPARE(w.window.recentFiles()->Files(), QStringList{good});
     QVERIFY(entry(gone) == nullptr);
 }
 

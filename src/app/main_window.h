@@ -13,7 +13,6 @@
 #include "model/page_type.h"
 
 class QAction;
-class QLabel;
 class QStackedWidget;
 class QToolBar;
 
@@ -23,6 +22,7 @@ class ControllerActions;
 class LivePanel;
 class PageTree;
 class PageWidget;
+class StatusBarPanel;
 class WindowPrompts;
 
 class MainWindow : public QMainWindow {
@@ -121,7 +121,7 @@ class MainWindow : public QMainWindow {
     QWidget* blankPage_ = nullptr;  // shown for a kind without a widget
     std::map<PageKind, PageWidget*> editors_;
     std::map<int, QWidget*> pictures_;  // page type -> picture page
-    QLabel* statusPanels_[kStatusPanelCount] = {};
+    StatusBarPanel* statusPanels_[kStatusPanelCount] = {};
     std::unique_ptr<WindowPrompts> prompts_;
     ControllerActions* actions_ = nullptr;  // the controller operations and the port dialog
 

@@ -1,0 +1,103 @@
+// The window as it fits the screen and its texts: status panels that show a text whole or
+// shorten it in the middle with the whole text as tooltip.
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+
+#include "window_test_support.h"
+
+namespace kvx::test {
+
+class WindowFitTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void statusPanelsShowWholeTextOrShortenIt_data();
+    void statusPanelsShowWholeTextOrShortenIt();
+};
+
+void WindowFitTest::statusPanelsShowWholeTextOrShortenIt_data() {
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");
+    // For a shortened text: what must still show at its start and its end.
+    QTest::addColumn<QString>("starts");
+    QTest::addColumn<QString>("ends");
+
+    const QString byId =
+        QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    const QString path =
+        QStringLiteral("/home/installer/Документы/конфигурации/объект-17/склад-север.cnt");
+    QTest::newRow("file: default.cnt") << 0 << QStringLiteral("default.cnt") << true;
+    QTest::newRow("file: long path")
+        << 0 << path << false << QStringLiteral("/ho") << QStringLiteral(".cnt");
+    QTest::newRow("port: NC") << 1 << QStringLiteral("NC") << true;
+    QTest::newRow("port: COM2") << 1 << QStringLiteral("COM2") << true;
+    QTest::newRow("port: ttyUSB0") << 1 << QStringLiteral("ttyUSB0") << true;
+    QTest::newRow("port: by-id path")
+        << 1 << byId << false << QStringLiteral("/") << QStringLiteral("0");
+    QTest::newRow("version") << 2 << QStringLiteral("G.04.06") << true;
+    // Every fixed line of the poller shows whole.
+    for (const char* line :
+         {"Неверный PIN, карта заблокирована", "Неверный PIN, осталась 1 попытка",
+          "Неверный PIN, повторите ввод", "Регистрация в сети...",
+          "Зарегистрирован в сети. Ожидание...", "Дерегистрирован из сети. Ожидание...",
+          "Отсутствует SIM карта", "Неизвестное состояние", "Настройка COM порта..."}) {
+        QTest::newRow(line) << 3 << QString::fromUtf8(line) << true;
+    }
+    // A path in a line loses its middle; the words before and after it stay.
+    QTest::newRow("state: controller not found")
+        << 3 << QStringLiteral("Контроллер не найден на ") + byId << false
+        << QStringLiteral("Контроллер не найден на /dev/") << QStringLiteral("port0");
+    QTest::newRow("state: port not found")
+        << 3 << QStringLiteral(" ") + byId + QStringLiteral(" не найден.") << false
+        << QStringLiteral(" /dev/") << QStringLiteral(" не найден.");
+    QTest::newRow("state: a long line without a path")
+        << 3
+        << QStringLiteral(
+               "Unable to open com port (error code: 16, Device or resource busy), "
+               "used by another program")
+        << false << QStringLiteral("Unable") << QStringLiteral("program");
+}
+
+void WindowFitTest::statusPanelsShowWholeTextOrShortenIt() {
+    QFETCH(int, panel);
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    WorkFolder folder;
+    QStringList log;
+    MainWindow window(RecordingFactory(&log));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    window.SetStatusPanel(panel, text);
+    QCOMPARE(window.StatusPanel(panel), text);
+    const auto* label =
+        window.statusBar()->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(panel));
+    QVERIFY(label != nullptr);
+    const QString shown = label->text();
+    QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width(),
+             qPrintable(QStringLiteral("\"%1\" is %2 wide in %3")
+                            .arg(shown)
+                            .arg(label->fontMetrics().horizontalAdvance(shown))
+                            .arg(label->contentsRect().width())));
+    QVERIFY(label->geometry().right() < window.statusBar()->width());
+    if (whole) {
+        QCOMPARE(shown, text);
+        QVERIFY(label->toolTip().isEmpty());
+    } else {
+        QFETCH(QString, starts);
+        QFETCH(QString, ends);
+        QVERIFY(shown.contains(QChar(0x2026)));
+        QVERIFY2(shown.startsWith(starts) && shown.endsWith(ends), qPrintable(shown));
+        QCOMPARE(label->toolTip(), text);
+    }
+    // A short text after a long one shows whole again, without the old tooltip.
+    window.SetStatusPanel(panel, QStringLiteral("NC"));
+    QCOMPARE(label->text(), QStringLiteral("NC"));
+    QVERIFY(label->toolTip().isEmpty());
+}
+
+}  // namespace kvx::test
+
+QTEST_MAIN(kvx::test::WindowFitTest)
+#include "window_fit_test.moc"

@@ -1,6 +1,8 @@
 #include "app/program_application.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QTranslator>
 #include <exception>
 
 #include "app/main_window.h"
@@ -9,6 +11,14 @@ namespace kvx {
 
 ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("kvx3180-programmer"));
+    // Qt's own dialogs and buttons speak the program's language, whatever the desktop's locale.
+    // Without the translation files they stay in English; start-up reports nothing.
+    auto* translator = new QTranslator(this);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator->load(QStringLiteral("qtbase_ru"), folder) ||
+        translator->load(QStringLiteral("qt_ru"), folder)) {
+        installTranslator(translator);
+    }
 }
 
 bool ProgramApplication::notify(QObject* receiver, QEvent* event) {

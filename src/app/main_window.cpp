@@ -9,8 +9,10 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -26,6 +28,7 @@
 #include "app/pages/page_factory.h"
 #include "app/pages/page_widget.h"
 #include "app/picture_page.h"
+#include "app/screen_fit.h"
 #include "app/status_bar_panel.h"
 #include "files/config_file.h"
 #include "files/program_settings.h"
@@ -84,11 +87,8 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     CreateStatusBar();
     setCentralWidget(CreateCentre(factory));
 
-    // The client area is 572 x 704 below the menu bar.
-    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    FitToScreen(screen != nullptr ? screen->availableGeometry() : QRect());
 
     StartUp();
     live_ = std::make_unique<LivePanel>(*this);
@@ -255,9 +255,19 @@ QWidget* MainWindow::CreateCentre(const PageFactory& factory) {
     divider->setFixedWidth(kDividerWidth);
     layout->addWidget(divider);
 
-    stack_ = new QStackedWidget(centre);
+    // On a screen too low for the window the page area scrolls (FitToScreen); where the window
+    // has its own size, the scroll area is exactly the page area and shows no bars.
+    auto* scroll = new QScrollArea(centre);
+    scroll->setObjectName(QStringLiteral("PageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    layout->addWidget(scroll, 1);
+    stack_ = new QStackedWidget;
     stack_->setObjectName(QStringLiteral("PageArea"));
-    layout->addWidget(stack_, 1);
+    stack_->setMinimumSize(kClientWidth - kTreeWidth - kDividerWidth,
+                           kClientHeight - kToolBarHeight - kStatusBarHeight);
+    scroll->setWidget(stack_);
 
     blankPage_ = new QWidget(stack_);
     stack_->addWidget(blankPage_);
@@ -281,6 +291,20 @@ QWidget* MainWindow::CreateCentre(const PageFactory& factory) {
                 OnSelectionChanged(PageTree::PageTypeOf(current));
             });
     return centre;
+}
+
+void MainWindow::FitToScreen(const QRect& available) {
+    // The client area is 572 x 704 below the menu bar.
+    const QSize natural(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (available.isEmpty()) {
+        setFixedSize(natural);
+        return;
+    }
+    const QMargins frame = WindowFrame(*this);
+    const QSize size = FittedWindowSize(natural, available, frame,
+                                        style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    setFixedSize(size);
+    move(FittedWindowPosition(size, available, frame));
 }
 
 void MainWindow::StartUp() {

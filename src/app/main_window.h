@@ -57,6 +57,11 @@ class MainWindow : public QMainWindow {
     // Panel 1 from the port: its name while open, else "NC".
     void ShowPortState();
 
+    // Sizes and places the window for a screen whose free area is `available`: its own fixed
+    // size where that fits, else the page area scrolls and the window fits the screen.
+    // An empty rectangle (no screen known) keeps the window's own size.
+    void FitToScreen(const QRect& available);
+
     // --- For tests and the screenshot walk. ---
     PageTree* pageTree() const { return tree_; }
     void SelectPage(int pageType);

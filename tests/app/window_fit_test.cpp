@@ -1,9 +1,14 @@
-// The window as it fits the screen and its texts: status panels that show a text whole or
-// shorten it in the middle with the whole text as tooltip.
+// The window as it fits the screen and its texts: on a screen too low for it the page area
+// scrolls and the window fits; status panels show a text whole or shorten it in the middle with
+// the whole text as tooltip.
 #include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 
+#include "app/screen_fit.h"
 #include "window_test_support.h"
 
 namespace kvx::test {
@@ -11,9 +16,69 @@ namespace kvx::test {
 class WindowFitTest : public QObject {
     Q_OBJECT
   private slots:
+    void windowFitsTheScreen_data();
+    void windowFitsTheScreen();
     void statusPanelsShowWholeTextOrShortenIt_data();
     void statusPanelsShowWholeTextOrShortenIt();
 };
+
+void WindowFitTest::windowFitsTheScreen_data() {
+    QTest::addColumn<QRect>("available");  // the screen's free area, frame of the window included
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("full HD") << QRect(0, 0, 1920, 1040) << false;
+    QTest::newRow("1366x768 at 120 dpi, with a panel") << QRect(0, 24, 1092, 590) << true;
+    QTest::newRow("second screen, 1366x768 at 120 dpi") << QRect(1920, 0, 1092, 614) << true;
+    QTest::newRow("low and narrow") << QRect(0, 0, 520, 400) << true;
+}
+
+void WindowFitTest::windowFitsTheScreen() {
+    QFETCH(QRect, available);
+    QFETCH(bool, scrolls);
+    WorkFolder folder;
+    MainWindow window;
+    window.FitToScreen(available);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.SelectPage(15);  // an input page, one of the tallest
+
+    const int natural = MainWindow::kClientHeight + window.menuBar()->height();
+    const QRect frame(window.pos(), window.size().grownBy(WindowFrame(window)));
+    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1x%2+%3+%4")
+                                                       .arg(frame.width())
+                                                       .arg(frame.height())
+                                                       .arg(frame.x())
+                                                       .arg(frame.y())));
+    const auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("PageScroll"));
+    QVERIFY(scroll != nullptr);
+    // Every page keeps the whole area it is laid out for, scrolled or not.
+    QCOMPARE(scroll->widget()->size(),
+             QSize(MainWindow::kClientWidth - 209 - 3, MainWindow::kClientHeight - 33 - 19));
+    QCOMPARE(scroll->verticalScrollBar()->isVisible(), scrolls);
+    if (!scrolls) {
+        // The window as it is laid out: nothing moved, no bars.
+        QCOMPARE(window.size(), QSize(MainWindow::kClientWidth, natural));
+        QCOMPARE(scroll->geometry(), QRect(209 + 3, 33, MainWindow::kClientWidth - 209 - 3,
+                                           MainWindow::kClientHeight - 33 - 19));
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        return;
+    }
+    QVERIFY(window.height() < natural);
+    QCOMPARE(window.statusBar()->height(), 19);
+
+    // The lowest control of the page is out of sight, and scrolling brings it in.
+    QWidget* page = window.VisiblePage();
+    int bottom = 0;
+    for (const QWidget* child : page->findChildren<QWidget*>()) {
+        if (child->isVisible())
+            bottom = std::max(bottom, child->mapTo(page, QPoint(0, child->height())).y());
+    }
+    const QWidget* viewport = scroll->viewport();
+    QVERIFY(page->mapTo(viewport, QPoint(0, bottom)).y() > viewport->height());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QVERIFY(page->mapTo(viewport, QPoint(0, bottom)).y() <= viewport->height());
+    // Only a screen too narrow as well scrolls sideways.
+    QCOMPARE(scroll->horizontalScrollBar()->isVisible(), available.width() < 700);
+}
 
 void WindowFitTest::statusPanelsShowWholeTextOrShortenIt_data() {
     QTest::addColumn<int>("panel");

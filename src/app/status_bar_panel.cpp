@@ -22,6 +22,8 @@ StatusBarPanel::StatusBarPanel(int preferredWidth, int minimumWidth, QWidget* pa
     : QLabel(parent), preferredWidth_(preferredWidth), minimumWidth_(minimumWidth) {
     // The text starts at the contents margins, so the room for it is the contents rectangle.
     setIndent(0);
+    // A file name may hold "<" and "&": shown as it is, and measured as it is shown.
+    setTextFormat(Qt::PlainText);
 }
 
 void StatusBarPanel::SetFullText(const QString& text) {

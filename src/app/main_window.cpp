@@ -218,8 +218,7 @@ void MainWindow::CreateStatusBar() {
                                             kPanelWidths[1], kPanelWidths[2], stateLine + padding};
     for (int i = 0; i < kStatusPanelCount; ++i) {
         const bool last = i + 1 == kStatusPanelCount;
-        auto* panel = new StatusBarPanel(last ? minimum[i] : kPanelWidths[i],
-                                      std::min(minimum[i], kPanelWidths[i]), bar);
+        auto* panel = new StatusBarPanel(last ? minimum[i] : kPanelWidths[i], minimum[i], bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setLineWidth(kPanelFrame);

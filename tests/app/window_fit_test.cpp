@@ -1,6 +1,7 @@
 // The window as it fits the screen and its texts: on a screen too low for it the page area
 // scrolls and the window fits; status panels show a text whole or shorten it in the middle with
 // the whole text as tooltip.
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
@@ -8,6 +9,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "app/page_tree.h"
 #include "app/screen_fit.h"
 #include "window_test_support.h"
 
@@ -76,6 +78,28 @@ void WindowFitTest::windowFitsTheScreen() {
     QVERIFY(page->mapTo(viewport, QPoint(0, bottom)).y() > viewport->height());
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     QVERIFY(page->mapTo(viewport, QPoint(0, bottom)).y() <= viewport->height());
+    // A control reached with Tab comes into sight.
+    scroll->verticalScrollBar()->setValue(0);
+    QWidget* lowest = nullptr;
+    for (QWidget* child : page->findChildren<QWidget*>()) {
+        if (child->isVisible() && child->isEnabled() && (child->focusPolicy() & Qt::TabFocus) &&
+            (lowest == nullptr ||
+             child->mapTo(page, QPoint()).y() > lowest->mapTo(page, QPoint()).y())) {
+            lowest = child;
+        }
+    }
+    QVERIFY(lowest != nullptr);
+    const auto inSight = [viewport](const QWidget* widget) {
+        return viewport->rect().contains(QRect(widget->mapTo(viewport, QPoint()), widget->size()));
+    };
+    QVERIFY(!inSight(lowest));
+    window.activateWindow();
+    window.pageTree()->setFocus();
+    for (int i = 0; i < 80 && QApplication::focusWidget() != lowest; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), lowest);
+    QVERIFY2(inSight(lowest), qPrintable(lowest->objectName()));
     // Only a screen too narrow as well scrolls sideways.
     QCOMPARE(scroll->horizontalScrollBar()->isVisible(), available.width() < 700);
 }

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build and the tests need, only those that are missing.
 set -euo pipefail
-packages=(g++ make cmake ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev libgl-dev "$@")
+packages=(g++ make cmake ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev qt6-translations-l10n libgl-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

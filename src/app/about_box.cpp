@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/action_icons.h"
 
@@ -42,32 +43,39 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("О программе"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(337, 205);
 
     auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(2);
-    panel->setGeometry(8, 8, 321, 153);
 
     auto* banner = new QLabel(panel);
-    banner->setGeometry(8, 8, 305, 36);
-    banner->setPixmap(Banner(banner->size()));
-
     auto* product =
         new QLabel(QStringLiteral("Программатор GSM/GPS контроллера KVX3180 - G"), panel);
     product->setObjectName(QStringLiteral("ProductName"));
-    product->setGeometry(8, 60, 305, 20);
-
     auto* version = new QLabel(QStringLiteral("Версия 1.7.1   FW: G.02.06/04.06 (GPS Reg)"), panel);
     version->setObjectName(QStringLiteral("Version"));
-    version->setGeometry(8, 88, 305, 20);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setGeometry(131, 170, 75, 25);
     ok->setDefault(true);
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    // 337 x 205 with lines of 305 x 20 and a 75 x 25 button; a font that needs more (a wider
+    // typeface, a larger size) widens the box and spaces the lines instead of cutting the text.
+    const QSize productText = product->sizeHint();
+    const QSize versionText = version->sizeHint();
+    const int dx = std::max({0, productText.width() - 305, versionText.width() - 305});
+    const int dy = std::max({0, productText.height() - 20, versionText.height() - 20});
+    const int buttonHeight = std::max(25, ok->sizeHint().height());
+    setFixedSize(337 + dx, 180 + 2 * dy + buttonHeight);
+    panel->setGeometry(8, 8, 321 + dx, 153 + 2 * dy);
+    banner->setGeometry(8 + dx / 2, 8, 305, 36);
+    banner->setPixmap(Banner(banner->size()));
+    product->setGeometry(8, 60, 305 + dx, 20 + dy);
+    version->setGeometry(8, 88 + dy, 305 + dx, 20 + dy);
+    ok->setGeometry(131 + dx / 2, 170 + 2 * dy, 75, buttonHeight);
 }
 
 }  // namespace kvx

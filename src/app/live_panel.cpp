@@ -94,8 +94,8 @@ bool LivePanel::PlaceTypedTime() {
     ClockPageWidget* clock = view_.ClockPage();
     // The blanks of empty positions are part of the text the poller reads the fields from.
     const std::string text = MaskedText(clock->controllerClockEdit()).toStdString();
-    flags_.SetTimeText(text);
     if (const std::optional<std::string> message = CheckTimeText(text)) {
+        flags_.RejectTimeText(text);
         view_.ShowMessage(kSetTimeCaption, *message);
         return false;
     }

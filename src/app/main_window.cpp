@@ -8,11 +8,12 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -29,9 +30,12 @@
 #include "app/pages/page_widget.h"
 #include "app/picture_page.h"
 #include "app/recent_files.h"
+#include "app/screen_fit.h"
+#include "app/status_bar_panel.h"
 #include "files/config_file.h"
 #include "files/program_settings.h"
 #include "model/defaults.h"
+#include "panel/panel_state.h"
 
 namespace kvx {
 
@@ -42,6 +46,8 @@ constexpr int kStatusBarHeight = 19;
 constexpr int kTreeWidth = 209;
 constexpr int kDividerWidth = 3;
 constexpr int kPanelWidths[MainWindow::kStatusPanelCount] = {220, 60, 70, 250};
+constexpr int kPanelMargin = 2;  // between a panel's frame and its text
+constexpr int kPanelFrame = 1;
 
 const QString kSaveCaption = QStringLiteral("Сохранение конфигурации");
 const QString kOpenCaption = QStringLiteral("Открытие файла конфигурации");
@@ -83,11 +89,8 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     CreateStatusBar();
     setCentralWidget(CreateCentre(factory));
 
-    // The client area is 572 x 704 below the menu bar.
-    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    FitToScreen(screen != nullptr ? screen->availableGeometry() : QRect());
 
     StartUp();
     live_ = std::make_unique<LivePanel>(*this);
@@ -207,23 +210,33 @@ void MainWindow::CreateStatusBar() {
     bar->setContentsMargins(0, 0, 0, 0);
     const Qt::Alignment alignment[kStatusPanelCount] = {Qt::AlignLeft, Qt::AlignHCenter,
                                                         Qt::AlignHCenter, Qt::AlignLeft};
+    // The window is narrower than the four widths. The poller's state lines show whole, so the
+    // last panel is at least as wide as the longest of them; the file name panel gives way and
+    // shortens its path instead, down to the width of "default.cnt".
+    const QFontMetrics metrics(font());
+    const int padding = 2 * (kPanelMargin + kPanelFrame);
+    int stateLine = 0;
+    // Codes 0 to 6 have texts of their own; 7 stands for every other code.
+    for (int code = 0; code <= 7; ++code) {
+        stateLine =
+            std::max(stateLine, metrics.horizontalAdvance(QString::fromStdString(StateText(code))));
+    }
+    const int minimum[kStatusPanelCount] = {metrics.horizontalAdvance(kDefaultFileName) + padding,
+                                            kPanelWidths[1], kPanelWidths[2], stateLine + padding};
     for (int i = 0; i < kStatusPanelCount; ++i) {
-        auto* panel = new QLabel(bar);
+        const bool last = i + 1 == kStatusPanelCount;
+        auto* panel = new StatusBarPanel(last ? minimum[i] : kPanelWidths[i], minimum[i], bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setLineWidth(kPanelFrame);
         panel->setAlignment(alignment[i] | Qt::AlignVCenter);
-        panel->setContentsMargins(2, 0, 2, 0);
-        // The last panel takes what is left; the window is narrower than the four widths.
-        if (i + 1 < kStatusPanelCount) {
-            panel->setFixedWidth(kPanelWidths[i]);
-            bar->addWidget(panel);
-        } else {
-            panel->setMinimumWidth(0);
-            bar->addWidget(panel, 1);
-        }
+        panel->setContentsMargins(kPanelMargin, 0, kPanelMargin, 0);
+        if (i == 1 || i == 2) panel->setFixedWidth(kPanelWidths[i]);
+        // The last panel takes whatever is left over.
+        bar->addWidget(panel, last ? 1 : 0);
         statusPanels_[i] = panel;
     }
-    statusPanels_[1]->setText(QStringLiteral("NC"));
+    statusPanels_[1]->SetFullText(QStringLiteral("NC"));
 }
 
 QWidget* MainWindow::CreateCentre(const PageFactory& factory) {
@@ -248,9 +261,19 @@ QWidget* MainWindow::CreateCentre(const PageFactory& factory) {
     divider->setFixedWidth(kDividerWidth);
     layout->addWidget(divider);
 
-    stack_ = new QStackedWidget(centre);
+    // On a screen too low for the window the page area scrolls (FitToScreen); where the window
+    // has its own size, the scroll area is exactly the page area and shows no bars.
+    auto* scroll = new QScrollArea(centre);
+    scroll->setObjectName(QStringLiteral("PageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    layout->addWidget(scroll, 1);
+    stack_ = new QStackedWidget;
     stack_->setObjectName(QStringLiteral("PageArea"));
-    layout->addWidget(stack_, 1);
+    stack_->setMinimumSize(kClientWidth - kTreeWidth - kDividerWidth,
+                           kClientHeight - kToolBarHeight - kStatusBarHeight);
+    scroll->setWidget(stack_);
 
     blankPage_ = new QWidget(stack_);
     stack_->addWidget(blankPage_);
@@ -274,6 +297,20 @@ QWidget* MainWindow::CreateCentre(const PageFactory& factory) {
                 OnSelectionChanged(PageTree::PageTypeOf(current));
             });
     return centre;
+}
+
+void MainWindow::FitToScreen(const QRect& available) {
+    // The client area is 572 x 704 below the menu bar.
+    const QSize natural(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    if (available.isEmpty()) {
+        setFixedSize(natural);
+        return;
+    }
+    const QMargins frame = WindowFrame(*this);
+    const QSize size = FittedWindowSize(natural, available, frame,
+                                        style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    setFixedSize(size);
+    move(FittedWindowPosition(size, available, frame));
 }
 
 void MainWindow::StartUp() {
@@ -337,11 +374,11 @@ void MainWindow::SelectPage(int pageType) {
 }
 
 void MainWindow::SetStatusPanel(int index, const QString& text) {
-    if (index >= 0 && index < kStatusPanelCount) statusPanels_[index]->setText(text);
+    if (index >= 0 && index < kStatusPanelCount) statusPanels_[index]->SetFullText(text);
 }
 
 QString MainWindow::StatusPanel(int index) const {
-    return index >= 0 && index < kStatusPanelCount ? statusPanels_[index]->text() : QString();
+    return index >= 0 && index < kStatusPanelCount ? statusPanels_[index]->FullText() : QString();
 }
 
 void MainWindow::ShowPortState() {

@@ -14,7 +14,6 @@
 #include "model/page_type.h"
 
 class QAction;
-class QLabel;
 class QStackedWidget;
 class QToolBar;
 
@@ -25,6 +24,7 @@ class LivePanel;
 class PageTree;
 class PageWidget;
 class RecentFiles;
+class StatusBarPanel;
 class WindowPrompts;
 
 class MainWindow : public QMainWindow {
@@ -58,6 +58,11 @@ class MainWindow : public QMainWindow {
     QString StatusPanel(int index) const;
     // Panel 1 from the port: its name while open, else "NC".
     void ShowPortState();
+
+    // Sizes and places the window for a screen whose free area is `available`: its own fixed
+    // size where that fits, else the page area scrolls and the window fits the screen.
+    // An empty rectangle (no screen known) keeps the window's own size.
+    void FitToScreen(const QRect& available);
 
     // --- For tests and the screenshot walk. ---
     PageTree* pageTree() const { return tree_; }
@@ -127,7 +132,7 @@ class MainWindow : public QMainWindow {
     QWidget* blankPage_ = nullptr;  // shown for a kind without a widget
     std::map<PageKind, PageWidget*> editors_;
     std::map<int, QWidget*> pictures_;  // page type -> picture page
-    QLabel* statusPanels_[kStatusPanelCount] = {};
+    StatusBarPanel* statusPanels_[kStatusPanelCount] = {};
     std::unique_ptr<WindowPrompts> prompts_;
     ControllerActions* actions_ = nullptr;  // the controller operations and the port dialog
     RecentFiles* recent_ = nullptr;

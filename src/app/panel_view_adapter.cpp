@@ -43,21 +43,21 @@ void PanelViewAdapter::Call(Function function) {
         false);
 }
 
-int PanelViewAdapter::SelectedPage() {
-    return Call([this] { return target_.SelectedPage(); }, -1);
+std::optional<int> PanelViewAdapter::SelectedPage() {
+    return Call([this] { return target_.SelectedPage(); }, std::optional<int>{});
 }
 
 void PanelViewAdapter::SetStatusText(int panel, const std::string& text) {
     Call([this, panel, &text] { target_.SetStatusText(panel, text); });
 }
 
-std::array<std::uint8_t, 4> PanelViewAdapter::PinBytes() {
+std::optional<std::array<std::uint8_t, 4>> PanelViewAdapter::PinBytes() {
     return Call([this] { return target_.PinBytes(); },
-                std::array<std::uint8_t, 4>{0xFF, 0xFF, 0xFF, 0xFF});
+                std::optional<std::array<std::uint8_t, 4>>{});
 }
 
-KeyRows PanelViewAdapter::ReadKeyGrid() {
-    return Call([this] { return target_.ReadKeyGrid(); }, KeyRows{});
+std::optional<KeyRows> PanelViewAdapter::ReadKeyGrid() {
+    return Call([this] { return target_.ReadKeyGrid(); }, std::optional<KeyRows>{});
 }
 
 void PanelViewAdapter::WriteKeyRow(int row, const KeyRow& keyRow) {

@@ -19,7 +19,9 @@ class PanelViewAdapter : public PanelView {
     explicit PanelViewAdapter(PanelView& target);
 
     // From now on every call returns at once and touches nothing: the window is going away. A
-    // call already waiting for the window's thread is delivered and does nothing either.
+    // call already waiting for the window's thread is delivered and does nothing either. The
+    // calls that answer give nullopt, never a made-up value (PIN bytes FF FF FF FF would be sent
+    // as the SIM PIN).
     void Detach();
     bool Detached() const { return detached_.load(); }
 
@@ -27,10 +29,10 @@ class PanelViewAdapter : public PanelView {
     // passes this as the pump while it waits for the poller to hold or to end.
     void DeliverPending();
 
-    int SelectedPage() override;
+    std::optional<int> SelectedPage() override;
     void SetStatusText(int panel, const std::string& text) override;
-    std::array<std::uint8_t, 4> PinBytes() override;
-    KeyRows ReadKeyGrid() override;
+    std::optional<std::array<std::uint8_t, 4>> PinBytes() override;
+    std::optional<KeyRows> ReadKeyGrid() override;
     void WriteKeyRow(int row, const KeyRow& keyRow) override;
     void ShowMessage(const std::string& caption, const std::string& text) override;
     void SetPcTime(const std::string& text) override;

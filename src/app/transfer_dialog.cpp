@@ -52,13 +52,13 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent) : QDialog(parent) {
     button2_ = new QPushButton(QStringLiteral("Скопировать в буфер"), this);
     button2_->setObjectName(QStringLiteral("Button2"));
     button2_->setGeometry(144, 80, 131, 25);
-    button2_->setAutoDefault(false);
     button2_->hide();
 
     button1_ = new QPushButton(QStringLiteral("Закрыть"), this);
     button1_->setObjectName(QStringLiteral("Button1"));
     button1_->setGeometry(288, 80, 75, 25);
-    button1_->setAutoDefault(false);
+    // Both buttons keep Qt's auto-default, so Enter presses the one that has the focus, as Space
+    // does; a disabled "Закрыть" takes no key at all.
     button1_->setEnabled(false);
 
     connect(button1_, &QPushButton::clicked, this, [this] { closeRequested_ = true; });

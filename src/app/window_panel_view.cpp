@@ -47,7 +47,7 @@ ArmingPageWidget* WindowPanelView::ArmingPage() const {
     return qobject_cast<ArmingPageWidget*>(window_.PageWidgetOf(kArmingPageType));
 }
 
-int WindowPanelView::SelectedPage() {
+std::optional<int> WindowPanelView::SelectedPage() {
     return window_.pageTree()->SelectedPage();
 }
 
@@ -55,12 +55,13 @@ void WindowPanelView::SetStatusText(int panel, const std::string& text) {
     window_.SetStatusPanel(panel, Text(text));
 }
 
-std::array<std::uint8_t, 4> WindowPanelView::PinBytes() {
+std::optional<std::array<std::uint8_t, 4>> WindowPanelView::PinBytes() {
     const auto& main = window_.images().main;
-    return {main[kPinOffset], main[kPinOffset + 1], main[kPinOffset + 2], main[kPinOffset + 3]};
+    return std::array<std::uint8_t, 4>{main[kPinOffset], main[kPinOffset + 1], main[kPinOffset + 2],
+                                       main[kPinOffset + 3]};
 }
 
-KeyRows WindowPanelView::ReadKeyGrid() {
+std::optional<KeyRows> WindowPanelView::ReadKeyGrid() {
     KeyRows grid;
     const ArmingPageWidget* page = ArmingPage();
     if (page == nullptr) return grid;  // every row empty-coded: counts as occupied

@@ -19,10 +19,10 @@ class WindowPanelView : public PanelView {
   public:
     explicit WindowPanelView(MainWindow& window) : window_(window) {}
 
-    int SelectedPage() override;
+    std::optional<int> SelectedPage() override;
     void SetStatusText(int panel, const std::string& text) override;
-    std::array<std::uint8_t, 4> PinBytes() override;
-    KeyRows ReadKeyGrid() override;
+    std::optional<std::array<std::uint8_t, 4>> PinBytes() override;
+    std::optional<KeyRows> ReadKeyGrid() override;
     void WriteKeyRow(int row, const KeyRow& keyRow) override;
     void ShowMessage(const std::string& caption, const std::string& text) override;
     void SetPcTime(const std::string& text) override;

@@ -7,7 +7,11 @@
 
 namespace kvx {
 
-// Every byte has a character (0x98, unassigned, becomes U+FFFD).
+// The one byte without a character in Windows-1251.
+inline constexpr unsigned char kCp1251Unassigned = 0x98;
+
+// Every byte has a character, so every text comes back byte for byte; 0x98, which has none in
+// Windows-1251, becomes the private-use U+F898.
 std::string Cp1251ToUtf8(std::string_view bytes);
 // A character Windows-1251 cannot hold, or a broken UTF-8 sequence, becomes "?".
 std::string Utf8ToCp1251(std::string_view text);

@@ -34,18 +34,19 @@ std::string Item(ItemList items, int index) {
 }
 
 // A text from the images, quoted so that blanks and empty texts can be seen. Control characters
-// are written as \xNN: a file from elsewhere must not drive the terminal that shows it.
+// are written as \xNN: a file from elsewhere must not drive the terminal that shows it. So is the
+// byte without a character, which would show as nothing.
 std::string Quoted(std::string_view cp1251) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text = "\"";
-    for (const char c : Cp1251ToUtf8(cp1251)) {
+    for (const char c : cp1251) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
+        if (byte < 0x20 || byte == 0x7F || byte == kCp1251Unassigned) {
             text += "\\x";
             text += kHex[byte >> 4];
             text += kHex[byte & 0xF];
         } else {
-            text += c;
+            text += Cp1251ToUtf8(std::string_view(&c, 1));
         }
     }
     return text + "\"";

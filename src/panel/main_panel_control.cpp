@@ -2,6 +2,7 @@
 #include "panel/main_panel_control.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "link/com_port.h"
@@ -162,8 +163,17 @@ void MainPanelControl::IdleWait() {
     changed_.wait_for(lock, kIdlePause, [this] { return stop_ || pauseRequested_; });
 }
 
+template <typename T>
+T MainPanelControl::Answer(std::optional<T> answer) {
+    if (!answer) {
+        IdleWait();
+        throw Abandon{};
+    }
+    return *std::move(answer);
+}
+
 void MainPanelControl::Cycle() {
-    const int page = view_.SelectedPage();
+    const int page = Answer(view_.SelectedPage());
     polledPage_ = page;
     if (flags_.ComPortSetup) {
         view_.SetStatusText(3, "Настройка COM порта...");
@@ -230,7 +240,8 @@ std::string MainPanelControl::PollRequest(const Bytes& request, std::size_t repl
 }
 
 void MainPanelControl::SendPinAndRegister() {
-    const auto pin = view_.PinBytes();
+    // A request the view cannot complete is dropped: the window is going away.
+    const auto pin = Answer(view_.PinBytes());
     const std::optional<Bytes> ack =
         UsableReply(PollRequest({CmdWrite, kPinAddress, 0x00, 0x04, pin[0], pin[1], pin[2], pin[3]},
                                 kPinReplyLength),
@@ -265,7 +276,7 @@ void MainPanelControl::TouchKey() {
                                    kTouchKeyReplyLength, CmdTouchKey);
     if (!reply || (*reply)[1] == 0) return;
     const std::string code = KeyCodeText(*reply);
-    const KeyPlacement placement = PlaceKey(view_.ReadKeyGrid(), code);
+    const KeyPlacement placement = PlaceKey(Answer(view_.ReadKeyGrid()), code);
     if (placement.kind == KeyPlacement::Duplicate) {
         view_.ShowMessage(kKeyRegistrationCaption, DuplicateKeyMessage(code));
     } else if (placement.kind == KeyPlacement::Placed) {

@@ -74,6 +74,10 @@ class MainPanelControl {
     bool SafePoint();
     void Gate();
     void IdleWait();
+    // The view's answer; when it has none (the window is going away) the cycle is abandoned,
+    // after an idle wait so that a view that stays silent is not asked again at once.
+    template <typename T>
+    T Answer(std::optional<T> answer);
     void Cycle();
 
     int QueryState();

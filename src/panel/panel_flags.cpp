@@ -3,9 +3,10 @@
 
 namespace kvx {
 
-void PanelFlags::SetTimeText(std::string text) {
+void PanelFlags::RejectTimeText(std::string text) {
     std::lock_guard lock(mutex_);
     timeText_ = std::move(text);
+    setTimeRequest_ = false;
 }
 
 void PanelFlags::PlaceTimeRequest(std::string text) {

@@ -18,8 +18,9 @@ class PanelFlags {
     // Set while the controller clock field has the input focus.
     std::atomic<bool> ContrTimeEditing{false};
 
-    // "Установить" keeps the typed text even when its check fails, so it sets the text alone.
-    void SetTimeText(std::string text);
+    // "Установить" keeps the typed text even when its check fails. A request placed before is
+    // dropped with it, or it would carry the rejected text to the controller once it answers.
+    void RejectTimeText(std::string text);
     // Text and request together, so the poller never reads a text that is being replaced.
     void PlaceTimeRequest(std::string text);
     // Clears the request and returns its text; nullopt when none is pending.

@@ -5,6 +5,7 @@
 // touches a control itself and never runs ahead of the screen.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kvx {
@@ -23,16 +24,20 @@ class PanelView {
   public:
     virtual ~PanelView() = default;
 
+    // The three calls that answer give nullopt when the view can no longer answer (the window is
+    // going away): the poller then abandons what it was doing, since nothing built from a
+    // made-up answer may reach the controller.
+
     // Page type of the selected tree node, -1 when none is selected.
-    virtual int SelectedPage() = 0;
+    virtual std::optional<int> SelectedPage() = 0;
     // Status bar panel 2 (firmware version) or 3 (the poller's state line); UTF-8.
     virtual void SetStatusText(int panel, const std::string& text) = 0;
 
     // Main image bytes 105..108 (the packed PIN) as they stand when the PIN is sent.
-    virtual std::array<std::uint8_t, 4> PinBytes() = 0;
+    virtual std::optional<std::array<std::uint8_t, 4>> PinBytes() = 0;
 
     // The key grid of the arming page, and one row of it written back (row 1..8).
-    virtual KeyRows ReadKeyGrid() = 0;
+    virtual std::optional<KeyRows> ReadKeyGrid() = 0;
     virtual void WriteKeyRow(int row, const KeyRow& keyRow) = 0;
     // A modal message box with an exclamation icon and an OK button; returns once it is closed.
     virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;

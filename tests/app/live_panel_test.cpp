@@ -121,6 +121,8 @@ class LivePanelTest : public QObject {
     void setButtonChecksTheTypedTime_data();
     void setButtonChecksTheTypedTime();
     void setButtonActsOnMousePressOnly();
+    void rejectedTimeIsNeverSent_data();
+    void rejectedTimeIsNeverSent();
     void inputLevelLabelsFollowTheController();
     void limitsAndUnitButtonRewriteTheLabels();
     void transferJobSendsNoPollBetweenItsRequests();
@@ -343,6 +345,44 @@ void LivePanelTest::setButtonActsOnMousePressOnly() {
     QVERIFY(flags.SetTimeRequest());
     QCOMPARE(flags.TimeText(), std::string("01.02.03 04:05:00"));
     QTest::mouseRelease(page->setClockButton(), Qt::RightButton);
+}
+
+void LivePanelTest::rejectedTimeIsNeverSent_data() {
+    QTest::addColumn<bool>("sync");  // how the request still waiting was placed
+    QTest::newRow("after Установить") << false;
+    QTest::newRow("after Синхро.") << true;
+}
+
+void LivePanelTest::rejectedTimeIsNeverSent() {
+    QFETCH(bool, sync);
+    LiveWindow w;
+    QVERIFY(w.Ready());
+    // No controller answers for now, so a placed request waits.
+    w.sim.InjectFault(CmdIdentify, SimFault::NoReply, 1000);
+    w.window->SelectPage(10);
+    auto* page = w.PageOf<ClockPageWidget>(10);
+    PanelFlags& flags = w.window->livePanel()->flags();
+    MessageBoxAnswerer answerer;
+    if (sync) {
+        QTest::mouseClick(page->syncClockButton(), Qt::LeftButton);
+    } else {
+        page->controllerClockEdit()->setText(QStringLiteral("15.01.26 10:00"));
+        QTest::mouseClick(page->setClockButton(), Qt::LeftButton);
+    }
+    QVERIFY(flags.SetTimeRequest());
+
+    page->controllerClockEdit()->setText(QStringLiteral("15.01.26 24:00"));
+    QTest::mouseClick(page->setClockButton(), Qt::LeftButton);
+    QCOMPARE(answerer.seen.size(), std::size_t{1});
+    QCOMPARE(answerer.seen[0].text, QStringLiteral("Не верно установлены часы"));
+    // The rejected text is kept, and the request placed before it is gone.
+    QCOMPARE(flags.TimeText(), std::string("15.01.26 24:00:00"));
+    QVERIFY(!flags.SetTimeRequest());
+
+    // The controller is back: its clock is read, never set.
+    w.sim.ClearFaults();
+    QTRY_VERIFY_WITH_TIMEOUT(w.Count(CmdReadClock) >= 2, kWaitMs);
+    QCOMPARE(w.Count(CmdSetClock), 0);
 }
 
 void LivePanelTest::inputLevelLabelsFollowTheController() {

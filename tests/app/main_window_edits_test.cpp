@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Edits made with the real page widgets: they survive a move to another page and back and a
 // restart through "default.cnt", and New throws them away. The edit is found, not hard-wired:
-// the first control of the page whose change reaches the images.
+// the first control of the page whose change reaches the images. A key typed into the key grid's
+// cell editor reaches the images on every store, Enter pressed or not.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/pages/arming_page_widget.h"
+#include "app/pages/key_grid.h"
 #include "app/pages/page_widget.h"
 #include "files/config_file.h"
+#include "transfer_test_support.h"
 #include "window_test_support.h"
 
 namespace kvx::test {
@@ -84,6 +90,8 @@ class MainWindowEditsTest : public QObject {
     void editSurvivesMoveAndRestart();
     void newDiscardsEdit_data();
     void newDiscardsEdit();
+    void openKeyEditorIsStoredFirst_data();
+    void openKeyEditorIsStoredFirst();
 };
 
 void MainWindowEditsTest::editSurvivesMoveAndRestart_data() {
@@ -158,6 +166,81 @@ void MainWindowEditsTest::newDiscardsEdit() {
     QVERIFY(StateOf(page, edit) != edit.state);
     QVERIFY(CompareImages(window.images(), defaults));
     QCOMPARE(window.StatusPanel(0), QStringLiteral("default.cnt"));
+}
+
+void MainWindowEditsTest::openKeyEditorIsStoredFirst_data() {
+    QTest::addColumn<QString>("store");  // what stores the page
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QByteArray>("record");  // key record 2 (grid row 3) as stored
+    const QByteArray name = QByteArray::fromHex("00000000000000004142204344000000");
+    const QByteArray code = QByteArray::fromHex("0a1b0000000000000000000000000000");
+    QTest::newRow("save, name") << "save" << 1 << "AB CD" << name;
+    QTest::newRow("program, name") << "program" << 1 << "AB CD" << name;
+    QTest::newRow("read, name") << "read" << 1 << "AB CD" << name;
+    QTest::newRow("compare, name") << "compare" << 1 << "AB CD" << name;
+    QTest::newRow("page change, name") << "page change" << 1 << "AB CD" << name;
+    QTest::newRow("close, name") << "close" << 1 << "AB CD" << name;
+    QTest::newRow("page change, code") << "page change" << 0 << "0a1b" << code;
+    QTest::newRow("close, code") << "close" << 0 << "0a1b" << code;
+}
+
+void MainWindowEditsTest::openKeyEditorIsStoredFirst() {
+    QFETCH(QString, store);
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    QFETCH(QByteArray, record);
+    WorkFolder folder;
+    // A port that is not there: the jobs end at once, before any transfer, with the page stored.
+    WriteProgramSettings(kProgramSettingsFile, "ttyNONE");
+    MainWindow window;
+    window.livePanel()->Disable();
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    const QString saved = folder.File(QStringLiteral("saved.cnt"));
+    prompts->paths.push_back(saved);
+    window.SetPrompts(std::move(prompts));
+    window.SelectPage(13);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    KeyGrid* grid = qobject_cast<ArmingPageWidget*>(window.PageWidgetOf(13))->keyGrid();
+    grid->setCurrentCell(2, column);
+    grid->editItem(grid->item(2, column));
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setCursorPosition(0);
+    QTest::keyClicks(editor, keys);  // and no Enter or Tab: the text is only in the editor
+
+    QString file;
+    if (store == "save") {
+        window.FileSave();
+        file = saved;
+    } else if (store == "page change") {
+        window.SelectPage(14);
+    } else if (store == "close") {
+        QVERIFY(window.close());
+        file = folder.File(QStringLiteral("default.cnt"));
+    } else {
+        QAction* action = store == "program" ? window.programAction()
+                          : store == "read"  ? window.readAction()
+                                             : window.compareAction();
+        TransferSeen seen;
+        ModalScript script({FinishTransfer(seen)});
+        action->trigger();
+        QVERIFY(script.Done());
+        QCOMPARE(seen.text, QStringLiteral("Указанный COM порт не найден"));
+    }
+
+    const auto& touch = window.images().touch;
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(touch.data()) + 32, 16), record);
+    if (!file.isEmpty()) {
+        Images read = FreshImages();
+        QCOMPARE(ReadConfigFile(FsPathForTest(file), read), int{ConfigFileOk});
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(read.touch.data()) + 32, 16), record);
+    }
+    // The screen agrees with what was stored.
+    QCOMPARE(column == 0 ? grid->keyCode(2).trimmed() : grid->userName(2),
+             column == 0 ? keys.toUpper() : keys);
 }
 
 }  // namespace kvx::test

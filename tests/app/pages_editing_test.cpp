@@ -53,6 +53,12 @@ void Retype(QLineEdit* edit, const QString& keys) {
     }
 }
 
+// Types each character as a key press carrying it, the way a keyboard layout or a compose key
+// delivers it (QTest::keyClicks passes only Latin-1).
+void TypeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, c, {});
+}
+
 std::array<QString, 8> Codes(const ArmingPage& page) {
     std::array<QString, 8> codes;
     for (int r = 0; r < 8; ++r) codes[r] = QString::fromStdString(page.keyCode[r]);
@@ -81,6 +87,10 @@ class PagesEditingTest : public QObject {
     void keyGridIsPreparedOnEveryLoad();
     void maskedBoxesKeepBlanks_data();
     void maskedBoxesKeepBlanks();
+    void boxesTakeOnlyWhatTheyStore_data();
+    void boxesTakeOnlyWhatTheyStore();
+    void clickPastTheTextPutsTheCursorAfterIt_data();
+    void clickPastTheTextPutsTheCursorAfterIt();
     void secretsShowHashesUntilRevealed_data();
     void secretsShowHashesUntilRevealed();
     void pinEchoesHashes();
@@ -321,6 +331,10 @@ void PagesEditingTest::keyCodeColumnTypesUpperCase_data() {
                                          << "Petr";
     QTest::newRow("name stops at 8") << 1 << "abcdefghij"
                                      << "abcdefgh";
+    QTest::newRow("name keeps a blank inside") << 1 << "AB CD"
+                                               << "AB CD";
+    QTest::newRow("name loses its trailing blanks") << 1 << "AB  "
+                                                    << "AB";
 }
 
 void PagesEditingTest::keyCodeColumnTypesUpperCase() {
@@ -407,6 +421,132 @@ void PagesEditingTest::maskedBoxesKeepBlanks() {
     page->StorePage(images, pageType);
     page->LoadPage(images, pageType);
     QCOMPARE(MaskedText(box), stored);
+}
+
+void PagesEditingTest::boxesTakeOnlyWhatTheyStore_data() {
+    QTest::addColumn<int>("pageType");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("paste");  // one insert of the whole text instead of key presses
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");  // as the page shows it after a store and a load; empty
+                                          // for a box the page does not store
+    // Digits a mask's digit position takes besides 0-9: superscript, vulgar fraction,
+    // Arabic-Indic, extended Arabic-Indic and full-width digits.
+    QTest::newRow("pin") << 1 << "MaskEditPIN" << false << QString::fromUtf8("1²2½3٣4３")
+                         << "1234    "
+                         << "1234    ";
+    // A paste is taken whole or not at all.
+    QTest::newRow("pin pasted") << 1 << "MaskEditPIN" << true << QString::fromUtf8("1²2")
+                                << "        "
+                                << "        ";
+    QTest::newRow("dtmf password")
+        << 1 << "MaskEditDTMFPass" << false << QString::fromUtf8("٣1２2") << "12  "
+        << "12  ";
+    QTest::newRow("sms centre") << 1 << "MaskEditSMSCA" << false << QString::fromUtf8("+٧7۹9")
+                                << "+79               "
+                                << "+79               ";
+    QTest::newRow("phone") << 2 << "MaskEditPhone" << false << QString::fromUtf8("+۵5６6")
+                           << "+56               "
+                           << "+56               ";
+    QTest::newRow("test time") << 10 << "MaskEditTestTime1" << false
+                               << QString::fromUtf8("１1٢2３3¾4") << "12:34"
+                               << "12:34";
+    QTest::newRow("controller clock")
+        << 10 << "MaskEditContrCurTime" << false << QString::fromUtf8("٠1½2") << "12.  .     :  :00"
+        << "";
+    // Letters of other scripts than Windows-1251 holds, and digits other than 0-9, are refused;
+    // Cyrillic letters are kept, as the file and the controller hold them.
+    QTest::newRow("sms password") << 1 << "MaskEditPassword" << false
+                                  << QString::fromUtf8("ＡaΩ²яＢ1") << QString::fromUtf8("aя1     ")
+                                  << QString::fromUtf8("aя1     ");
+}
+
+void PagesEditingTest::boxesTakeOnlyWhatTheyStore() {
+    QFETCH(int, pageType);
+    QFETCH(QString, edit);
+    QFETCH(bool, paste);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    std::unique_ptr<PageWidget> page(CreatePageWidget(PageKindOf(pageType), nullptr));
+    Images images = Defaults();
+    page->LoadPage(images, pageType);
+    page->show();
+    auto* box = Control<QLineEdit>(page.get(), qPrintable(edit));
+    Retype(box, QString());
+    box->setCursorPosition(0);
+    if (paste) {
+        box->insert(keys);
+    } else {
+        TypeText(box, keys);
+    }
+    QCOMPARE(MaskedText(box), shown);
+    if (stored.isEmpty()) return;
+    page->StorePage(images, pageType);
+    page->LoadPage(images, pageType);
+    QCOMPARE(MaskedText(box), stored);
+}
+
+void PagesEditingTest::clickPastTheTextPutsTheCursorAfterIt_data() {
+    QTest::addColumn<int>("pageType");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("end");  // the End key instead of a click into the blank part
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("pin, click") << 1 << "MaskEditPIN"
+                                << "12" << false << "3"
+                                << "123     ";
+    QTest::newRow("pin, End") << 1 << "MaskEditPIN"
+                              << "12" << true << "3"
+                              << "123     ";
+    QTest::newRow("empty pin, click") << 1 << "MaskEditPIN"
+                                      << "" << false << "5"
+                                      << "5       ";
+    QTest::newRow("dtmf password, click") << 1 << "MaskEditDTMFPass"
+                                          << "1" << false << "2"
+                                          << "12  ";
+    QTest::newRow("sms centre, click") << 1 << "MaskEditSMSCA"
+                                       << "+79" << false << "1"
+                                       << "+791              ";
+    QTest::newRow("phone, End") << 2 << "MaskEditPhone"
+                                << "+7" << true << "9"
+                                << "+79               ";
+    QTest::newRow("phone with a gap, click") << 2 << "MaskEditPhone"
+                                             << "1 3" << false << "4"
+                                             << "1 34              ";
+    QTest::newRow("test time, End") << 10 << "MaskEditTestTime1"
+                                    << "1" << true << "2"
+                                    << "12:--";
+    QTest::newRow("sms password, click") << 1 << "MaskEditPassword"
+                                         << "ab" << false << "c"
+                                         << "abc     ";
+}
+
+void PagesEditingTest::clickPastTheTextPutsTheCursorAfterIt() {
+    QFETCH(int, pageType);
+    QFETCH(QString, edit);
+    QFETCH(QString, text);
+    QFETCH(bool, end);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    std::unique_ptr<PageWidget> page(CreatePageWidget(PageKindOf(pageType), nullptr));
+    Images images = Defaults();
+    page->LoadPage(images, pageType);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto* box = Control<QLineEdit>(page.get(), qPrintable(edit));
+    box->setText(text);
+    if (end) {
+        box->setFocus();
+        box->setCursorPosition(0);
+        QTest::keyClick(box, Qt::Key_End);
+    } else {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    }
+    QTest::keyClicks(box, keys);
+    QCOMPARE(MaskedText(box), shown);
 }
 
 void PagesEditingTest::secretsShowHashesUntilRevealed_data() {

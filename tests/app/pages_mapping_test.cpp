@@ -460,6 +460,8 @@ class PagesMappingTest : public QObject {
     void storeWritesWhatTheModelWrites();
     void factoryMakesEditorsOnly_data();
     void factoryMakesEditorsOnly();
+    void unchangedPageStoresTheSameBytes_data();
+    void unchangedPageStoresTheSameBytes();
 };
 
 namespace {
@@ -548,6 +550,43 @@ void PagesMappingTest::factoryMakesEditorsOnly() {
     QFETCH(QString, panel);
     std::unique_ptr<PageWidget> page(CreatePageWidget(PageKindOf(pageType), nullptr));
     QCOMPARE(page ? page->objectName() : QString(), panel);
+}
+
+void PagesMappingTest::unchangedPageStoresTheSameBytes_data() {
+    QTest::addColumn<int>("pageType");
+    QTest::addColumn<QString>("image");  // "text", "touch" or "main"
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QByteArray>("bytes");
+    // 0x98 has no Windows-1251 character; a name read from a controller may still hold it.
+    const QByteArray odd = QByteArray::fromHex("41989842009800ff");
+    QTest::newRow("input name") << 15 << "text" << 0 << odd;
+    QTest::newRow("active state name") << 16 << "text" << 24 + 8 << odd;
+    QTest::newRow("passive state name") << 22 << "text" << 24 * 7 + 16 << odd;
+    QTest::newRow("relay name") << 25 << "text" << 192 + 8 << odd;
+    QTest::newRow("output name") << 28 << "text" << 192 + 8 * 4 << odd;
+    QTest::newRow("key user name") << 13 << "touch" << 16 * 3 + 8 << odd;
+    QTest::newRow("key user name, 8 characters")
+        << 13 << "touch" << 16 * 7 + 8 << QByteArray::fromHex("9841422043449899");
+    // A fresh image's SMS password: eight 0xFF, the Cyrillic letter "я".
+    QTest::newRow("fresh sms password") << 1 << "main" << 97 << QByteArray(8, char(0xFF));
+}
+
+void PagesMappingTest::unchangedPageStoresTheSameBytes() {
+    QFETCH(int, pageType);
+    QFETCH(QString, image);
+    QFETCH(int, offset);
+    QFETCH(QByteArray, bytes);
+    Images crafted = Defaults();
+    std::uint8_t* target = image == "text"    ? crafted.text.data()
+                           : image == "touch" ? crafted.touch.data()
+                                              : crafted.main.data();
+    std::copy(bytes.begin(), bytes.end(), target + offset);
+
+    std::unique_ptr<PageWidget> page(CreatePageWidget(PageKindOf(pageType), nullptr));
+    Images images = crafted;
+    page->LoadPage(images, pageType);
+    page->StorePage(images, pageType);
+    QCOMPARE(Hex(images), Hex(crafted));
 }
 
 QTEST_MAIN(PagesMappingTest)

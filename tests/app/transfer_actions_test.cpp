@@ -70,6 +70,8 @@ class TransferActionsTest : public QObject {
     void deviceVanishingMidTransferIsRedAndClosable();
     void pollerHoldsForTheWholeJob();
     void dialogLayout();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void reportsArriveInOrder();
 };
 
@@ -330,6 +332,37 @@ void TransferActionsTest::dialogLayout() {
     QVERIFY(dialog.isVisible());
     dialog.CloseDialog();
     QVERIFY(!dialog.isVisible());
+}
+
+void TransferActionsTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("copy");  // focus on "Скопировать в буфер" instead of "Закрыть"
+    QTest::newRow("Return on Закрыть") << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad Enter on Закрыть") << int(Qt::Key_Enter) << false;
+    QTest::newRow("Return on Скопировать в буфер") << int(Qt::Key_Return) << true;
+}
+
+void TransferActionsTest::enterPressesTheFocusedButton() {
+    QFETCH(int, key);
+    QFETCH(bool, copy);
+    TFormReadWriteAtion dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    dialog.SetLabelText("351234567890123");
+    // While the job runs the key does nothing.
+    QTest::keyClick(&dialog, Qt::Key(key));
+    QVERIFY(!dialog.CloseRequested());
+
+    if (copy) dialog.ShowCopyButton();
+    dialog.EnableClose();
+    QCOMPARE(QApplication::focusWidget(), dialog.closeButton());
+    if (copy) dialog.copyButton()->setFocus(Qt::TabFocusReason);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY(dialog.CloseRequested());
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             copy ? QStringLiteral("351234567890123") : QString());
 }
 
 void TransferActionsTest::reportsArriveInOrder() {

@@ -28,10 +28,10 @@ std::string IconvToUtf8(const std::string& in) {
 
 TEST(Cp1251, EveryByteMatchesTheSystemConverterAndComesBack) {
     for (int b = 1; b < 256; ++b) {
-        if (b == 0x98) continue;  // no character in this code page
         const std::string byte(1, static_cast<char>(b));
         const std::string utf8 = Cp1251ToUtf8(byte);
-        EXPECT_EQ(utf8, IconvToUtf8(byte)) << "byte " << b;
+        // The system has no character for the unassigned byte either.
+        if (b != kCp1251Unassigned) EXPECT_EQ(utf8, IconvToUtf8(byte)) << "byte " << b;
         EXPECT_EQ(Utf8ToCp1251(utf8), byte) << "byte " << b;
     }
 }
@@ -76,7 +76,7 @@ TEST(Cp1251, WhatCannotBeHeldBecomesAQuestionMark) {
         {"\xF0\x80\x80\xB1", "?"},  // "1" in four bytes
     };
     for (const Case& c : cases) EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251) << c.utf8;
-    EXPECT_EQ(Cp1251ToUtf8("\x98"), "\xEF\xBF\xBD");
+    EXPECT_EQ(Utf8ToCp1251("\xEF\xBF\xBD"), "?");  // U+FFFD is not the unassigned byte
 }
 
 }  // namespace

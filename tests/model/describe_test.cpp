@@ -192,6 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
             "ControlCharactersInATextAreEscaped",
             [](Images& i) { SetCp1251(i.text, 24 * 3 + 8, std::string("\x1B[2J\x07") + '\0'); }, 18,
             "Название активного состояния входа", "\"\\x1B[2J\\x07\""},
+        // So is the byte without a character, which would show as nothing.
+        ShownCase{"ByteWithoutACharacterIsEscaped",
+                  [](Images& i) { std::copy_n("A\x98\x42", 4, i.text.begin() + 24 * 3 + 16); }, 18,
+                  "Название пассивного состояния входа", "\"A\\x98B\""},
         ShownCase{"AlarmDelayInSeconds", [](Images& i) { i.main[10 * 7 + 2] |= 63; }, 22,
                   "Задержка выдачи сигнального сообщения и управления реле при активизации "
                   "входа, С",

@@ -134,6 +134,60 @@ TEST_F(PanelSimTest, UnconfirmedPinWriteSendsNoRegistrationAndIsNotRepeated) {
     EXPECT_EQ(RequestsOf(CmdWrite).size(), 1u);
 }
 
+struct RefusedCase {
+    const char* name;
+    FakeView::Answer refused;
+    int page;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedAnswerTest : public PanelSimTest, public testing::WithParamInterface<RefusedCase> {};
+
+// A view that can no longer answer (the window is going away) makes the poller drop what it was
+// doing: no request built from a made-up answer reaches the controller, and the poller still
+// stops when asked.
+TEST_P(RefusedAnswerTest, NothingBuiltFromAMissingAnswerReachesTheLine) {
+    const RefusedCase& c = GetParam();
+    KeyRows grid;
+    for (auto& row : grid) row = {std::string(16, ' '), ""};
+    view_.SetGrid(grid);
+    view_.SetPin({0x12, 0x34, 0xFF, 0xFF});
+    flags_.SetPinRequest = true;
+    view_.Refuse(c.refused);
+    StartPoller(c.page);
+    sim_.PresentKey({0x0A, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F, 0x60, 0x71});
+    if (c.refused == FakeView::Answer::SelectedPage) {
+        // Not even the state query: the cycle never learns its page.
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(sim_.Requests().empty());
+        EXPECT_TRUE(poller_->Running());
+    } else {
+        // The cycles go on past the refused call.
+        ASSERT_TRUE(Eventually([&] { return RequestsOf(CmdIdentify).size() >= 3; }));
+    }
+    // The PIN request is dropped, not sent with made-up bytes nor kept for later.
+    if (c.refused == FakeView::Answer::PinBytes) {
+        EXPECT_FALSE(flags_.SetPinRequest);
+    }
+    EXPECT_TRUE(RequestsOf(CmdWrite).empty());
+    EXPECT_TRUE(RequestsOf(CmdRegister).empty());
+    EXPECT_EQ(view_.Grid(), grid);
+    EXPECT_TRUE(view_.Messages().empty());
+    const auto stopping = SteadyClock::now();
+    poller_->Stop();
+    EXPECT_LT(SteadyClock::now() - stopping, 1s);
+    EXPECT_TRUE(poller_->Error().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poller, RefusedAnswerTest,
+    testing::Values(RefusedCase{"SelectedPage", FakeView::Answer::SelectedPage, 1},
+                    RefusedCase{"PinBytes", FakeView::Answer::PinBytes, 1},
+                    RefusedCase{"ReadKeyGrid", FakeView::Answer::ReadKeyGrid, 13}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PanelSimTest, PresentedKeyTakesTheFirstFreeRowThenReportsDuplicates) {
     KeyRows grid;
     for (auto& row : grid) row = {std::string(16, ' '), ""};
@@ -415,14 +469,14 @@ namespace {
 // blocking queued call is: the poller waits until the call has been run.
 class QueuedView : public PanelView {
   public:
-    int SelectedPage() override {
-        return Call<int>([this] { return inner_.SelectedPage(); });
+    std::optional<int> SelectedPage() override {
+        return Call<std::optional<int>>([this] { return inner_.SelectedPage(); });
     }
     void SetStatusText(int panel, const std::string& text) override {
         Call<int>([&] { return inner_.SetStatusText(panel, text), 0; });
     }
-    std::array<std::uint8_t, 4> PinBytes() override { return inner_.PinBytes(); }
-    KeyRows ReadKeyGrid() override { return inner_.ReadKeyGrid(); }
+    std::optional<std::array<std::uint8_t, 4>> PinBytes() override { return inner_.PinBytes(); }
+    std::optional<KeyRows> ReadKeyGrid() override { return inner_.ReadKeyGrid(); }
     void WriteKeyRow(int row, const KeyRow& keyRow) override { inner_.WriteKeyRow(row, keyRow); }
     void ShowMessage(const std::string& c, const std::string& t) override {
         inner_.ShowMessage(c, t);

@@ -14,12 +14,19 @@ void FakeView::SetStatusText(int panel, const std::string& text) {
     status_.at(static_cast<std::size_t>(panel)).push_back(text);
 }
 
-std::array<std::uint8_t, 4> FakeView::PinBytes() {
+std::optional<int> FakeView::SelectedPage() {
+    if (refused_ == Answer::SelectedPage) return std::nullopt;
+    return page_.load();
+}
+
+std::optional<std::array<std::uint8_t, 4>> FakeView::PinBytes() {
+    if (refused_ == Answer::PinBytes) return std::nullopt;
     std::lock_guard lock(mutex_);
     return pin_;
 }
 
-KeyRows FakeView::ReadKeyGrid() {
+std::optional<KeyRows> FakeView::ReadKeyGrid() {
+    if (refused_ == Answer::ReadKeyGrid) return std::nullopt;
     std::lock_guard lock(mutex_);
     return grid_;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +26,15 @@ namespace kvx {
 
 class FakeView : public PanelView {
   public:
+    // The calls that answer, for a view that stops answering one of them.
+    enum class Answer { None, SelectedPage, PinBytes, ReadKeyGrid };
+
     FakeView();
 
-    int SelectedPage() override { return page_.load(); }
+    std::optional<int> SelectedPage() override;
     void SetStatusText(int panel, const std::string& text) override;
-    std::array<std::uint8_t, 4> PinBytes() override;
-    KeyRows ReadKeyGrid() override;
+    std::optional<std::array<std::uint8_t, 4>> PinBytes() override;
+    std::optional<KeyRows> ReadKeyGrid() override;
     void WriteKeyRow(int row, const KeyRow& keyRow) override;
     void ShowMessage(const std::string& caption, const std::string& text) override;
     void SetPcTime(const std::string& text) override;
@@ -38,6 +42,8 @@ class FakeView : public PanelView {
     void ShowLevel(int level) override;
 
     void SetPage(int page) { page_ = page; }
+    // From now on `answer` gives nullopt, as a view of a window going away does.
+    void Refuse(Answer answer) { refused_ = answer; }
     void SetPin(const std::array<std::uint8_t, 4>& pin);
     void SetGrid(const KeyRows& grid);
 
@@ -52,6 +58,7 @@ class FakeView : public PanelView {
 
   private:
     std::atomic<int> page_{0};
+    std::atomic<Answer> refused_{Answer::None};
     mutable std::mutex mutex_;
     std::array<std::vector<std::string>, 4> status_;
     std::array<std::uint8_t, 4> pin_{0xFF, 0xFF, 0xFF, 0xFF};

@@ -153,6 +153,7 @@ void ArmingPageWidget::SetValues(const ArmingPage& page) {
 }
 
 void ArmingPageWidget::StorePage(Images& images, int pageType) {
+    keys_->CommitEdits();
     StoreArmingPage(Values(), images, pageType);
 }
 

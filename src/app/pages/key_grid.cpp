@@ -61,6 +61,17 @@ void KeyGrid::Prepare() {
     setFixedHeight(horizontalHeader()->sizeHint().height() + kRows * rowHeight + 2 * frameWidth());
 }
 
+void KeyGrid::CommitEdits() {
+    for (int row = 0; row < kRows; ++row) {
+        for (const int column : {KeyCellDelegate::kCodeColumn, KeyCellDelegate::kNameColumn}) {
+            if (QWidget* editor = indexWidget(model()->index(row, column))) {
+                commitData(editor);
+                closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+        }
+    }
+}
+
 QString KeyGrid::keyCode(int row) const {
     return Cell(row, KeyCellDelegate::kCodeColumn);
 }

@@ -20,6 +20,10 @@ class KeyGrid : public QTableWidget {
     // can't keep a resized column.
     void Prepare();
 
+    // Writes the text of an open cell editor into its cell and closes the editor. Until then the
+    // text is only in the editor, so every store of the page runs this first.
+    void CommitEdits();
+
     // row 0..7 is grid row 1..8.
     QString keyCode(int row) const;
     QString userName(int row) const;

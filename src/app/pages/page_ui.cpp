@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/pages/masked_line_edit.h"
 #include "model/control_names.h"
 #include "model/cp1251.h"
 #include "model/item_lists.h"
@@ -55,9 +56,8 @@ void SelectItem(QComboBox* box, int index) {
 }
 
 QLineEdit* NewMaskedEdit(const QString& name, const QString& mask, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new MaskedLineEdit(mask, parent);
     edit->setObjectName(name);
-    edit->setInputMask(mask);
     FitWidth(edit, mask.contains(u'n') || mask.contains(u'a') ? u'Ш' : u'0');
     return edit;
 }

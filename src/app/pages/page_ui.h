@@ -32,7 +32,8 @@ void WidenPopup(QComboBox* box);
 // An item index the list does not have shows as no selection (-1).
 void SelectItem(QComboBox* box, int index);
 
-// A masked edit box whose blanks are spaces.
+// A masked edit box (MaskedLineEdit): it takes only what the images store as shown, and a click
+// past the typed text puts the cursor after it.
 QLineEdit* NewMaskedEdit(const QString& name, const QString& mask, QWidget* parent);
 // Room for every position of the box's mask in its own font, each as wide as `widest`.
 void FitWidth(QLineEdit* edit, QChar widest);

@@ -48,16 +48,16 @@ void PrintHelp(std::ostream& out) {
     for (const Command& command : kCommands) {
         std::string head = std::string(command.name);
         if (!command.usage.empty()) head += ' ' + std::string(command.usage);
-        out << "  " << head << std::string(head.size() < 22 ? 22 - head.size() : 1, ' ')
+        out << "  " << head << std::string(head.size() < 24 ? 24 - head.size() : 1, ' ')
             << command.what << '\n';
     }
     out << "\nOptions:\n"
-           "  --port P, --port=P    the controller's serial port: ttyUSB0, ttyS0, COM1 to COM8\n"
-           "                        (/dev/ttyS0 to /dev/ttyS7), or any path with a slash\n"
-           "                        (/dev/serial/by-id/..., /dev/pts/3, ./port)\n"
-           "  --trace               show every frame sent and received on standard error\n"
-           "  --help, -h            show this help and exit\n"
-           "  --version             show the version and exit\n"
+           "  --port P, --port=P      the controller's serial port: ttyUSB0, ttyS0, COM1 to\n"
+           "                          COM8 (/dev/ttyS0 to /dev/ttyS7), or any path with a\n"
+           "                          slash (/dev/serial/by-id/..., /dev/pts/3, ./port)\n"
+           "  --trace                 show every frame sent and received on standard error\n"
+           "  --help, -h              show this help and exit\n"
+           "  --version               show the version and exit\n"
            "\nExit status:\n"
            "  0  success\n"
            "  1  a difference: compare or diff found the configurations differ\n"

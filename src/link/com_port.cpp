@@ -280,7 +280,9 @@ void ComPort::OpenDevice() {
             fail(EComPort::SetStateFailed);
         }
         // Bytes written to a pseudo-terminal before anyone opened it reach the first opener.
-        if (::tcflush(fd, TCIOFLUSH) < 0) fail(EComPort::PurgeFailed);
+        // Input only: on a pseudo-terminal, flushing output would discard what the last user
+        // wrote and the far side has not read yet (the end of programming of the run before).
+        if (::tcflush(fd, TCIFLUSH) < 0) fail(EComPort::PurgeFailed);
 
         std::lock_guard lock(closeMutex_);
         fd_ = fd;
@@ -336,6 +338,11 @@ void ComPort::SetPort(const std::string& name) {
 void ComPort::ClearBuffer(bool input, bool output) {
     WhilePresent([&] {
         UseScope use(*this, EComPort::PurgeFailed);
+        // Output is discarded only while the driver still holds some. A pseudo-terminal holds
+        // none: what was written has reached the far side, and flushing would take it back
+        // from there unread (the end of programming of a run just before).
+        int queued = 1;
+        if (output && ::ioctl(use.fd(), TIOCOUTQ, &queued) == 0 && queued <= 0) output = false;
         if (!input && !output) return;
         const int queue = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
         if (::tcflush(use.fd(), queue) < 0) throw EComPort(EComPort::PurgeFailed, errno);

@@ -622,15 +622,18 @@ TEST_F(ComPortTest, ProblemIsTheReasonTheLastOpenFailedUntilAnOpenSucceeds) {
 }
 
 // The end-of-programming frame is written just before the port closes and awaits no reply: it
-// must still reach the device, however late the far side reads.
+// must still reach the device, however late the far side reads, also when the port is opened
+// again at once and the next job clears the buffers (the next run of a script).
 TEST_F(ComPortTest, CloseLetsWhatWasWrittenLeave) {
     port.Open();
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 30; ++round) {
         const std::string frame = "36CA\r";
         ASSERT_EQ(port.Write(frame), frame.size());
         port.Close();
+        if (round % 3 >= 1) port.Open();
+        if (round % 3 == 2) port.ClearBuffer(true, true);
         EXPECT_EQ(pty.Receive(frame.size(), 200), frame) << "round " << round;
-        port.Open();
+        if (!port.Connected()) port.Open();
     }
     // Input is still discarded: what arrived unread is not kept for the next opener.
     pty.SendSettled("late");

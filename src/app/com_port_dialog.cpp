@@ -22,7 +22,7 @@ constexpr int kListLeft = 24;
 constexpr int kListRightMargin =
     TFormCOMPortConfig::kClientWidth - kListLeft - TFormCOMPortConfig::kListWidth;
 // Beside the text: the box's frame and its drop-down arrow.
-constexpr int kListChrome = 40;
+constexpr int kListChrome = 48;
 constexpr int kDetailRole = Qt::UserRole + 1;
 
 // The open list shows each name with its detail (the device behind a by-id name, the USB

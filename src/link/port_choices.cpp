@@ -21,7 +21,9 @@ std::string FirstLine(const fs::path& file) {
 
 // The USB device above a tty in sysfs (the first folder up that names a product): its maker and
 // product, as the adapter reports them.
-std::string UsbDescription(const PortRoots& roots, const std::string& device) {
+std::string UsbDescription(const PortRoots& roots, std::string device) {
+    // sysfs writes the '/' of a device in a subfolder of /dev as '!'.
+    std::replace(device.begin(), device.end(), '/', '!');
     std::error_code error;
     fs::path dir = fs::canonical(fs::path(roots.sysClassTty) / device / "device", error);
     for (int up = 0; !error && up < 6 && dir.has_relative_path(); ++up, dir = dir.parent_path()) {
@@ -52,8 +54,14 @@ std::vector<PortChoice> ListPortChoices(const PortRoots& roots) {
             error.clear();
             continue;
         }
-        const std::string device = target.filename().string();
-        choices.push_back({it->path().string(), Joined(device, UsbDescription(roots, device))});
+        // The device as named under /dev ("ttyUSB0", "pts/3"), else its whole path: the link,
+        // followed once.
+        const fs::path whole =
+            (target.is_absolute() ? target : it->path().parent_path() / target).lexically_normal();
+        fs::path device = whole.lexically_relative(roots.dev);
+        if (device.empty() || *device.begin() == "..") device = whole;
+        choices.push_back(
+            {it->path().string(), Joined(device.string(), UsbDescription(roots, device.string()))});
     }
     std::sort(choices.begin(), choices.end(), [](const PortChoice& a, const PortChoice& b) {
         return PortNameBefore(a.name, b.name);

@@ -709,10 +709,14 @@ TEST_F(PortListTest, ChoicesAddByIdNamesWithTheirDeviceAndUsbDescription) {
     fs::create_directories(byId);
     fs::create_symlink("../../ttyUSB0", byId / "usb-FTDI_FT232R_USB_UART_A1-if00-port0");
     fs::create_symlink("../../ttyACM0", byId / "usb-Maker_Modem-if00");
+    fs::create_symlink("../../pts/3", byId / "usb-Bridge-port0");
+    fs::create_symlink("/elsewhere/tty9", byId / "usb-Far-port0");  // outside /dev: as it is
 
     const std::vector<PortChoice> choices =
         ListPortChoices({(root / "sys").string(), (root / "dev").string(), byId.string()});
     const std::vector<PortChoice> expected = {
+        {(byId / "usb-Bridge-port0").string(), "pts/3"},
+        {(byId / "usb-Far-port0").string(), "/elsewhere/tty9"},
         {(byId / "usb-FTDI_FT232R_USB_UART_A1-if00-port0").string(),
          "ttyUSB0, FTDI FT232R USB UART"},
         {(byId / "usb-Maker_Modem-if00").string(), "ttyACM0"},

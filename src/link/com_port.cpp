@@ -89,8 +89,9 @@ std::string EComPort::Reason() const {
     switch (osError_) {
         case EACCES:
         case EPERM:
-            return "no permission: join the group " + group_ + " (sudo usermod -aG " + group_ +
-                   " $USER), then log in again";
+            // Short enough for two lines of the transfer dialog's label after its own words.
+            return "no permission: join " + group_ + ", sudo usermod -aG " + group_ +
+                   " $USER, log in again";
         case EBUSY:
             return "used by another program";
         case ENOTTY:

@@ -246,8 +246,8 @@ TEST_F(ControllerCommandTest, PortTheUserMayNotOpenSaysWhichGroupToJoin) {
     const int code = test::AsOrdinaryUser([this] {
         const int exit = Run(RunImeiCommand, {"--port", sim_.SlavePath()});
         const std::string want =
-            "Указанный COM порт не найден (no permission: join the group dialout (sudo usermod "
-            "-aG dialout $USER), then log in again)\n";
+            "Указанный COM порт не найден (no permission: join dialout, sudo usermod -aG dialout "
+            "$USER, log in again)\n";
         if (err_.str() != want) std::fprintf(stderr, "%s", err_.str().c_str());
         return err_.str() == want ? exit : 100;
     });

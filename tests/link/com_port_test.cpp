@@ -309,9 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Root passes TIOCEXCL, so the lock must stop a second opener even in the same process,
 // whatever path leads to the device.
 TEST_F(ComPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
-    const fs::path link =
-        fs::temp_directory_path() / ("kvx_port_link_" + std::to_string(::getpid()));
-    fs::remove(link);
+    const test::TempFolder folder("kvx-port-link");
+    const fs::path link = folder / "port";
     fs::create_symlink(pty.path, link);
     port.Open();
     EXPECT_EQ(pty.Exclusive(), 1);
@@ -334,7 +333,6 @@ TEST_F(ComPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
     ComPort third(pty.path);
     EXPECT_NO_THROW(third.Open());
     EXPECT_TRUE(third.Connected());
-    fs::remove(link);
 }
 
 struct TimedRead {
@@ -600,8 +598,7 @@ TEST(EComPortTest, ReasonSaysWhatIsWrongInWords) {
         EXPECT_EQ(EComPort(c.code, c.osError).Reason(), c.reason) << c.code << " " << c.osError;
     }
     EXPECT_EQ(EComPort(EComPort::OpenFailed, EACCES, "uucp").Reason(),
-              "no permission: join the group uucp (sudo usermod -aG uucp $USER), then log in "
-              "again");
+              "no permission: join uucp, sudo usermod -aG uucp $USER, log in again");
 }
 
 TEST_F(ComPortTest, ProblemIsTheReasonTheLastOpenFailedUntilAnOpenSucceeds) {

@@ -23,10 +23,10 @@ constexpr int kListRightMargin =
     TFormCOMPortConfig::kClientWidth - kListLeft - TFormCOMPortConfig::kListWidth;
 // Beside the text: the box's frame and its drop-down arrow.
 constexpr int kListChrome = 48;
-constexpr int kDetailRole = Qt::UserRole + 1;
 
 // The open list shows each name with its detail (the device behind a by-id name, the USB
-// product); the box itself holds the name alone, which is what is opened.
+// product), which is also the item's tooltip; the box itself holds the name alone, which is
+// what is opened.
 class PortItemDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -34,7 +34,7 @@ class PortItemDelegate : public QStyledItemDelegate {
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        const QString detail = index.data(kDetailRole).toString();
+        const QString detail = index.data(Qt::ToolTipRole).toString();
         if (!detail.isEmpty()) option->text += QStringLiteral("   (") + detail + QLatin1Char(')');
     }
 };
@@ -80,7 +80,6 @@ TFormCOMPortConfig::TFormCOMPortConfig(ComPort& port, std::vector<PortChoice> po
         if (choice.name == current) selected = comComboBox1_->count();
         comComboBox1_->addItem(name);
         const int index = comComboBox1_->count() - 1;
-        comComboBox1_->setItemData(index, QString::fromStdString(choice.detail), kDetailRole);
         if (!choice.detail.empty()) {
             comComboBox1_->setItemData(index, QString::fromStdString(choice.detail),
                                        Qt::ToolTipRole);

@@ -214,8 +214,9 @@ auto ComPort::WhilePresent(Call call) -> decltype(call()) {
         return call();
     } catch (const EComPort& error) {
         if (IsGone(error.osError())) {
-            Close();
+            // The reason first: whoever sees the port closed finds it there.
             SetProblem(error.Reason());
+            Close();
         }
         throw;
     }

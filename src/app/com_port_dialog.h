@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// "Выбор COM порта": the user picks the serial port of the controller. "OK" moves the window's
-// port object to the chosen name and opens it; the dialog stays open while the port is not open,
-// so the user can try another one or cancel.
+// "Выбор COM порта": the user picks the serial port of the controller, or types its path. "OK"
+// moves the window's port object to the chosen name and opens it; the dialog stays open while
+// the port is not open or reported an error, so the user can try another one or cancel.
 #include <QDialog>
 #include <string>
 #include <vector>
+
+#include "link/port_choices.h"
 
 class QComboBox;
 class QPushButton;
@@ -19,11 +21,12 @@ class TFormCOMPortConfig : public QDialog {
   public:
     static constexpr int kClientWidth = 197;
     static constexpr int kClientHeight = 130;
+    static constexpr int kListWidth = 145;
 
-    // ports: the serial ports present, in the order to show; the one named like the port's
-    // current name is selected.
-    TFormCOMPortConfig(ComPort& port, const std::vector<std::string>& ports,
-                       QWidget* parent = nullptr);
+    // ports: the serial ports present, in the order to show. The port's current name is always
+    // listed (in its place in that order) and selected. The dialog grows wider when a name
+    // needs it.
+    TFormCOMPortConfig(ComPort& port, std::vector<PortChoice> ports, QWidget* parent = nullptr);
 
     QComboBox* comboBox() const { return comComboBox1_; }
     QPushButton* okButton() const { return button1_; }

@@ -15,7 +15,7 @@
 namespace kvx {
 
 ControllerActions::ControllerActions(MainWindow& window)
-    : QObject(&window), window_(window), portLister_([] { return ComPort::EnumComPorts(); }) {}
+    : QObject(&window), window_(window), portLister_([] { return ListPortChoices(); }) {}
 
 void ControllerActions::SetPoller(MainPanelControl* poller, std::function<void()> pump) {
     poller_ = poller;
@@ -100,6 +100,8 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
     dialog_ = nullptr;
     dialog.reset();
     window_.update();
+    // A device found gone during the job has closed the port.
+    window_.ShowPortState();
 
     ResumePoller();
     if (action != nullptr) action->setEnabled(true);
@@ -116,7 +118,7 @@ void ControllerActions::ComPortConfig() {
         }
     } endPortSetup{poller_};
 
-    std::vector<std::string> ports;
+    std::vector<PortChoice> ports;
     try {
         ports = portLister_();
     } catch (const EComPort& error) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "link/port_choices.h"
 #include "link/transfer_jobs.h"
 
 class QAction;
@@ -22,7 +23,7 @@ class TFormReadWriteAtion;
 class ControllerActions : public QObject {
     Q_OBJECT
   public:
-    using PortLister = std::function<std::vector<std::string>()>;
+    using PortLister = std::function<std::vector<PortChoice>()>;
 
     // The window's images, port, pages, status bar and actions are the ones used.
     explicit ControllerActions(MainWindow& window);

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "app/data_folder.h"
@@ -15,8 +17,41 @@
 #include "app/single_instance_lock.h"
 #include "app/termination_signals.h"
 #include "app/window_options.h"
+#include "kvx_version.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "usage: kvx3180-programmer [--data-dir] [FILE.cnt]\n"
+    "       kvx3180-programmer --help | --version\n"
+    "\n"
+    "The window of the KVX3180 programmer: edit the controller's configuration, program it,\n"
+    "read it back or compare it over a serial port (\"Настройка\" > \"COM порт...\").\n"
+    "It keeps its last configuration in default.cnt and its port in DODIrev.cfg, both in the\n"
+    "current folder. Qt's own options (-platform, -style, ...) are taken as well.\n"
+    "\n"
+    "  FILE.cnt     open this configuration file at start, as \"Открыть\" does\n"
+    "  --data-dir   keep default.cnt and DODIrev.cfg in $XDG_DATA_HOME/kvx3180 instead\n"
+    "               (~/.local/share/kvx3180), as the desktop menu entry does\n"
+    "  --help, -h   show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the window was closed, 2 on a bad argument or data folder.\n";
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    // Answered before any window: these work without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("kvx3180-programmer %s\n", KVX_VERSION);
+            return 0;
+        }
+    }
     kvx::ProgramApplication app(argc, argv);
 
     const kvx::WindowOptions options = kvx::ParseWindowOptions(QApplication::arguments());

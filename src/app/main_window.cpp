@@ -314,8 +314,10 @@ void MainWindow::FitToScreen(const QRect& available) {
 }
 
 void MainWindow::StartUp() {
-    std::string portName = port_.Port();
-    if (ReadProgramSettings(kProgramSettingsFile, portName)) portName = kDefaultPortName;
+    // The window's port starts as COM2: a file that cannot be read, or one whose port number
+    // names no port (0, 9), leaves it so.
+    std::string portName = kDefaultPortName;
+    ReadProgramSettings(kProgramSettingsFile, portName);
     port_.SetPort(portName);
 
     if (ReadConfigFile(kDefaultConfigFile, images_) != ConfigFileOk) ApplyAllDefaults(images_);

@@ -96,34 +96,43 @@ struct JobArgs {
     bool trace = false;
 };
 
-// FILE (when wanted) and --port P (or --port=P), in any order; --trace shows every frame.
+// FILE (when wanted) and --port P (or --port=P), in any order; --trace shows every frame. A
+// refusal names what is wrong, then shows the command's usage.
 std::optional<JobArgs> ParseJobArgs(const CliArgs& args, bool wantFile, const char* command,
                                     std::ostream& err) {
     JobArgs parsed;
-    bool havePort = false;
+    std::optional<std::string> port;
     bool haveFile = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string problem;
+    for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& a = args[i];
-        if (a == "--port" && i + 1 < args.size()) {
-            parsed.port = args[++i];
-            havePort = true;
+        if (a == "--port") {
+            if (i + 1 < args.size()) {
+                port = args[++i];
+            } else {
+                port = "";
+            }
         } else if (a.rfind("--port=", 0) == 0) {
-            parsed.port = a.substr(7);
-            havePort = true;
+            port = a.substr(7);
         } else if (a == "--trace") {
             parsed.trace = true;
         } else if (wantFile && !haveFile && !a.empty() && a[0] != '-') {
             parsed.file = a;
             haveFile = true;
         } else {
-            err << "kvx3180-cli " << command << ": unexpected argument '" << a << "'\n";
-            return std::nullopt;
+            problem = "unexpected argument '" + a + "'";
         }
     }
-    if ((wantFile && !haveFile) || !havePort || parsed.port.empty()) {
-        err << "usage: kvx3180-cli " << command << (wantFile ? " FILE" : "") << " --port P\n";
+    if (problem.empty() && port && port->empty()) problem = "--port needs a value (a port name)";
+    if (problem.empty() && wantFile && !haveFile) problem = "the FILE is missing";
+    if (problem.empty() && !port) problem = "the option --port P is missing (the serial port)";
+    if (!problem.empty()) {
+        err << "kvx3180-cli " << command << ": " << problem << '\n'
+            << "usage: kvx3180-cli " << command << (wantFile ? " FILE" : "")
+            << " --port P [--trace]\n";
         return std::nullopt;
     }
+    parsed.port = *port;
     return parsed;
 }
 
@@ -135,17 +144,18 @@ bool WantsProgressBar(const std::ostream& err) {
 struct JobRun {
     JobOutcome outcome = JobOutcome::Failed;
     Images readBack;
+    std::string result;  // the dialog's result text, printable
 };
 
 // Opens the port and runs one job on a worker, exactly as the window does. A port that cannot
-// be opened is reported, and the job then says so in its own words.
-JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostream& out,
-                    std::ostream& err) {
+// be opened is left to the job, which says so and why ("Указанный COM порт не найден (...)").
+// The result text is for the caller to print once it knows how the command ends.
+JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostream& err) {
     ComPort port(args.port);
     try {
         port.Open();
-    } catch (const EComPort& error) {
-        err << "kvx3180-cli: " << args.port << ": " << error.what() << '\n';
+    } catch (const EComPort&) {
+        // The job reports it, with the reason the port keeps.
     }
     TerminalReporter reporter(err, WantsProgressBar(err));
     JobRun run;
@@ -165,9 +175,15 @@ JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostre
         run.outcome = worker.Outcome();
         run.readBack = worker.ReadBack();
     }
+    // Lets the last frame (the end of programming) leave before the device is released.
     port.Close();
-    (run.outcome == JobOutcome::Failed ? err : out) << Printable(reporter.Result()) << '\n';
+    run.result = Printable(reporter.Result());
     return run;
+}
+
+// The result text: on out for a success or a difference, on err for a failure.
+void PrintResult(const JobRun& run, JobOutcome outcome, std::ostream& out, std::ostream& err) {
+    (outcome == JobOutcome::Failed ? err : out) << run.result << '\n';
 }
 
 int ExitCode(JobOutcome outcome) {
@@ -180,16 +196,6 @@ int ExitCode(JobOutcome outcome) {
             return CliError;
     }
     return CliError;
-}
-
-bool ReadFileFor(const std::string& command, const std::string& path, Images& images,
-                 std::ostream& err) {
-    const int result = ReadConfigFile(path, images);
-    if (result == ConfigFileOk) return true;
-    err << "kvx3180-cli " << command << ": " << path
-        << (result == ConfigFileBadChecksum ? ": checksum error in the file\n"
-                                            : ": cannot read the configuration file\n");
-    return false;
 }
 
 std::string Hex(std::uint8_t value) {
@@ -256,20 +262,36 @@ int RunProgramCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
     const auto parsed = ParseJobArgs(args, true, "program", err);
     if (!parsed) return CliError;
     Images images = FreshImages();
-    if (!ReadFileFor("program", parsed->file, images, err)) return CliError;
-    return ExitCode(RunJobOnPort(JobCode::Program, *parsed, images, out, err).outcome);
+    if (!ReadConfigFileFor("program", parsed->file, images, err)) return CliError;
+    const JobRun run = RunJobOnPort(JobCode::Program, *parsed, images, err);
+    // A controller that does not keep what was programmed is a failed job, not a difference.
+    const JobOutcome outcome =
+        run.outcome == JobOutcome::Different ? JobOutcome::Failed : run.outcome;
+    PrintResult(run, outcome, out, err);
+    return ExitCode(outcome);
 }
 
 int RunReadCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     const auto parsed = ParseJobArgs(args, true, "read", err);
     if (!parsed) return CliError;
-    Images images = FreshImages();
-    const JobOutcome outcome = RunJobOnPort(JobCode::Read, *parsed, images, out, err).outcome;
-    if (outcome != JobOutcome::Success) return ExitCode(outcome);
-    if (WriteConfigFile(parsed->file, images) != ConfigFileOk) {
-        err << "kvx3180-cli read: " << parsed->file << ": cannot write the configuration file\n";
+    // Five seconds of reading are not spent on a file that could not be saved.
+    if (const std::optional<std::string> problem = CannotWrite(parsed->file)) {
+        err << "kvx3180-cli read: " << parsed->file << ": " << kCannotSave << ": " << *problem
+            << '\n';
         return CliError;
     }
+    Images images = FreshImages();
+    const JobRun run = RunJobOnPort(JobCode::Read, *parsed, images, err);
+    if (run.outcome != JobOutcome::Success) {
+        PrintResult(run, run.outcome, out, err);
+        return ExitCode(run.outcome);
+    }
+    // Success is told only once the file is safely on the disk.
+    if (WriteConfigFile(parsed->file, images) != ConfigFileOk) {
+        err << "kvx3180-cli read: " << parsed->file << ": " << kCannotSave << '\n';
+        return CliError;
+    }
+    PrintResult(run, run.outcome, out, err);
     return CliSuccess;
 }
 
@@ -277,8 +299,9 @@ int RunCompareCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
     const auto parsed = ParseJobArgs(args, true, "compare", err);
     if (!parsed) return CliError;
     Images images = FreshImages();
-    if (!ReadFileFor("compare", parsed->file, images, err)) return CliError;
-    const JobRun run = RunJobOnPort(JobCode::Compare, *parsed, images, out, err);
+    if (!ReadConfigFileFor("compare", parsed->file, images, err)) return CliError;
+    const JobRun run = RunJobOnPort(JobCode::Compare, *parsed, images, err);
+    PrintResult(run, run.outcome, out, err);
     // The job stops at the first block that differs; that block's fields are listed.
     if (run.outcome == JobOutcome::Different) out << DescribeFirstDifference(run.readBack, images);
     return ExitCode(run.outcome);
@@ -288,7 +311,9 @@ int RunImeiCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     const auto parsed = ParseJobArgs(args, false, "imei", err);
     if (!parsed) return CliError;
     Images images = FreshImages();
-    return ExitCode(RunJobOnPort(JobCode::Imei, *parsed, images, out, err).outcome);
+    const JobRun run = RunJobOnPort(JobCode::Imei, *parsed, images, err);
+    PrintResult(run, run.outcome, out, err);
+    return ExitCode(run.outcome);
 }
 
 }  // namespace kvx

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/file_commands.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,7 +23,6 @@ namespace {
 // The window's message texts for a file it cannot use.
 constexpr const char* kCannotOpen = "Невозможно открыть файл";
 constexpr const char* kUnknownFormat = "Неизвестный формат файла";
-constexpr const char* kCannotSave = "Невозможно сохранить файл";
 
 bool Usage(const CliArgs& args, std::size_t count, const char* usage, std::ostream& err) {
     if (args.size() == count) return true;
@@ -25,12 +30,22 @@ bool Usage(const CliArgs& args, std::size_t count, const char* usage, std::ostre
     return false;
 }
 
-bool Read(const std::string& path, Images& images, std::ostream& err) {
-    const int result = ReadConfigFile(path, images);
-    if (result == ConfigFileOk) return true;
-    err << "kvx3180-cli: " << path << ": "
-        << (result == ConfigFileBadChecksum ? kUnknownFormat : kCannotOpen) << '\n';
-    return false;
+// The reason after the window's message, in words the user can act on.
+std::string FileProblem(int result, int osError) {
+    if (result == ConfigFileBadChecksum) return "bad checksum";
+    switch (osError) {
+        case 0:
+            return "not a configuration file";
+        case ENOENT:
+            return "no such file";
+        case EISDIR:
+            return "is a folder";
+        case EACCES:
+        case EPERM:
+            return "no permission";
+        default:
+            return std::strerror(osError);
+    }
 }
 
 std::string Hex(std::uint8_t value) {
@@ -53,6 +68,39 @@ void PageHeading(std::ostream& out, int pageType, std::string_view caption) {
 
 }  // namespace
 
+bool ReadConfigFileFor(const std::string& command, const std::string& path, Images& images,
+                       std::ostream& err) {
+    int osError = 0;
+    const int result = ReadConfigFile(path, images, FileAccess::ReadOnly, &osError);
+    if (result == ConfigFileOk) return true;
+    err << "kvx3180-cli " << command << ": " << path << ": "
+        << (result == ConfigFileBadChecksum ? kUnknownFormat : kCannotOpen) << ": "
+        << FileProblem(result, osError) << '\n';
+    return false;
+}
+
+std::optional<std::string> CannotWrite(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        return errno == ENOENT ? "no such folder: " + folder.string()
+                               : folder.string() + ": " + std::strerror(errno);
+    }
+    if (!S_ISDIR(info.st_mode)) return "not a folder: " + folder.string();
+    // A new file is created beside the target and renamed over it.
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "no permission to write in the folder " + folder.string();
+    }
+    if (::stat(target.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return "is a folder";
+        if (!S_ISREG(info.st_mode)) return "not a regular file";
+        if (::access(target.c_str(), W_OK) != 0) return "no permission";
+    }
+    return std::nullopt;
+}
+
 int RunDefaultsCommand(const CliArgs& args, std::ostream& /*out*/, std::ostream& err) {
     if (!Usage(args, 1, "defaults FILE", err)) return CliError;
     Images images = FreshImages();
@@ -67,7 +115,7 @@ int RunDefaultsCommand(const CliArgs& args, std::ostream& /*out*/, std::ostream&
 int RunShowCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!Usage(args, 1, "show FILE", err)) return CliError;
     Images images = FreshImages();
-    if (!Read(args[0], images, err)) return CliError;
+    if (!ReadConfigFileFor("show", args[0], images, err)) return CliError;
     const std::vector<PageDescription> pages = DescribePages(images);
     for (const PageDescription& page : pages) {
         PageHeading(out, page.pageType, page.caption);
@@ -90,8 +138,8 @@ int RunDiffCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!Usage(args, 2, "diff A B", err)) return CliError;
     Images a = FreshImages();
     Images b = FreshImages();
-    const bool readA = Read(args[0], a, err);
-    const bool readB = Read(args[1], b, err);
+    const bool readA = ReadConfigFileFor("diff", args[0], a, err);
+    const bool readB = ReadConfigFileFor("diff", args[1], b, err);
     if (!readA || !readB) return CliError;
 
     const ImagesDifference diff = DiffImages(a, b);

@@ -3,8 +3,11 @@
 // The file commands of kvx3180-cli: defaults, show, diff. Each takes the arguments after the
 // command name, prints its result to out and its errors to err, and returns the exit code.
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "model/images.h"
 
 namespace kvx {
 
@@ -16,6 +19,19 @@ enum CliExit : int {
 };
 
 using CliArgs = std::vector<std::string>;
+
+// The window's message for a file it cannot save.
+inline constexpr char kCannotSave[] = "Невозможно сохранить файл";
+
+// Reads a configuration file that the command only reads (a read-only file will do). On failure
+// says on err what went wrong and why ("...: Невозможно открыть файл: no permission").
+bool ReadConfigFileFor(const std::string& command, const std::string& path, Images& images,
+                       std::ostream& err);
+
+// Why path cannot be written as a configuration file (a missing or unwritable folder, a folder
+// in its place, a file the user may not write), or nothing when it looks writable. Lets a command
+// refuse before it does any work for a file it could not save.
+std::optional<std::string> CannotWrite(const std::string& path);
 
 // defaults FILE: writes the standard configuration (every image's defaults over a fresh image).
 int RunDefaultsCommand(const CliArgs& args, std::ostream& out, std::ostream& err);

@@ -1,29 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // kvx3180-cli: finds the command named by the first argument and hands it the rest.
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <string_view>
 
 #include "cli/controller_commands.h"
 #include "cli/file_commands.h"
+#include "kvx_version.h"
 
 namespace {
 
 struct Command {
     std::string_view name;
     std::string_view usage;  // the arguments, shown in the usage text
+    std::string_view what;   // one line for --help
     int (*run)(const kvx::CliArgs& args, std::ostream& out, std::ostream& err);
 };
 
 constexpr Command kCommands[] = {
-    {"ports", "", kvx::RunPortsCommand},
-    {"program", "FILE --port P", kvx::RunProgramCommand},
-    {"read", "FILE --port P", kvx::RunReadCommand},
-    {"compare", "FILE --port P", kvx::RunCompareCommand},
-    {"imei", "--port P", kvx::RunImeiCommand},
-    {"defaults", "FILE", kvx::RunDefaultsCommand},
-    {"show", "FILE", kvx::RunShowCommand},
-    {"diff", "A B", kvx::RunDiffCommand},
+    {"ports", "", "list the serial ports present", kvx::RunPortsCommand},
+    {"program", "FILE --port P", "program the controller with FILE and verify it",
+     kvx::RunProgramCommand},
+    {"read", "FILE --port P", "read the controller's configuration into FILE", kvx::RunReadCommand},
+    {"compare", "FILE --port P", "compare the controller's configuration with FILE",
+     kvx::RunCompareCommand},
+    {"imei", "--port P", "show the controller's IMEI", kvx::RunImeiCommand},
+    {"defaults", "FILE", "write the standard configuration to FILE", kvx::RunDefaultsCommand},
+    {"show", "FILE", "list every field of FILE, page by page", kvx::RunShowCommand},
+    {"diff", "A B", "list the fields in which A and B differ", kvx::RunDiffCommand},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -33,24 +38,64 @@ void PrintUsage(std::ostream& out) {
         if (!command.usage.empty()) out << ' ' << command.usage;
         out << '\n';
     }
+    out << "  kvx3180-cli --help | --version\n";
+}
+
+void PrintHelp(std::ostream& out) {
+    out << "kvx3180-cli: programs, reads and compares a KVX3180 controller on a serial port, and\n"
+           "shows and compares configuration files (*.cnt).\n\n";
+    PrintUsage(out);
+    out << "\nCommands:\n";
+    for (const Command& command : kCommands) {
+        std::string head = std::string(command.name);
+        if (!command.usage.empty()) head += ' ' + std::string(command.usage);
+        out << "  " << head << std::string(head.size() < 24 ? 24 - head.size() : 1, ' ')
+            << command.what << '\n';
+    }
+    out << "\nOptions:\n"
+           "  --port P, --port=P      the controller's serial port: ttyUSB0, ttyS0, COM1 to\n"
+           "                          COM8 (/dev/ttyS0 to /dev/ttyS7), or any path with a\n"
+           "                          slash (/dev/serial/by-id/..., /dev/pts/3, ./port)\n"
+           "  --trace                 show every frame sent and received on standard error\n"
+           "  --help, -h              show this help and exit\n"
+           "  --version               show the version and exit\n"
+           "\nExit status:\n"
+           "  0  success\n"
+           "  1  a difference: compare or diff found the configurations differ\n"
+           "  2  an error: bad arguments, a file that cannot be read or written, a port that\n"
+           "     cannot be opened, no controller, a transfer error, or a programmed controller\n"
+           "     that does not read back what was written\n"
+           "\nOpening a serial port needs membership in its group (usually dialout).\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2) {
-        const std::string_view name = argv[1];
+    const kvx::CliArgs all(argv + 1, argv + argc);
+    // Asked for anywhere, help and the version come before any work.
+    const auto has = [&all](std::string_view option) {
+        return std::find(all.begin(), all.end(), option) != all.end();
+    };
+    if (has("--help") || has("-h") || (!all.empty() && all.front() == "help")) {
+        PrintHelp(std::cout);
+        return kvx::CliSuccess;
+    }
+    if (has("--version")) {
+        std::cout << "kvx3180-cli " << KVX_VERSION << '\n';
+        return kvx::CliSuccess;
+    }
+    if (!all.empty()) {
+        const std::string_view name = all.front();
         for (const Command& command : kCommands) {
             if (command.name == name) {
-                return command.run(kvx::CliArgs(argv + 2, argv + argc), std::cout, std::cerr);
+                return command.run(kvx::CliArgs(all.begin() + 1, all.end()), std::cout, std::cerr);
             }
         }
-        if (name == "--help" || name == "-h" || name == "help") {
-            PrintUsage(std::cout);
-            return kvx::CliSuccess;
-        }
         std::cerr << "kvx3180-cli: unknown command '" << name << "'\n";
+    } else {
+        std::cerr << "kvx3180-cli: a command is missing\n";
     }
     PrintUsage(std::cerr);
+    std::cerr << "Try 'kvx3180-cli --help' for more.\n";
     return kvx::CliError;
 }

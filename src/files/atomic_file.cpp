@@ -87,27 +87,36 @@ bool ReplaceFileContents(const std::filesystem::path& requested, const std::uint
 }
 
 bool ReadFileHead(const std::filesystem::path& source, std::size_t limit,
-                  std::vector<std::uint8_t>& bytes) {
+                  std::vector<std::uint8_t>& bytes, FileAccess access, int* osError) {
+    int error = 0;
     bytes.assign(limit, 0);
-    const int fd = ::open(source.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     std::size_t got = 0;
-    while (ok && got < limit) {
-        const ssize_t n = ::read(fd, bytes.data() + got, limit - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-        } else if (n == 0) {
-            break;
-        } else {
-            got += static_cast<std::size_t>(n);
+    const int fd =
+        ::open(source.c_str(), (access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            error = errno;
+        } else if (!S_ISREG(info.st_mode)) {
+            error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         }
+        while (error == 0 && got < limit) {
+            const ssize_t n = ::read(fd, bytes.data() + got, limit - got);
+            if (n < 0) {
+                if (errno != EINTR) error = errno;
+            } else if (n == 0) {
+                break;
+            } else {
+                got += static_cast<std::size_t>(n);
+            }
+        }
+        if (::close(fd) != 0 && error == 0) error = errno;
     }
-    if (::close(fd) != 0) ok = false;
     bytes.resize(got);
-    return ok;
+    if (osError != nullptr) *osError = error;
+    return error == 0;
 }
 
 }  // namespace kvx

@@ -16,10 +16,15 @@ namespace kvx {
 bool ReplaceFileContents(const std::filesystem::path& target, const std::uint8_t* bytes,
                          std::size_t count);
 
-// Reads at most limit bytes from the start of an existing file opened for reading and writing
-// (the window's files are opened that way, so a file the user may not write is refused).
-// Returns false when the file cannot be opened, a read fails or closing fails.
+// How a file that is only read is opened. The window's files are opened for reading and writing,
+// so a file the user may not write is refused there; the command-line tool only reads.
+enum class FileAccess { ReadWrite, ReadOnly };
+
+// Reads at most limit bytes from the start of an existing regular file. Returns false when the
+// file cannot be opened, is not a regular file, a read fails or closing fails; osError (when
+// given) then holds the system's error number (EISDIR for a folder).
 bool ReadFileHead(const std::filesystem::path& source, std::size_t limit,
-                  std::vector<std::uint8_t>& bytes);
+                  std::vector<std::uint8_t>& bytes, FileAccess access = FileAccess::ReadWrite,
+                  int* osError = nullptr);
 
 }  // namespace kvx

@@ -5,8 +5,6 @@
 #include <array>
 #include <vector>
 
-#include "files/atomic_file.h"
-
 namespace kvx {
 
 namespace {
@@ -42,11 +40,13 @@ int WriteConfigFile(const std::filesystem::path& path, const Images& images) {
     return ReplaceFileContents(path, bytes.data(), bytes.size()) ? ConfigFileOk : ConfigFileFailed;
 }
 
-int ReadConfigFile(const std::filesystem::path& path, Images& images) {
+int ReadConfigFile(const std::filesystem::path& path, Images& images, FileAccess access,
+                   int* osError) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileHead(path, kConfigFileSize, bytes) || bytes.size() < kConfigFileSize) {
-        return ConfigFileFailed;
-    }
+    int error = 0;
+    const bool read = ReadFileHead(path, kConfigFileSize, bytes, access, &error);
+    if (osError != nullptr) *osError = error;
+    if (!read || bytes.size() < kConfigFileSize) return ConfigFileFailed;
     if (!std::equal(kConfigFileHeader.begin(), kConfigFileHeader.end(), bytes.begin())) {
         return ConfigFileFailed;
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "files/atomic_file.h"
 #include "model/images.h"
 
 namespace kvx {
@@ -34,7 +35,10 @@ int WriteConfigFile(const std::filesystem::path& path, const Images& images);
 
 // Reads and checks the whole file, then replaces the four images; on any failure the images are
 // exactly as before. Byte 256 of the main image keeps its value. Bytes after the last checksum
-// are ignored; a shorter file is ConfigFileFailed.
-int ReadConfigFile(const std::filesystem::path& path, Images& images);
+// are ignored; a shorter file is ConfigFileFailed. The file is opened for reading and writing
+// unless access says ReadOnly. For ConfigFileFailed, osError (when given) holds the system's
+// error number of the open or read that failed, or 0 for a file that is not a configuration file.
+int ReadConfigFile(const std::filesystem::path& path, Images& images,
+                   FileAccess access = FileAccess::ReadWrite, int* osError = nullptr);
 
 }  // namespace kvx

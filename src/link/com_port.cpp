@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace kvx {
 
@@ -57,6 +58,16 @@ std::string AccessGroup(const std::string& path) {
     return "dialout";
 }
 
+// What a read, a write or a flush meets once the device has gone: an unplugged adapter, a line
+// hung up, a pseudo-terminal whose other side has closed.
+bool IsGone(int err) {
+    return err == EIO || err == ENXIO || err == ENODEV;
+}
+
+// Close waits this long at most for the output queue to empty: ample for any frame the protocol
+// sends (the longest takes under 100 ms on the line), short enough not to hold a stuck line.
+constexpr milliseconds kCloseDrainLimit{500};
+
 bool IsUnsupportedByDevice(int err) {
     // A pseudo-terminal or a network bridge has no modem lines and may not count its output
     // queue; DTR/RTS and the wait for the queue are best effort there.
@@ -70,7 +81,32 @@ bool IsUnsupportedByDevice(int err) {
 EComPort::EComPort(int code, int osError) : EComPort(code, osError, "dialout") {}
 
 EComPort::EComPort(int code, int osError, const std::string& group)
-    : std::runtime_error(Message(code, osError, group)), code_(code), osError_(osError) {}
+    : std::runtime_error(Message(code, osError, group)),
+      code_(code),
+      osError_(osError),
+      group_(group) {}
+
+std::string EComPort::Reason() const {
+    switch (osError_) {
+        case EACCES:
+        case EPERM:
+            // Short enough for two lines of the transfer dialog's label after its own words.
+            return "no permission: join " + group_ + ", sudo usermod -aG " + group_ +
+                   " $USER, log in again";
+        case EBUSY:
+            return "used by another program";
+        case ENOTTY:
+        case EISDIR:
+            return "not a serial port";
+        default:
+            break;
+    }
+    if (IsGone(osError_) || osError_ == ENOENT) {
+        // Gone while in use, or not there to be opened at all.
+        return code_ == OpenFailed || osError_ == ENOENT ? "no such device" : "the device is gone";
+    }
+    return what();
+}
 
 const char* EComPort::CodeText(int code) {
     switch (code) {
@@ -163,7 +199,41 @@ void ComPort::ReleaseDevice(int fd) {
     ::close(fd);  // also drops the flock
 }
 
+std::string ComPort::Problem() const {
+    std::lock_guard lock(closeMutex_);
+    return problem_;
+}
+
+void ComPort::SetProblem(std::string problem) {
+    std::lock_guard lock(closeMutex_);
+    problem_ = std::move(problem);
+}
+
+template <typename Call>
+auto ComPort::WhilePresent(Call call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const EComPort& error) {
+        if (IsGone(error.osError())) {
+            // The reason first: whoever sees the port closed finds it there.
+            SetProblem(error.Reason());
+            Close();
+        }
+        throw;
+    }
+}
+
 void ComPort::Open() {
+    try {
+        OpenDevice();
+    } catch (const EComPort& error) {
+        // A failure inside OnAfterOpen leaves the port open: it has no problem to tell.
+        if (!connected_) SetProblem(error.Reason());
+        throw;
+    }
+}
+
+void ComPort::OpenDevice() {
     {
         std::lock_guard oc(openCloseMutex_);
         if (connected_) return;
@@ -213,11 +283,14 @@ void ComPort::Open() {
             fail(EComPort::SetStateFailed);
         }
         // Bytes written to a pseudo-terminal before anyone opened it reach the first opener.
-        if (::tcflush(fd, TCIOFLUSH) < 0) fail(EComPort::PurgeFailed);
+        // Input only: on a pseudo-terminal, flushing output would discard what the last user
+        // wrote and the far side has not read yet (the end of programming of the run before).
+        if (::tcflush(fd, TCIFLUSH) < 0) fail(EComPort::PurgeFailed);
 
         std::lock_guard lock(closeMutex_);
         fd_ = fd;
         connected_ = true;
+        problem_.clear();
     }
     // Outside the locks: the handler uses the port itself.
     if (OnAfterOpen) OnAfterOpen(*this);
@@ -237,9 +310,18 @@ void ComPort::Close() {
         }
         idle_.wait(lock, [this] { return users_ == 0; });
     }
+    // What was written must leave before the device is let go: the end-of-programming frame is
+    // written just before the port closes. Only input is discarded once the queue is empty; on a
+    // pseudo-terminal, discarding output would also drop what the far side has not read yet.
     // A vanished device cannot be flushed; it is released all the same, or it could never be
     // opened again.
-    ::tcflush(fd, TCIOFLUSH);
+    const auto deadline = Clock::now() + kCloseDrainLimit;
+    int queued = 0;
+    while (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(queued * kCharTime, deadline - Clock::now()));
+    }
+    ::tcflush(fd, queued > 0 ? TCIOFLUSH : TCIFLUSH);
     ReleaseDevice(fd);
     char drain[16];
     while (::read(wakeRead_, drain, sizeof drain) > 0) {
@@ -249,6 +331,7 @@ void ComPort::Close() {
 void ComPort::SetPort(const std::string& name) {
     if (name == port_) return;
     port_ = name;
+    SetProblem({});  // it was the old name's
     if (connected_) {
         Close();
         Open();
@@ -256,13 +339,28 @@ void ComPort::SetPort(const std::string& name) {
 }
 
 void ComPort::ClearBuffer(bool input, bool output) {
-    UseScope use(*this, EComPort::PurgeFailed);
-    if (!input && !output) return;
-    const int queue = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
-    if (::tcflush(use.fd(), queue) < 0) throw EComPort(EComPort::PurgeFailed, errno);
+    WhilePresent([&] {
+        UseScope use(*this, EComPort::PurgeFailed);
+        // Output is discarded only while the driver still holds some. A pseudo-terminal holds
+        // none: what was written has reached the far side, and flushing would take it back
+        // from there unread (the end of programming of a run just before).
+        int queued = 1;
+        if (output && ::ioctl(use.fd(), TIOCOUTQ, &queued) == 0 && queued <= 0) output = false;
+        if (!input && !output) return;
+        const int queue = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
+        if (::tcflush(use.fd(), queue) < 0) throw EComPort(EComPort::PurgeFailed, errno);
+    });
 }
 
 std::size_t ComPort::Write(const void* data, std::size_t count) {
+    return WhilePresent([&] { return WriteDevice(data, count); });
+}
+
+std::size_t ComPort::Read(void* buffer, std::size_t count) {
+    return WhilePresent([&] { return ReadDevice(buffer, count); });
+}
+
+std::size_t ComPort::WriteDevice(const void* data, std::size_t count) {
     const auto deadline = Clock::now() + milliseconds(15 * count + 200);
     UseScope use(*this, EComPort::WriteFailed);
     const int fd = use.fd();
@@ -304,7 +402,7 @@ std::size_t ComPort::Write(const void* data, std::size_t count) {
     }
 }
 
-std::size_t ComPort::Read(void* buffer, std::size_t count) {
+std::size_t ComPort::ReadDevice(void* buffer, std::size_t count) {
     const auto deadline = Clock::now() + milliseconds(5 * count + 300);
     UseScope use(*this, EComPort::ReadFailed);
     const int fd = use.fd();
@@ -347,6 +445,11 @@ void ComPort::SetRTS(bool on) {
 
 // ---------------------------------------------------------------------------------------------
 
+bool PortNameBefore(const std::string& a, const std::string& b) {
+    const int c = ::strcasecmp(a.c_str(), b.c_str());
+    return c != 0 ? c < 0 : a < b;
+}
+
 std::vector<std::string> ComPort::EnumComPorts(const std::string& sysClassTty,
                                                const std::string& devRoot) {
     DIR* dir = ::opendir(sysClassTty.c_str());
@@ -377,13 +480,13 @@ std::vector<std::string> ComPort::EnumComPorts(const std::string& sysClassTty,
         // sysfs writes the '/' of a device in a subfolder of /dev as '!'.
         std::string devName = name;
         std::replace(devName.begin(), devName.end(), '!', '/');
-        if (::stat((devRoot + "/" + devName).c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) continue;
-        ports.push_back(devName);
+        const std::string node = devRoot + "/" + devName;
+        if (::stat(node.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) continue;
+        // A device in a subfolder is listed by its whole path, which is how a name with a slash
+        // is taken.
+        ports.push_back(devName.find('/') == std::string::npos ? devName : "/dev/" + devName);
     }
-    std::sort(ports.begin(), ports.end(), [](const std::string& a, const std::string& b) {
-        const int c = ::strcasecmp(a.c_str(), b.c_str());
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::sort(ports.begin(), ports.end(), PortNameBefore);
     return ports;
 }
 
@@ -392,7 +495,8 @@ std::string ComPort::DevicePath(const std::string& name) {
     if (name.size() == 4 && name.compare(0, 3, "COM") == 0 && name[3] >= '1' && name[3] <= '8') {
         return "/dev/ttyS" + std::string(1, static_cast<char>(name[3] - 1));
     }
-    if (!name.empty() && name.front() == '/') return name;
+    // Any name with a slash is a path, relative ones too ("./port1").
+    if (name.find('/') != std::string::npos) return name;
     return "/dev/" + name;
 }
 

@@ -38,11 +38,19 @@ class EComPort : public std::runtime_error {
     int code() const { return code_; }
     int osError() const { return osError_; }
     static const char* CodeText(int code);
+    // Why a device could not be used, in words for the user: "used by another program",
+    // "no such device", the group to join for a missing permission, ...
+    std::string Reason() const;
 
   private:
     int code_;
     int osError_;
+    std::string group_;
 };
+
+// The order of port lists: by name without regard to case (COM10 before COM2), then by exact
+// text so that two names never count as equal.
+bool PortNameBefore(const std::string& a, const std::string& b);
 
 class ComPort {
   public:
@@ -54,8 +62,13 @@ class ComPort {
 
     const std::string& Port() const { return port_; }
     bool Connected() const { return connected_.load(); }
+    // Why the port is not open, in words for the user: the reason its last Open failed, or that
+    // the device went away while in use. Empty while open and before any Open under this name.
+    std::string Problem() const;
 
     void Open();
+    // Lets what was written leave first (within the write time limit), then discards the
+    // input and releases the device.
     void Close();
     void SetPort(const std::string& name);
     void ClearBuffer(bool input, bool output);
@@ -72,7 +85,8 @@ class ComPort {
     // Serial devices present, sorted without regard to case. Roots are injectable for tests.
     static std::vector<std::string> EnumComPorts(const std::string& sysClassTty = "/sys/class/tty",
                                                  const std::string& devRoot = "/dev");
-    // COM1..COM8 -> /dev/ttyS0..7, a bare name -> /dev/<name>, a path stays as it is.
+    // COM1..COM8 -> /dev/ttyS0..7, a bare name -> /dev/<name>, a name with a slash is a path
+    // and stays as it is.
     static std::string DevicePath(const std::string& name);
 
   private:
@@ -86,17 +100,26 @@ class ComPort {
     // revents, 0 on time-out; throws EComPort(code, ECANCELED) when Close interrupts.
     short WaitFor(int fd, short events, Clock::time_point deadline, int code);
     void SetLine(int bit, bool on);
+    void OpenDevice();
+    std::size_t WriteDevice(const void* data, std::size_t count);
+    std::size_t ReadDevice(void* buffer, std::size_t count);
     void ReleaseDevice(int fd);
+    // Runs one call on the device; when it finds the device gone (an unplugged adapter, a hung-up
+    // line), the port is closed so that it can be opened again, and the error passes on.
+    template <typename Call>
+    auto WhilePresent(Call call) -> decltype(call());
+    void SetProblem(std::string problem);
 
     std::string port_ = "COM1";
     std::atomic<bool> connected_{false};
     std::atomic<int> fd_{-1};
     int wakeRead_ = -1;  // self-pipe: Close writes here to end a blocked poll()
     int wakeWrite_ = -1;
-    std::mutex openCloseMutex_;  // one Open or Close at a time
-    std::mutex closeMutex_;      // guards fd_, connected_ changes and users_
+    std::mutex openCloseMutex_;      // one Open or Close at a time
+    mutable std::mutex closeMutex_;  // guards fd_, connected_ changes and users_
     std::condition_variable idle_;
-    int users_ = 0;  // Read/Write/... calls currently using fd_
+    int users_ = 0;        // Read/Write/... calls currently using fd_
+    std::string problem_;  // guarded by closeMutex_
 };
 
 }  // namespace kvx

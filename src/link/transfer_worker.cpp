@@ -16,6 +16,12 @@ constexpr std::size_t kWaitReadBytes = 3;
 // While the port is closed there is nothing to drain: look at the close request this often.
 constexpr auto kClosedPortPoll = std::chrono::milliseconds(20);
 
+// The port is not open: why, when the port layer knows (no permission, busy, gone).
+std::string PortNotFound(const ComPort& port) {
+    const std::string problem = port.Problem();
+    return "Указанный COM порт не найден" + (problem.empty() ? "" : " (" + problem + ")");
+}
+
 }  // namespace
 
 TransferWorker::TransferWorker(JobCode job, ComPort& port, Images& editor)
@@ -56,27 +62,37 @@ void TransferWorker::Execute(std::stop_token stop) {
     if (reporter == nullptr) return;
 
     JobOutcome outcome = JobOutcome::Failed;
-    if (!port_.Connected()) {
-        ShowResult(*reporter, LabelColour::Red, "Указанный COM порт не найден");
-    } else {
-        try {
-            // Swallows a late reply to a poll that the pause cut short.
-            char drain[kDrainBytes];
-            port_.ClearBuffer(true, true);
-            port_.Read(drain, kDrainBytes);
-
+    try {
+        if (port_.Connected()) {
+            // Swallows a late reply to a poll that the pause cut short. A device unplugged since
+            // the port was last used is found here and the port closed: the job then says that
+            // the port is not there, not which call met it.
+            try {
+                char drain[kDrainBytes];
+                port_.ClearBuffer(true, true);
+                port_.Read(drain, kDrainBytes);
+            } catch (const EComPort&) {
+                if (port_.Connected()) throw;
+            }
+        }
+        if (!port_.Connected()) {
+            ShowResult(*reporter, LabelColour::Red, PortNotFound(port_));
+        } else {
             ControllerLink link(port_, *reporter);
             link.Trace = Trace;
             outcome = RunJob(job_, link, *reporter, editor_, readBack_);
-        } catch (const EComPort& error) {
-            outcome = JobOutcome::Failed;
-            ShowResult(*reporter, LabelColour::Red,
-                       std::string("Ошибка COM порта: ") + error.what());
-        } catch (const std::exception& error) {
-            // Whatever went wrong, the dialog must still be closable.
-            outcome = JobOutcome::Failed;
-            ShowResult(*reporter, LabelColour::Red, error.what());
         }
+    } catch (const EComPort& error) {
+        outcome = JobOutcome::Failed;
+        // Gone in the middle of the job: the port layer has closed the port and knows why.
+        const std::string problem = port_.Connected() ? std::string() : port_.Problem();
+        ShowResult(*reporter, LabelColour::Red,
+                   std::string("Ошибка COM порта: ") + error.what() +
+                       (problem.empty() ? "" : " (" + problem + ")"));
+    } catch (const std::exception& error) {
+        // Whatever went wrong, the dialog must still be closable.
+        outcome = JobOutcome::Failed;
+        ShowResult(*reporter, LabelColour::Red, error.what());
     }
     outcome_ = outcome;
     finished_ = true;

@@ -11,6 +11,9 @@ bool ComPortPanelPort::Connected() const {
 std::string ComPortPanelPort::Port() const {
     return port_.Port();
 }
+std::string ComPortPanelPort::Problem() const {
+    return port_.Problem();
+}
 void ComPortPanelPort::ClearBuffer(bool input, bool output) {
     port_.ClearBuffer(input, output);
 }

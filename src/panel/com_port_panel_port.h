@@ -12,6 +12,7 @@ class ComPortPanelPort : public PanelPort {
     explicit ComPortPanelPort(ComPort& port) : port_(port) {}
     bool Connected() const override;
     std::string Port() const override;
+    std::string Problem() const override;
     void ClearBuffer(bool input, bool output) override;
     std::size_t Write(std::string_view text) override;
     std::size_t Read(char* buffer, std::size_t count) override;

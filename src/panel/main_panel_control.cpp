@@ -122,11 +122,16 @@ void MainPanelControl::Run() {
                 Cycle();
             } catch (const Abandon&) {
                 // Back to the safe point, which holds or ends as asked.
+            } catch (const EComPort&) {
+                // The device went away (an unplugged adapter) and the port layer closed the
+                // port: the next cycle reports it as closed, and polling starts again once the
+                // port dialog has opened it.
+                if (port_.Connected()) throw;
             }
         }
     } catch (const EComPort& e) {
-        // The port layer failed (a vanished adapter, say): the poller ends for good and the
-        // state line keeps its last text.
+        // Another failure of the port layer: the poller ends for good and the state line keeps
+        // its last text.
         error = e.what();
     } catch (const std::exception& e) {
         error = e.what();
@@ -181,7 +186,10 @@ void MainPanelControl::Cycle() {
         return;
     }
     if (!port_.Connected()) {
-        view_.SetStatusText(3, " " + port_.Port() + " не найден.");
+        const std::string problem = port_.Problem();
+        view_.SetStatusText(1, "NC");
+        view_.SetStatusText(
+            3, " " + port_.Port() + " не найден." + (problem.empty() ? "" : " (" + problem + ")"));
         IdleWait();
         return;
     }

@@ -14,6 +14,8 @@ class PanelPort {
     virtual ~PanelPort() = default;
     virtual bool Connected() const = 0;
     virtual std::string Port() const = 0;
+    // Why the port is not open, for the state line; empty when there is nothing to add.
+    virtual std::string Problem() const { return {}; }
     virtual void ClearBuffer(bool input, bool output) = 0;
     virtual std::size_t Write(std::string_view text) = 0;
     // Returns when count characters arrived or the port's read time-out has passed.

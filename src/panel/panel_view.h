@@ -30,7 +30,8 @@ class PanelView {
 
     // Page type of the selected tree node, -1 when none is selected.
     virtual std::optional<int> SelectedPage() = 0;
-    // Status bar panel 2 (firmware version) or 3 (the poller's state line); UTF-8.
+    // Status bar panel 1 (the port, "NC" once it is found closed), 2 (firmware version) or 3
+    // (the poller's state line); UTF-8.
     virtual void SetStatusText(int panel, const std::string& text) = 0;
 
     // Main image bytes 105..108 (the packed PIN) as they stand when the PIN is sent.

@@ -167,8 +167,10 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimSettings& settin
         } else if (a == "--dump") {
             if (!value(s.dump)) return false;
         } else if (a == "--version") {
-            if (!value(s.version)) return false;
-            s.versionSet = true;
+            s.version = true;
+        } else if (a == "--firmware") {
+            if (!value(s.firmware)) return false;
+            s.firmwareSet = true;
         } else if (a == "--imei") {
             if (!value(s.imei)) return false;
             s.imeiSet = true;
@@ -194,7 +196,7 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimSettings& settin
 
 void ApplySimSettings(const SimSettings& settings, Simulator& sim) {
     if (settings.state >= 0) sim.SetState(static_cast<std::uint8_t>(settings.state));
-    if (settings.versionSet) sim.SetVersion(settings.version);
+    if (settings.firmwareSet) sim.SetVersion(settings.firmware);
     if (settings.imeiSet || settings.imeiLfCr) {
         const std::string imei = settings.imeiSet ? settings.imei : sim.Imei();
         sim.SetImei(imei, settings.imeiLfCr);

@@ -18,16 +18,17 @@ struct SimFaultSpec {
 
 struct SimSettings {
     Simulator::Options options;
-    std::string load;  // configuration file read into memory before the start
-    std::string dump;  // configuration file written on exit and on request
-    int state = -1;    // -1: the simulator's own
-    std::string version;
-    bool versionSet = false;
+    std::string load;      // configuration file read into memory before the start
+    std::string dump;      // configuration file written on exit and on request
+    int state = -1;        // -1: the simulator's own
+    std::string firmware;  // the firmware version the simulated controller reports
+    bool firmwareSet = false;
     std::string imei;
     bool imeiSet = false;
     bool imeiLfCr = false;
     std::vector<SimFaultSpec> faults;
     bool help = false;
+    bool version = false;  // --version: the program's own version
 };
 
 // CMD:KIND:COUNT[:PARAM]; CMD a name (identify, read, ..., imei) or a hex code, KIND one of

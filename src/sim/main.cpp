@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kvx_version.h"
 #include "sim/command_line.h"
 #include "sim/simulator.h"
 
@@ -20,13 +21,33 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kvx3180-sim [--link PATH] [--load FILE.cnt] [--dump FILE.cnt] [--pace]\n"
-    "                   [--state N] [--version TEXT] [--imei TEXT] [--imei-lfcr]\n"
+    "                   [--state N] [--firmware TEXT] [--imei TEXT] [--imei-lfcr]\n"
     "                   [--fault CMD:KIND:COUNT[:PARAM]]...\n"
-    "  CMD   identify read write readext writeext finish register setclock readclock analog\n"
-    "        touchkey imei, or a command code in hex (21, 0x21)\n"
-    "  KIND  noreply short badchecksum wrongecho status delay\n"
-    "The --dump file is written on SIGUSR1, on the command \"dump\" and at the end (SIGINT,\n"
-    "SIGTERM, \"quit\"). End of standard input does not end the run.\n";
+    "       kvx3180-sim --help | --version\n";
+
+constexpr const char* kHelp =
+    "\nA simulated KVX3180 controller on a pseudo-terminal. Prints the terminal's path on the\n"
+    "first line, then takes commands on standard input, one a line (\"help\" lists them).\n"
+    "\nOptions:\n"
+    "  --link PATH         keep a symbolic link to the terminal at PATH\n"
+    "  --load FILE.cnt     start with the controller's memory from a configuration file\n"
+    "  --dump FILE.cnt     write the memory to a configuration file on SIGUSR1, on the\n"
+    "                      command \"dump\" and at the end (SIGINT, SIGTERM, \"quit\")\n"
+    "  --pace              send replies at the line speed (about 2.08 ms a character)\n"
+    "  --state N           the controller's state code, 0 to 255\n"
+    "  --firmware TEXT     the firmware version it reports, 8 characters (\" G.04.06\")\n"
+    "  --imei TEXT         the IMEI it reports\n"
+    "  --imei-lfcr         end the IMEI line with LF CR instead of CR LF\n"
+    "  --fault CMD:KIND:COUNT[:PARAM]\n"
+    "                      spoil the next COUNT replies to CMD\n"
+    "      CMD   identify read write readext writeext finish register setclock readclock\n"
+    "            analog touchkey imei, or a command code in hex (21, 0x21)\n"
+    "      KIND  noreply short badchecksum wrongecho status delay\n"
+    "  --help, -h          show this help and exit\n"
+    "  --version           show the version and exit\n"
+    "\nEnd of standard input does not end the run.\n"
+    "\nExit status: 0 after a normal end, 1 when the final dump failed, 2 for bad options or\n"
+    "a simulator that could not start.\n";
 
 }  // namespace
 
@@ -39,7 +60,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (settings.help) {
-        std::cout << kUsage;
+        std::cout << kUsage << kHelp;
+        return 0;
+    }
+    if (settings.version) {
+        std::cout << "kvx3180-sim " << KVX_VERSION << '\n';
         return 0;
     }
 

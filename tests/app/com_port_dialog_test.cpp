@@ -4,6 +4,7 @@
 #include "app/com_port_dialog.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -17,6 +18,12 @@ namespace kvx::test {
 
 namespace {
 
+std::vector<PortChoice> Choices(const std::vector<std::string>& names) {
+    std::vector<PortChoice> choices;
+    for (const std::string& name : names) choices.push_back({name, {}});
+    return choices;
+}
+
 // A step that picks a port in the dialog (by name; empty: no selection) and presses a button.
 ModalScript::Step ChoosePort(const QString& name, bool ok) {
     return [name, ok](QWidget* modal) {
@@ -27,6 +34,18 @@ ModalScript::Step ChoosePort(const QString& name, bool ok) {
         // the next step answers.
         QTimer::singleShot(0, ok ? dialog->okButton() : dialog->cancelButton(),
                            &QPushButton::click);
+        return true;
+    };
+}
+
+// A step that notes that the port dialog is still (or again) the modal widget, then cancels it.
+// A message box in its place makes the step wait, and the script runs out of time.
+ModalScript::Step CancelStayedDialog(bool& stayed) {
+    return [&stayed](QWidget* modal) {
+        auto* dialog = qobject_cast<TFormCOMPortConfig*>(modal);
+        if (dialog == nullptr) return false;
+        stayed = true;
+        dialog->cancelButton()->click();
         return true;
     };
 }
@@ -50,7 +69,13 @@ class ComPortDialogTest : public QObject {
   private slots:
     void listSelectsCurrentPort_data();
     void listSelectsCurrentPort();
+    void listShowsWhatIsKnownOfAPort();
     void layout();
+    void longNamesWidenTheDialog();
+    void typedPathIsOpened();
+    void emptyChoiceDoesNothing();
+    void lineErrorAfterOpenKeepsTheDialogOpen();
+    void vanishedAdapterIsReopenedUnderTheSameName();
     void okOnCurrentPortKeepsItOpen();
     void okOnAnotherPortReopens();
     void failedOpenIsReportedAndDialogStays();
@@ -62,31 +87,60 @@ class ComPortDialogTest : public QObject {
 void ComPortDialogTest::listSelectsCurrentPort_data() {
     QTest::addColumn<QStringList>("ports");
     QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("shown");
     QTest::addColumn<int>("selected");
-    QTest::newRow("current in the list") << QStringList{"COM1", "COM10", "COM2"} << "COM2" << 2;
-    QTest::newRow("first") << QStringList{"ttyS0", "ttyUSB0"} << "ttyS0" << 0;
-    QTest::newRow("not present") << QStringList{"ttyS0", "ttyUSB0"} << "ttyUSB1" << -1;
-    QTest::newRow("exact text only") << QStringList{"ttyusb0"} << "ttyUSB0" << -1;
-    QTest::newRow("empty list") << QStringList{} << "COM2" << -1;
+    QTest::newRow("current in the list") << QStringList{"COM1", "COM10", "COM2"} << "COM2"
+                                         << QStringList{"COM1", "COM10", "COM2"} << 2;
+    QTest::newRow("first") << QStringList{"ttyS0", "ttyUSB0"} << "ttyS0"
+                           << QStringList{"ttyS0", "ttyUSB0"} << 0;
+    // The current port is always offered, in its place in the order.
+    QTest::newRow("not present") << QStringList{"ttyS0", "ttyUSB0"} << "ttyUSB1"
+                                 << QStringList{"ttyS0", "ttyUSB0", "ttyUSB1"} << 2;
+    QTest::newRow("by-id name") << QStringList{"ttyS0", "ttyUSB0"} << "/dev/serial/by-id/usb-X"
+                                << QStringList{"/dev/serial/by-id/usb-X", "ttyS0", "ttyUSB0"} << 0;
+    QTest::newRow("pseudo-terminal")
+        << QStringList{"ttyS0"} << "/dev/pts/3" << QStringList{"/dev/pts/3", "ttyS0"} << 0;
+    QTest::newRow("exact text only")
+        << QStringList{"ttyusb0"} << "ttyUSB0" << QStringList{"ttyUSB0", "ttyusb0"} << 0;
+    QTest::newRow("empty list") << QStringList{} << "COM2" << QStringList{"COM2"} << 0;
 }
 
 void ComPortDialogTest::listSelectsCurrentPort() {
     QFETCH(QStringList, ports);
     QFETCH(QString, current);
+    QFETCH(QStringList, shown);
     QFETCH(int, selected);
     ComPort port(current.toStdString());
     std::vector<std::string> names;
     for (const QString& p : ports) names.push_back(p.toStdString());
-    TFormCOMPortConfig dialog(port, names);
-    QCOMPARE(dialog.comboBox()->count(), ports.size());
-    for (int i = 0; i < ports.size(); ++i) QCOMPARE(dialog.comboBox()->itemText(i), ports[i]);
+    TFormCOMPortConfig dialog(port, Choices(names));
+    QStringList listed;
+    for (int i = 0; i < dialog.comboBox()->count(); ++i) listed << dialog.comboBox()->itemText(i);
+    QCOMPARE(listed, shown);
     QCOMPARE(dialog.comboBox()->currentIndex(), selected);
-    QVERIFY(!dialog.comboBox()->isEditable());
+    QCOMPARE(dialog.comboBox()->currentText(), current);
+    QVERIFY(dialog.comboBox()->isEditable());
+}
+
+void ComPortDialogTest::listShowsWhatIsKnownOfAPort() {
+    ComPort port("ttyS0");
+    const std::vector<PortChoice> choices = {
+        {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1-if00-port0",
+         "ttyUSB0, FTDI FT232R USB UART"},
+        {"ttyS0", ""},
+        {"ttyUSB0", "FTDI FT232R USB UART"}};
+    TFormCOMPortConfig dialog(port, choices);
+    QCOMPARE(dialog.comboBox()->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(dialog.comboBox()->itemText(i), QString::fromStdString(choices[i].name));
+        QCOMPARE(dialog.comboBox()->itemData(i, Qt::ToolTipRole).toString(),
+                 QString::fromStdString(choices[i].detail));
+    }
 }
 
 void ComPortDialogTest::layout() {
     ComPort port;
-    TFormCOMPortConfig dialog(port, {});
+    TFormCOMPortConfig dialog(port, Choices({"ttyS0", "ttyUSB0"}));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Выбор COM порта"));
     QCOMPARE(dialog.size(), QSize(197, 130));
     QCOMPARE(dialog.okButton()->text(), QStringLiteral("OK"));
@@ -97,6 +151,118 @@ void ComPortDialogTest::layout() {
     QCOMPARE(dialog.comboBox()->width(), 145);
 }
 
+void ComPortDialogTest::longNamesWidenTheDialog() {
+    const std::string longName =
+        "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_"
+        "Controller_D-if00-port0";
+    ComPort port(longName);
+    TFormCOMPortConfig dialog(port, Choices({"ttyS0"}));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QComboBox* box = dialog.comboBox();
+    const int needed = box->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
+    QVERIFY2(box->lineEdit()->width() >= needed,
+             qPrintable(QStringLiteral("%1 < %2").arg(box->lineEdit()->width()).arg(needed)));
+    QVERIFY(dialog.width() > TFormCOMPortConfig::kClientWidth);
+    QVERIFY(box->geometry().right() + 8 < dialog.findChild<QWidget*>("Panel1")->width());
+    QCOMPARE(dialog.height(), TFormCOMPortConfig::kClientHeight);
+}
+
+// A step that types a name into the box and presses "OK".
+ModalScript::Step TypePort(const QString& name) {
+    return [name](QWidget* modal) {
+        auto* dialog = qobject_cast<TFormCOMPortConfig*>(modal);
+        if (dialog == nullptr) return false;
+        dialog->comboBox()->lineEdit()->setText(name);
+        QTimer::singleShot(0, dialog->okButton(), &QPushButton::click);
+        return true;
+    };
+}
+
+void ComPortDialogTest::typedPathIsOpened() {
+    SimulatedController c;
+    QVERIFY(c.Ready());
+    Simulator other;
+    QVERIFY(other.Start());
+    MainWindow& window = *c.window;
+    window.controllerActions()->SetPortLister([] { return Choices({"ttyS0"}); });
+    const QString typed = QString::fromStdString(other.SlavePath());
+    ModalScript script({TypePort(QStringLiteral("  ") + typed + QStringLiteral(" "))});
+    window.portAction()->trigger();
+    QVERIFY(script.Done());
+    QCOMPARE(QString::fromStdString(window.port().Port()), typed);
+    QVERIFY(window.port().Connected());
+    QCOMPARE(window.StatusPanel(1), typed);
+}
+
+void ComPortDialogTest::emptyChoiceDoesNothing() {
+    SimulatedController c;
+    QVERIFY(c.Ready());
+    MainWindow& window = *c.window;
+    window.controllerActions()->SetPortLister([] { return Choices({}); });
+    bool stayedWithoutMessage = false;
+    ModalScript script({TypePort(QStringLiteral(" ")), CancelStayedDialog(stayedWithoutMessage)},
+                       3000);
+    window.portAction()->trigger();
+    QVERIFY(script.Done());
+    QVERIFY(!script.TimedOut());
+    QVERIFY(stayedWithoutMessage);
+    QCOMPARE(QString::fromStdString(window.port().Port()), c.PortName());
+    QVERIFY(window.port().Connected());
+    QCOMPARE(window.StatusPanel(1), c.PortName());
+}
+
+void ComPortDialogTest::lineErrorAfterOpenKeepsTheDialogOpen() {
+    SimulatedController c;
+    QVERIFY(c.Ready());
+    Simulator other;
+    QVERIFY(other.Start());
+    MainWindow& window = *c.window;
+    window.port().OnAfterOpen = [](ComPort&) { throw EComPort(EComPort::EscapeFailed, EIO); };
+    const QString otherName = QString::fromStdString(other.SlavePath());
+    window.controllerActions()->SetPortLister([&] { return Choices({other.SlavePath()}); });
+
+    QString message;
+    bool dialogStayed = false;
+    ModalScript script(
+        {ChoosePort(otherName, true), AnswerMessageBox(message), CancelStayedDialog(dialogStayed)});
+    window.portAction()->trigger();
+
+    QVERIFY(script.Done());
+    QVERIFY2(message.startsWith(QStringLiteral("EscapeCommFunction function failed")),
+             qPrintable(message));
+    QVERIFY(dialogStayed);
+    // The port itself did open; the status bar says so once the dialog is closed.
+    QVERIFY(window.port().Connected());
+    QCOMPARE(window.StatusPanel(1), otherName);
+}
+
+// The adapter is unplugged while the live panel runs: the status bar shows a closed port, and
+// choosing the same port again opens it and the live panel goes on.
+void ComPortDialogTest::vanishedAdapterIsReopenedUnderTheSameName() {
+    SimulatedController c(true);
+    QVERIFY(c.Ready());
+    MainWindow& window = *c.window;
+    const QString state = QStringLiteral("Зарегистрирован");
+    QVERIFY(QTest::qWaitFor([&] { return window.StatusPanel(3).startsWith(state); }, 5000));
+    QVERIFY(c.sim.HangUp());
+    const QString gone = QStringLiteral(" %1 не найден. (the device is gone)").arg(c.PortName());
+    QVERIFY2(QTest::qWaitFor([&] { return window.StatusPanel(3) == gone; }, 5000),
+             qPrintable(window.StatusPanel(3)));
+    QCOMPARE(window.StatusPanel(1), QStringLiteral("NC"));
+    QVERIFY(!window.port().Connected());
+
+    // Root hangs the same node up; anyone else gets a new one from the simulator.
+    const QString name = QString::fromStdString(c.sim.SlavePath());
+    window.controllerActions()->SetPortLister([&] { return Choices({c.sim.SlavePath()}); });
+    ModalScript script({ChoosePort(name, true)});
+    window.portAction()->trigger();
+    QVERIFY(script.Done());
+    QVERIFY(window.port().Connected());
+    QCOMPARE(window.StatusPanel(1), name);
+    QVERIFY(QTest::qWaitFor([&] { return window.StatusPanel(3).startsWith(state); }, 5000));
+}
+
 void ComPortDialogTest::okOnCurrentPortKeepsItOpen() {
     SimulatedController c;
     QVERIFY(c.Ready());
@@ -104,7 +270,7 @@ void ComPortDialogTest::okOnCurrentPortKeepsItOpen() {
     int opens = 0;
     window.port().OnAfterOpen = [&opens](ComPort&) { ++opens; };
     window.controllerActions()->SetPortLister([&c] {
-        return std::vector<std::string>{"ttyS0", c.sim.SlavePath()};
+        return Choices({"ttyS0", c.sim.SlavePath()});
     });
 
     QString selected;
@@ -128,7 +294,7 @@ void ComPortDialogTest::okOnAnotherPortReopens() {
     int opens = 0;
     window.port().OnAfterOpen = [&opens](ComPort&) { ++opens; };
     window.controllerActions()->SetPortLister([&] {
-        return std::vector<std::string>{c.sim.SlavePath(), other.SlavePath()};
+        return Choices({c.sim.SlavePath(), other.SlavePath()});
     });
     const QString otherName = QString::fromStdString(other.SlavePath());
 
@@ -158,18 +324,13 @@ void ComPortDialogTest::failedOpenIsReportedAndDialogStays() {
     MainWindow& window = *c.window;
     const QString missing = c.folder.File(QStringLiteral("no-such-port"));
     window.controllerActions()->SetPortLister([&] {
-        return std::vector<std::string>{missing.toStdString(), c.sim.SlavePath()};
+        return Choices({missing.toStdString(), c.sim.SlavePath()});
     });
 
     QString message;
     bool dialogStayed = false;
-    ModalScript script({ChoosePort(missing, true), AnswerMessageBox(message), [&](QWidget* modal) {
-                            auto* dialog = qobject_cast<TFormCOMPortConfig*>(modal);
-                            if (dialog == nullptr) return false;
-                            dialogStayed = true;
-                            dialog->cancelButton()->click();
-                            return true;
-                        }});
+    ModalScript script(
+        {ChoosePort(missing, true), AnswerMessageBox(message), CancelStayedDialog(dialogStayed)});
     window.portAction()->trigger();
 
     QVERIFY(script.Done());
@@ -184,7 +345,7 @@ void ComPortDialogTest::cancelLeavesPortAsItWas() {
     SimulatedController c;
     QVERIFY(c.Ready());
     MainWindow& window = *c.window;
-    window.controllerActions()->SetPortLister([] { return std::vector<std::string>{"ttyS0"}; });
+    window.controllerActions()->SetPortLister([] { return Choices({"ttyS0"}); });
     window.SetStatusPanel(1, QStringLiteral("stale"));
 
     ModalScript script({ChoosePort(QStringLiteral("ttyS0"), false)});
@@ -201,7 +362,7 @@ void ComPortDialogTest::unreadablePortListShowsNoDialog() {
     QVERIFY(c.Ready());
     MainWindow& window = *c.window;
     window.controllerActions()->SetPortLister(
-        []() -> std::vector<std::string> { throw EComPort(EComPort::PortListFailed, 13); });
+        []() -> std::vector<PortChoice> { throw EComPort(EComPort::PortListFailed, 13); });
 
     QString message;
     bool portDialogShown = false;
@@ -222,7 +383,7 @@ void ComPortDialogTest::pollerKeptOffThePortWhileOpen() {
     QVERIFY(c.Ready());
     MainWindow& window = *c.window;
     PanelFlags& flags = window.livePanel()->flags();
-    window.controllerActions()->SetPortLister([] { return std::vector<std::string>{}; });
+    window.controllerActions()->SetPortLister([] { return Choices({}); });
     QVERIFY(QTest::qWaitFor([&] { return !c.sim.Requests().empty(); }, 5000));
 
     bool flagWhileOpen = false;

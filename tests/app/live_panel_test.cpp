@@ -159,7 +159,10 @@ void LivePanelTest::closedPortIsReportedAndNothingSent() {
     // The settings name a device that does not exist, so the port stays closed.
     LiveWindow w(true, "ttyNONE");
     QVERIFY(!w.window->port().Connected());
-    QTRY_COMPARE_WITH_TIMEOUT(w.Panel(3), QStringLiteral(" ttyNONE не найден."), kWaitMs);
+    // The status bar says why: the port could not be opened.
+    QTRY_COMPARE_WITH_TIMEOUT(w.Panel(3), QStringLiteral(" ttyNONE не найден. (no such device)"),
+                              kWaitMs);
+    QCOMPARE(w.Panel(1), QStringLiteral("NC"));
     QTest::qWait(300);
     QVERIFY(w.sim.Requests().empty());
 }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "app/live_panel.h"
 #include "app/page_tree.h"
 #include "app/picture_page.h"
 #include "files/config_file.h"
@@ -30,6 +31,8 @@ class MainWindowTest : public QObject {
     void pictureNodesShowTheirPictures();
     void treeNumbersNodesDepthFirst();
     void startUpWithoutFiles();
+    void startUpFallsBackToCom2_data();
+    void startUpFallsBackToCom2();
     void startUpReadsSettingsAndDefaultFile_data();
     void startUpReadsSettingsAndDefaultFile();
     void windowIsFixedAtClientSize();
@@ -218,6 +221,38 @@ void MainWindowTest::startUpWithoutFiles() {
     QVERIFY(window.images().phone != fresh.phone);
     if (!window.port().Connected()) QCOMPARE(window.StatusPanel(1), QStringLiteral("NC"));
     QVERIFY(window.close());
+    QFile settings(folder.File(QStringLiteral("DODIrev.cfg")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QCOMPARE(settings.readAll(), QByteArray("[DODIrevCfg]\x02\x85\x42\xB8\x20", 17));
+}
+
+void MainWindowTest::startUpFallsBackToCom2_data() {
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray header("[DODIrevCfg]");
+    const QByteArray marker("\x85\x42\xB8\x20", 4);
+    QTest::newRow("port 0") << header + '\x00' + marker;
+    QTest::newRow("port 9") << header + '\x09' + marker;
+    QTest::newRow("port 0, a name that is no name")
+        << header + '\x00' + marker + QByteArray("tty\0S1", 6);
+    QTest::newRow("wrong marker") << header + '\x05' + QByteArray("\x85\x42\xB8\x21", 4);
+    QTest::newRow("header only") << header;
+}
+
+void MainWindowTest::startUpFallsBackToCom2() {
+    QFETCH(QByteArray, file);
+    WorkFolder folder;
+    {
+        QFile settings(folder.File(QStringLiteral("DODIrev.cfg")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        QCOMPARE(settings.write(file), file.size());
+    }
+    QStringList log;
+    {
+        MainWindow window(RecordingFactory(&log));
+        window.livePanel()->Disable();
+        QCOMPARE(QString::fromStdString(window.port().Port()), QStringLiteral("COM2"));
+        QVERIFY(window.close());
+    }
     QFile settings(folder.File(QStringLiteral("DODIrev.cfg")));
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QCOMPARE(settings.readAll(), QByteArray("[DODIrevCfg]\x02\x85\x42\xB8\x20", 17));

@@ -12,6 +12,7 @@
 
 #include "app/controller_actions.h"
 #include "app/live_panel.h"
+#include "link/com_port.h"
 #include "link/frame.h"
 #include "panel/main_panel_control.h"
 #include "transfer_test_support.h"
@@ -65,6 +66,7 @@ class TransferActionsTest : public QObject {
     void f10ShowsImeiAndCopiesIt();
     void closedPortReportsAtOnce_data();
     void closedPortReportsAtOnce();
+    void portThatCouldNotBeOpenedSaysWhy();
     void transferFaultIsRedAndClosable_data();
     void transferFaultIsRedAndClosable();
     void deviceVanishingMidTransferIsRedAndClosable();
@@ -221,6 +223,23 @@ void TransferActionsTest::closedPortReportsAtOnce() {
     QVERIFY2(seen.msToClose < 1000, qPrintable(QString::number(seen.msToClose)));
     QVERIFY(c.sim.Requests().empty());
     QVERIFY(CompareImages(c.window->images(), before));
+}
+
+// A port that could not be opened: the job says so, then why.
+void TransferActionsTest::portThatCouldNotBeOpenedSaysWhy() {
+    SimulatedController c;
+    QVERIFY(c.Ready());
+    c.window->port().Close();
+    ComPort holder(c.sim.SlavePath());  // another program has the port
+    holder.Open();
+    QVERIFY_EXCEPTION_THROWN(c.window->port().Open(), EComPort);
+    c.sim.ClearRequests();
+
+    const TransferSeen seen = RunAction(c.window->programAction());
+
+    QCOMPARE(seen.text, QStringLiteral("Указанный COM порт не найден (used by another program)"));
+    QCOMPARE(seen.colour, kRed);
+    QVERIFY(c.sim.Requests().empty());
 }
 
 void TransferActionsTest::transferFaultIsRedAndClosable_data() {

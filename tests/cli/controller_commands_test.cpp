@@ -8,9 +8,13 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "../files/temp_folder.h"
+#include "as_ordinary_user.h"
 #include "files/config_file.h"
+#include "link/com_port.h"
 #include "link/frame.h"
 #include "model/codecs.h"
 #include "model/describe.h"
@@ -39,17 +43,10 @@ std::string ReadAll(const fs::path& path) {
 class ControllerCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ASSERT_FALSE(dir_.empty()) << "no temporary folder";
         ASSERT_TRUE(sim_.Start()) << sim_.Error();
-        dir_ = fs::temp_directory_path() /
-               ("kvx-cli-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
     }
-    void TearDown() override {
-        sim_.Stop();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { sim_.Stop(); }
 
     using Command = int (*)(const CliArgs&, std::ostream&, std::ostream&);
     int Run(Command command, CliArgs args) {
@@ -63,9 +60,15 @@ class ControllerCommandTest : public ::testing::Test {
         return args;
     }
     std::string File(const char* name) const { return (dir_ / name).string(); }
+    std::size_t RequestsOf(int command) const {
+        std::size_t n = 0;
+        for (const SimRequest& r : sim_.Requests()) n += r.command == command ? 1 : 0;
+        return n;
+    }
 
     Simulator sim_;
-    fs::path dir_;
+    test::TempFolder folder_{"kvx-cli"};
+    const fs::path dir_ = folder_.path();
     std::ostringstream out_;
     std::ostringstream err_;
 };
@@ -217,11 +220,179 @@ TEST_F(ControllerCommandTest, BadArgumentsAndFilesSendNothing) {
     EXPECT_TRUE(sim_.Requests().empty());
 }
 
-TEST_F(ControllerCommandTest, PortThatCannotBeOpened) {
-    EXPECT_EQ(Run(RunImeiCommand, {"--port", File("no-such-tty")}), CliError);
-    EXPECT_NE(err_.str().find("Unable to open com port"), std::string::npos) << err_.str();
-    EXPECT_NE(err_.str().find("Указанный COM порт не найден\n"), std::string::npos);
+// A port that cannot be opened: the job's own words, then why, on one line and nothing else.
+TEST_F(ControllerCommandTest, PortThatCannotBeOpenedSaysWhy) {
+    { std::ofstream(File("plain")) << "not a tty"; }
+    ComPort holder(sim_.SlavePath());
+    holder.Open();
+    const struct {
+        const char* name;
+        std::string port;
+        std::string reason;
+    } cases[] = {
+        {"Missing", File("no-such-tty"), "no such device"},
+        {"Busy", sim_.SlavePath(), "used by another program"},
+        {"NotATerminal", File("plain"), "not a serial port"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(RunImeiCommand, {"--port", c.port}), CliError) << c.name;
+        EXPECT_EQ(err_.str(), "Указанный COM порт не найден (" + c.reason + ")\n") << c.name;
+        EXPECT_EQ(out_.str(), "") << c.name;
+    }
+    holder.Close();
+    EXPECT_TRUE(sim_.Requests().empty());
 }
+
+TEST_F(ControllerCommandTest, PortTheUserMayNotOpenSaysWhichGroupToJoin) {
+    const int code = test::AsOrdinaryUser([this] {
+        const int exit = Run(RunImeiCommand, {"--port", sim_.SlavePath()});
+        const std::string want =
+            "Указанный COM порт не найден (no permission: join dialout, sudo usermod -aG dialout "
+            "$USER, log in again)\n";
+        if (err_.str() != want) std::fprintf(stderr, "%s", err_.str().c_str());
+        return err_.str() == want ? exit : 100;
+    });
+    EXPECT_EQ(code, CliError);
+}
+
+// A name with a slash is a path, relative ones too.
+TEST_F(ControllerCommandTest, RelativePortPathIsAPath) {
+    fs::create_symlink(sim_.SlavePath(), dir_ / "port1");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    const int code = Run(RunImeiCommand, {"--port", "./port1"});
+    fs::current_path(before);
+    EXPECT_EQ(code, CliSuccess) << err_.str();
+    EXPECT_EQ(RequestsOf(CmdIdentify), 1u);
+}
+
+// A controller that does not keep what was programmed: a failed job (2), told on err.
+TEST_F(ControllerCommandTest, ProgramWhoseReadBackDiffersIsAnError) {
+    ASSERT_EQ(WriteConfigFile(File("a.cnt"), Pattern(4)), ConfigFileOk);
+    sim_.InjectFault(CmdRead, SimFault::WrongEcho, 1, 6);  // a data byte of the first read-back
+    EXPECT_EQ(Run(RunProgramCommand, WithPort({File("a.cnt")})), CliError);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_TRUE(err_.str().ends_with("Ошибка в конфигурации контроллера\n")) << err_.str();
+}
+
+// read FILE refuses a FILE it could not save before it talks to the controller.
+TEST_F(ControllerCommandTest, ReadRefusesAnUnwritableFileFirst) {
+    fs::create_directories(dir_ / "folder.cnt");
+    const struct {
+        const char* name;
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {"NoFolder", File("none/r.cnt"), "no such folder: " + File("none")},
+        {"NotAFolder", File("plain/r.cnt"), "not a folder: " + File("plain")},
+        {"AFolder", File("folder.cnt"), "is a folder"},
+    };
+    { std::ofstream(File("plain")) << "x"; }
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(RunReadCommand, WithPort({c.file})), CliError) << c.name;
+        EXPECT_EQ(err_.str(),
+                  "kvx3180-cli read: " + c.file + ": Невозможно сохранить файл: " + c.reason + "\n")
+            << c.name;
+        EXPECT_EQ(out_.str(), "") << c.name;
+    }
+    // A folder the user may not write in, and a file the user may not write.
+    fs::create_directories(dir_ / "locked");
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir_ / "locked",
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directories(dir_ / "open");
+    fs::permissions(dir_ / "open", fs::perms::all);
+    { std::ofstream(File("open/mine.cnt")) << "x"; }
+    fs::permissions(File("open/mine.cnt"), fs::perms::owner_read | fs::perms::others_read);
+    const struct {
+        std::string file;
+        std::string reason;
+    } locked[] = {
+        {File("locked/r.cnt"), "no permission to write in the folder " + File("locked")},
+        {File("open/mine.cnt"), "no permission"},
+    };
+    for (const auto& c : locked) {
+        const int code = test::AsOrdinaryUser([&] {
+            const int exit = Run(RunReadCommand, WithPort({c.file}));
+            const std::string want =
+                "kvx3180-cli read: " + c.file + ": Невозможно сохранить файл: " + c.reason + "\n";
+            if (err_.str() != want) std::fprintf(stderr, "%s", err_.str().c_str());
+            return err_.str() == want ? exit : 100;
+        });
+        EXPECT_EQ(code, CliError) << c.file;
+    }
+    EXPECT_TRUE(sim_.Requests().empty());
+}
+
+// The success of a read is told only once its file is on the disk: a file that cannot be saved
+// after all (the folder went away, a full disk) gives the error alone.
+TEST_F(ControllerCommandTest, ReadTellsSuccessOnlyAfterTheFileIsSaved) {
+    sim_.LoadImages(Pattern(5));
+    fs::create_directories(dir_ / "out");
+    sim_.InjectFault(CmdReadExt, SimFault::Delay, 1, 600);  // time to take the folder away
+    std::thread remover([this] {
+        if (sim_.WaitForRequests(1, std::chrono::seconds(5))) fs::remove_all(dir_ / "out");
+    });
+    const int code = Run(RunReadCommand, WithPort({File("out/r.cnt")}));
+    remover.join();
+    EXPECT_EQ(code, CliError);
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_TRUE(err_.str().ends_with("kvx3180-cli read: " + File("out/r.cnt") +
+                                     ": Невозможно сохранить файл\n"))
+        << err_.str();
+}
+
+struct ArgumentCase {
+    const char* name;
+    int (*command)(const CliArgs&, std::ostream&, std::ostream&);
+    CliArgs args;
+    std::string problem;  // the first line on err
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ArgumentErrorTest : public ControllerCommandTest,
+                          public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(ArgumentErrorTest, NamesTheProblemThenShowsTheUsage) {
+    const ArgumentCase& c = GetParam();
+    EXPECT_EQ(Run(c.command, c.args), CliError);
+    const std::string err = err_.str();
+    EXPECT_EQ(err.substr(0, err.find('\n')), c.problem) << err;
+    EXPECT_NE(err.find("\nusage: kvx3180-cli "), std::string::npos) << err;
+    EXPECT_EQ(out_.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArgumentErrorTest,
+    ::testing::Values(ArgumentCase{"PortWithoutValue",
+                                   RunImeiCommand,
+                                   {"--port"},
+                                   "kvx3180-cli imei: --port needs a value (a port name)"},
+                      ArgumentCase{"PortWithEmptyValue",
+                                   RunImeiCommand,
+                                   {"--port="},
+                                   "kvx3180-cli imei: --port needs a value (a port name)"},
+                      ArgumentCase{"PortValueMissingAfterFile",
+                                   RunProgramCommand,
+                                   {"a.cnt", "--port"},
+                                   "kvx3180-cli program: --port needs a value (a port name)"},
+                      ArgumentCase{
+                          "NoPort",
+                          RunReadCommand,
+                          {"a.cnt"},
+                          "kvx3180-cli read: the option --port P is missing (the serial port)"},
+                      ArgumentCase{"NoFile",
+                                   RunCompareCommand,
+                                   {"--port", "ttyS0"},
+                                   "kvx3180-cli compare: the FILE is missing"},
+                      ArgumentCase{"Unknown",
+                                   RunImeiCommand,
+                                   {"--port", "ttyS0", "--bogus"},
+                                   "kvx3180-cli imei: unexpected argument '--bogus'"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DescribeFirstDifference, ListsTheFirstDifferingBlockAsThePagesShowIt) {
     const Images a = StandardImages();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../files/temp_folder.h"
+#include "as_ordinary_user.h"
 
 namespace kvx {
 namespace {
@@ -162,17 +163,24 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ShowMissing",
                   RunShowCommand,
                   {"@/missing.cnt"},
-                  "missing.cnt: Невозможно открыть файл"},
-        ErrorCase{
-            "ShowBadChecksum", RunShowCommand, {"@/bad.cnt"}, "bad.cnt: Неизвестный формат файла"},
+                  "missing.cnt: Невозможно открыть файл: no such file\n"},
+        ErrorCase{"ShowBadChecksum",
+                  RunShowCommand,
+                  {"@/bad.cnt"},
+                  "bad.cnt: Неизвестный формат файла: bad checksum\n"},
+        ErrorCase{"ShowNotAConfigurationFile",
+                  RunShowCommand,
+                  {"@/plain"},
+                  "plain: Невозможно открыть файл: not a configuration file\n"},
+        ErrorCase{"ShowAFolder", RunShowCommand, {"@"}, ": Невозможно открыть файл: is a folder\n"},
         ErrorCase{"DiffSecondMissing",
                   RunDiffCommand,
                   {kSample, "@/missing.cnt"},
-                  "missing.cnt: Невозможно открыть файл"},
+                  "missing.cnt: Невозможно открыть файл: no such file\n"},
         ErrorCase{"DiffFirstBad",
                   RunDiffCommand,
                   {"@/bad.cnt", kSample},
-                  "bad.cnt: Неизвестный формат файла"},
+                  "bad.cnt: Неизвестный формат файла: bad checksum\n"},
         ErrorCase{"DefaultsUnwritable",
                   RunDefaultsCommand,
                   {"@/plain/x.cnt"},
@@ -184,6 +192,43 @@ INSTANTIATE_TEST_SUITE_P(
                   {"@/a.cnt", "@/b.cnt"},
                   "usage: kvx3180-cli defaults FILE"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file the user may read but not write is read; one the user may not read says so.
+TEST(FileCommandsTest, ReadOnlyFilesAreReadAndUnreadableOnesSayWhy) {
+    TempFolder folder;
+    namespace fs = std::filesystem;
+    fs::permissions(folder.path(),
+                    fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const auto readOnly = (folder / "ro.cnt").string();
+    const auto unreadable = (folder / "none.cnt").string();
+    WriteAll(readOnly, ReadAll(kSample));
+    WriteAll(unreadable, ReadAll(kSample));
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::others_read);
+    fs::permissions(unreadable, fs::perms::none);
+    const struct {
+        const char* name;
+        Command command;
+        CliArgs args;
+        int code;
+        std::string err;
+    } cases[] = {
+        {"ShowReadOnly", RunShowCommand, {readOnly}, CliSuccess, ""},
+        {"DiffReadOnly", RunDiffCommand, {kStandard, readOnly}, CliDifferent, ""},
+        {"ShowUnreadable",
+         RunShowCommand,
+         {unreadable},
+         CliError,
+         "kvx3180-cli show: " + unreadable + ": Невозможно открыть файл: no permission\n"},
+    };
+    for (const auto& c : cases) {
+        const int code = test::AsOrdinaryUser([&] {
+            const Outcome run = Execute(c.command, c.args);
+            if (run.err != c.err) std::fprintf(stderr, "%s: %s", c.name, run.err.c_str());
+            return run.err == c.err ? run.code : 100;
+        });
+        EXPECT_EQ(code, c.code) << c.name;
+    }
+}
 
 TEST(FileCommandsTest, UnknownCommandPrintsUsage) {
     const char* bin = std::getenv("KVX_BIN_DIR");

@@ -25,6 +25,9 @@
 #include <thread>
 #include <vector>
 
+#include "../files/temp_folder.h"
+#include "link/port_choices.h"
+
 namespace kvx {
 namespace {
 
@@ -272,8 +275,8 @@ void PrintTo(const BadName& c, std::ostream* os) {
 class ComPortBadNameTest : public ::testing::TestWithParam<BadName> {};
 
 TEST_P(ComPortBadNameTest, OpenFailsWithCodeOneAndStaysClosed) {
-    const fs::path dir = fs::temp_directory_path() / ("kvx_port_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const test::TempFolder folder("kvx-port");
+    const fs::path& dir = folder.path();
     ComPort port(GetParam().make(dir));
     int afterOpen = 0;
     port.OnAfterOpen = [&](ComPort&) { ++afterOpen; };
@@ -288,7 +291,6 @@ TEST_P(ComPortBadNameTest, OpenFailsWithCodeOneAndStaysClosed) {
     }
     EXPECT_FALSE(port.Connected());
     EXPECT_EQ(afterOpen, 0);
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -308,9 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Root passes TIOCEXCL, so the lock must stop a second opener even in the same process,
 // whatever path leads to the device.
 TEST_F(ComPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
-    const fs::path link =
-        fs::temp_directory_path() / ("kvx_port_link_" + std::to_string(::getpid()));
-    fs::remove(link);
+    const test::TempFolder folder("kvx-port-link");
+    const fs::path link = folder / "port";
     fs::create_symlink(pty.path, link);
     port.Open();
     EXPECT_EQ(pty.Exclusive(), 1);
@@ -333,7 +334,6 @@ TEST_F(ComPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
     ComPort third(pty.path);
     EXPECT_NO_THROW(third.Open());
     EXPECT_TRUE(third.Connected());
-    fs::remove(link);
 }
 
 struct TimedRead {
@@ -448,6 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Vanish {
     const char* what;
     void (*cause)(Pty&);
+    bool nodeStays;  // the same device node can be opened again
 };
 void PrintTo(const Vanish& c, std::ostream* os) {
     *os << c.what;
@@ -455,8 +456,9 @@ void PrintTo(const Vanish& c, std::ostream* os) {
 
 class ComPortVanishTest : public ComPortTest, public ::testing::WithParamInterface<Vanish> {};
 
-// An unplugged adapter must end the waiting read with the port layer's error, and later calls
-// must fail at once instead of spinning until their time limits.
+// An unplugged adapter must end the waiting read with the port layer's error and close the port,
+// so that later calls fail at once instead of spinning until their time limits, and the same
+// name can be opened again.
 TEST_P(ComPortVanishTest, VanishedDeviceFailsPromptly) {
     if (std::string(GetParam().what) == "Hangup") {
         // TIOCVHANGUP needs CAP_SYS_ADMIN; try it on a spare terminal first.
@@ -478,6 +480,8 @@ TEST_P(ComPortVanishTest, VanishedDeviceFailsPromptly) {
     user.join();
     EXPECT_EQ(o.code, EComPort::ReadFailed);
     EXPECT_LT(o.ms, 50 + kSlackMs);
+    EXPECT_FALSE(port.Connected());
+    EXPECT_EQ(port.Problem(), "the device is gone");
 
     char buf[10];
     const Outcome again = Timed([&] { return port.Read(buf, sizeof buf); });
@@ -487,15 +491,25 @@ TEST_P(ComPortVanishTest, VanishedDeviceFailsPromptly) {
     EXPECT_EQ(write.code, EComPort::WriteFailed);
     EXPECT_LT(write.ms, 50);
 
-    EXPECT_TRUE(port.Connected());
-    port.Close();
+    if (GetParam().nodeStays) {
+        port.Open();
+        EXPECT_TRUE(port.Connected());
+        EXPECT_EQ(port.Problem(), "");
+        pty.Send("x");
+        char c = 0;
+        EXPECT_EQ(port.Read(&c, 1), 1u);
+        port.Close();
+    } else {
+        EXPECT_THROW(port.Open(), EComPort);
+    }
     EXPECT_FALSE(port.Connected());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, ComPortVanishTest,
-    ::testing::Values(Vanish{"Hangup", [](Pty& p) { ASSERT_EQ(::ioctl(p.slave, TIOCVHANGUP), 0); }},
-                      Vanish{"MasterClosed", [](Pty& p) { p.CloseMaster(); }}),
+    ::testing::Values(Vanish{"Hangup", [](Pty& p) { ASSERT_EQ(::ioctl(p.slave, TIOCVHANGUP), 0); },
+                             true},
+                      Vanish{"MasterClosed", [](Pty& p) { p.CloseMaster(); }, false}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct ClosedCall {
@@ -562,6 +576,69 @@ TEST(EComPortTest, MessageIsCodeTextWithSystemError) {
     }
 }
 
+// What the user is told about a port that cannot be used.
+TEST(EComPortTest, ReasonSaysWhatIsWrongInWords) {
+    const struct {
+        int code;
+        int osError;
+        const char* reason;
+    } cases[] = {
+        {EComPort::OpenFailed, EBUSY, "used by another program"},
+        {EComPort::OpenFailed, ENOENT, "no such device"},
+        {EComPort::OpenFailed, ENXIO, "no such device"},
+        {EComPort::OpenFailed, ENODEV, "no such device"},
+        {EComPort::OpenFailed, ENOTTY, "not a serial port"},
+        {EComPort::OpenFailed, EISDIR, "not a serial port"},
+        {EComPort::ReadFailed, EIO, "the device is gone"},
+        {EComPort::WriteFailed, ENXIO, "the device is gone"},
+        {EComPort::PurgeFailed, EIO, "the device is gone"},
+        {EComPort::SetStateFailed, EINVAL,
+         "SetCommState function failed (error code: 22, Invalid argument)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EComPort(c.code, c.osError).Reason(), c.reason) << c.code << " " << c.osError;
+    }
+    EXPECT_EQ(EComPort(EComPort::OpenFailed, EACCES, "uucp").Reason(),
+              "no permission: join uucp, sudo usermod -aG uucp $USER, log in again");
+}
+
+TEST_F(ComPortTest, ProblemIsTheReasonTheLastOpenFailedUntilAnOpenSucceeds) {
+    EXPECT_EQ(port.Problem(), "");
+    ComPort holder(pty.path);
+    holder.Open();
+    EXPECT_THROW(port.Open(), EComPort);
+    EXPECT_EQ(port.Problem(), "used by another program");
+    holder.Close();
+    port.Open();
+    EXPECT_EQ(port.Problem(), "");
+    port.Close();
+    port.SetPort("/dev/ttyKVX-not-there");
+    EXPECT_THROW(port.Open(), EComPort);
+    EXPECT_EQ(port.Problem(), "no such device");
+    port.SetPort(pty.path);
+    EXPECT_EQ(port.Problem(), "") << "the reason belonged to the other name";
+}
+
+// The end-of-programming frame is written just before the port closes and awaits no reply: it
+// must still reach the device, however late the far side reads, also when the port is opened
+// again at once and the next job clears the buffers (the next run of a script).
+TEST_F(ComPortTest, CloseLetsWhatWasWrittenLeave) {
+    port.Open();
+    for (int round = 0; round < 30; ++round) {
+        const std::string frame = "36CA\r";
+        ASSERT_EQ(port.Write(frame), frame.size());
+        port.Close();
+        if (round % 3 >= 1) port.Open();
+        if (round % 3 == 2) port.ClearBuffer(true, true);
+        EXPECT_EQ(pty.Receive(frame.size(), 200), frame) << "round " << round;
+        if (!port.Connected()) port.Open();
+    }
+    // Input is still discarded: what arrived unread is not kept for the next opener.
+    pty.SendSettled("late");
+    port.Close();
+    EXPECT_EQ(pty.Pending(), 0);
+}
+
 TEST(EComPortTest, PermissionDeniedSaysWhichGroupToJoin) {
     const std::string plain = EComPort(1, EACCES).what();
     EXPECT_EQ(plain.rfind("Unable to open com port (error code: 13, Permission denied)", 0), 0u);
@@ -573,12 +650,7 @@ TEST(EComPortTest, PermissionDeniedSaysWhichGroupToJoin) {
 // A fake /sys/class/tty and /dev with what a real machine shows.
 class PortListTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("kvx_ports_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "dev");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { fs::create_directories(root / "dev"); }
 
     // hasDevice: a `device` link in sysfs; type: contents of `type`, none when empty;
     // node: 'c' a character device in /dev, 'f' a plain file, '-' nothing.
@@ -598,7 +670,8 @@ class PortListTest : public ::testing::Test {
         return ComPort::EnumComPorts((root / "sys").string(), (root / "dev").string());
     }
 
-    fs::path root;
+    test::TempFolder folder{"kvx-ports"};
+    const fs::path root = folder.path();
 };
 
 TEST_F(PortListTest, KeepsRealSerialDevicesSortedWithoutRegardToCase) {
@@ -613,8 +686,52 @@ TEST_F(PortListTest, KeepsRealSerialDevicesSortedWithoutRegardToCase) {
     Add("ttyUSB1", true, "", '-');    // unplugged: sysfs lags behind /dev
     Add("ttyAMA0", true, "", 'f');    // not a device node
     Add("usb!ttyX0", true, "", 'c');  // a device in a subfolder of /dev
-    EXPECT_EQ(List(), (std::vector<std::string>{"ttyACM0", "ttyacm1", "ttyS0", "ttyS10", "ttyUSB0",
-                                                "usb/ttyX0"}));
+    // The one in a subfolder by its whole path, which is how a name with a slash is taken.
+    EXPECT_EQ(List(), (std::vector<std::string>{"/dev/usb/ttyX0", "ttyACM0", "ttyacm1", "ttyS0",
+                                                "ttyS10", "ttyUSB0"}));
+}
+
+// The port dialog's list: the devices and the by-id names, with what sysfs says about them.
+TEST_F(PortListTest, ChoicesAddByIdNamesWithTheirDeviceAndUsbDescription) {
+    Add("ttyS0", true, "4", 'c');
+    Add("ttyUSB0", true, "", 'c');
+    Add("ttyACM0", true, "", 'c');
+    // sysfs: tty -> interface -> the USB device, which names its maker and product.
+    const fs::path usb = root / "devices/usb1/1-1";
+    fs::create_directories(usb / "1-1:1.0/ttyUSB0");
+    std::ofstream(usb / "product") << "FT232R USB UART\n";
+    std::ofstream(usb / "manufacturer") << "FTDI\n";
+    fs::remove(root / "sys/ttyUSB0/device");
+    fs::create_directory_symlink(usb / "1-1:1.0/ttyUSB0", root / "sys/ttyUSB0/device");
+    const fs::path byId = root / "dev/serial/by-id";
+    fs::create_directories(byId);
+    fs::create_symlink("../../ttyUSB0", byId / "usb-FTDI_FT232R_USB_UART_A1-if00-port0");
+    fs::create_symlink("../../ttyACM0", byId / "usb-Maker_Modem-if00");
+    fs::create_symlink("../../pts/3", byId / "usb-Bridge-port0");
+    fs::create_symlink("/elsewhere/tty9", byId / "usb-Far-port0");  // outside /dev: as it is
+
+    const std::vector<PortChoice> choices =
+        ListPortChoices({(root / "sys").string(), (root / "dev").string(), byId.string()});
+    const std::vector<PortChoice> expected = {
+        {(byId / "usb-Bridge-port0").string(), "pts/3"},
+        {(byId / "usb-Far-port0").string(), "/elsewhere/tty9"},
+        {(byId / "usb-FTDI_FT232R_USB_UART_A1-if00-port0").string(),
+         "ttyUSB0, FTDI FT232R USB UART"},
+        {(byId / "usb-Maker_Modem-if00").string(), "ttyACM0"},
+        {"ttyACM0", ""},
+        {"ttyS0", ""},
+        {"ttyUSB0", "FTDI FT232R USB UART"},
+    };
+    ASSERT_EQ(choices.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(choices[i].name, expected[i].name) << i;
+        EXPECT_EQ(choices[i].detail, expected[i].detail) << i;
+    }
+    // No by-id folder: no USB serial adapter, not an error.
+    EXPECT_EQ(ListPortChoices(
+                  {(root / "sys").string(), (root / "dev").string(), (root / "none").string()})
+                  .size(),
+              3u);
 }
 
 TEST_F(PortListTest, EmptyAndUnreadableLists) {
@@ -643,7 +760,10 @@ TEST(DevicePathTest, MapsNamesToDevices) {
         {"COM10", "/dev/COM10"},
         {"com1", "/dev/com1"},
         {"ttyUSB0", "/dev/ttyUSB0"},
-        {"serial/by-id/usb-x", "/dev/serial/by-id/usb-x"},
+        // A name with a slash is a path, as a shell takes it: relative to the working folder.
+        {"./port1", "./port1"},
+        {"../port1", "../port1"},
+        {"serial/by-id/usb-x", "serial/by-id/usb-x"},
         {"/dev/pts/3", "/dev/pts/3"},
         {"/tmp/kvx-sim", "/tmp/kvx-sim"},
     };

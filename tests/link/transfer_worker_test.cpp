@@ -294,6 +294,61 @@ TEST_F(TransferJobTest, ClosedPortSendsNothing) {
     EXPECT_TRUE(sim_.Requests().empty());
 }
 
+// How the port came to be closed, and what a job then says: the first words always, then why.
+struct ClosedPortCase {
+    const char* name;
+    // Leaves the fixture's port closed, or about to find out that its device is gone.
+    std::function<void(ComPort& port, Simulator& sim, std::unique_ptr<ComPort>& holder)> make;
+    std::string label;
+};
+void PrintTo(const ClosedPortCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ClosedPortTest : public SimLinkTest, public ::testing::WithParamInterface<ClosedPortCase> {};
+
+TEST_P(ClosedPortTest, JobSaysWhyThePortIsNotOpen) {
+    std::unique_ptr<ComPort> holder;
+    GetParam().make(port_, sim_, holder);
+    EXPECT_EQ(RunWorker(JobCode::Program), JobOutcome::Failed);
+    EXPECT_EQ(reporter_.Label(), GetParam().label);
+    EXPECT_EQ(reporter_.Colour(), LabelColour::Red);
+    EXPECT_FALSE(port_.Connected());
+    EXPECT_TRUE(RequestsOf(CmdIdentify).empty());
+}
+
+const std::string kPortNotFound = "Указанный COM порт не найден";
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, ClosedPortTest,
+    ::testing::Values(
+        ClosedPortCase{"ClosedByTheProgram",
+                       [](ComPort& port, Simulator&, std::unique_ptr<ComPort>&) { port.Close(); },
+                       kPortNotFound},
+        ClosedPortCase{"Missing",
+                       [](ComPort& port, Simulator&, std::unique_ptr<ComPort>&) {
+                           port.Close();
+                           port.SetPort("/dev/ttyKVX-not-there");
+                           EXPECT_THROW(port.Open(), EComPort);
+                       },
+                       kPortNotFound + " (no such device)"},
+        ClosedPortCase{"Busy",
+                       [](ComPort& port, Simulator& sim, std::unique_ptr<ComPort>& holder) {
+                           port.Close();
+                           holder = std::make_unique<ComPort>(sim.SlavePath());
+                           holder->Open();
+                           EXPECT_THROW(port.Open(), EComPort);
+                       },
+                       kPortNotFound + " (used by another program)"},
+        // Unplugged after the last use: the job's first purge finds the device gone.
+        ClosedPortCase{"GoneSinceTheLastUse",
+                       [](ComPort& port, Simulator& sim, std::unique_ptr<ComPort>&) {
+                           ASSERT_TRUE(port.Connected());
+                           ASSERT_TRUE(sim.HangUp());
+                       },
+                       kPortNotFound + " (the device is gone)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TransferJobTest, FailedIdentificationEndsEveryJob) {
     sim_.SetVersion(" G.03.06");
     editor_ = PatternImages(40);
@@ -305,7 +360,8 @@ TEST_F(TransferJobTest, FailedIdentificationEndsEveryJob) {
 }
 
 // The device goes away in the middle of a job: the job ends with a red message naming the port
-// layer's error, and the close request still ends the worker.
+// layer's error and that the device is gone, the port is closed (so that it can be opened
+// again), and the close request still ends the worker.
 class VanishingDeviceTest : public SimLinkTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(VanishingDeviceTest, EndsTheJobInsteadOfHanging) {
@@ -333,6 +389,8 @@ TEST_P(VanishingDeviceTest, EndsTheJobInsteadOfHanging) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms) << "not waited out";
     EXPECT_EQ(reporter_.Colour(), LabelColour::Red);
     EXPECT_TRUE(reporter_.Label().starts_with("Ошибка COM порта: ")) << reporter_.Label();
+    EXPECT_TRUE(reporter_.Label().ends_with(" (the device is gone)")) << reporter_.Label();
+    EXPECT_FALSE(port_.Connected());
     EXPECT_EQ(sent, 10);
 }
 

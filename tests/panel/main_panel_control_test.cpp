@@ -346,18 +346,51 @@ TEST_F(PanelSimTest, PortSetupKeepsThePollerOffAnOpenPort) {
     EXPECT_TRUE(Eventually([&] { return !RequestsOf(CmdIdentify).empty(); }));
 }
 
-TEST_F(PanelSimTest, PortErrorEndsThePollerForGood) {
+// A port that stays open and fails every read: no device gone, just a port layer that fails.
+class FailingPort : public PanelPort {
+  public:
+    bool Connected() const override { return true; }
+    std::string Port() const override { return "COM2"; }
+    void ClearBuffer(bool, bool) override {}
+    std::size_t Write(std::string_view text) override { return text.size(); }
+    std::size_t Read(char*, std::size_t) override { throw EComPort(EComPort::ReadFailed, EINVAL); }
+};
+
+TEST(PortErrorTest, AnErrorOnAnOpenPortEndsThePollerForGood) {
+    FailingPort port;
+    FakeView view;
+    PanelFlags flags;
+    MainPanelControl poller(port, view, flags);
+    poller.Start();
+    ASSERT_TRUE(Eventually([&] { return poller.Ended(); }));
+    EXPECT_NE(poller.Error().find("ReadFile function failed"), std::string::npos) << poller.Error();
+    const std::size_t written = view.Status(3).size();
+    // Pausing and resuming an ended poller have no effect.
+    EXPECT_TRUE(poller.Pause(10ms));
+    poller.Resume();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(view.Status(3).size(), written);
+}
+
+// An unplugged adapter: the port is closed, the status bar says so instead of keeping the last
+// state, and once the port is opened again (the port dialog, same name) polling goes on.
+TEST_F(PanelSimTest, VanishedDeviceShowsAClosedPortAndPollingResumesOnReopen) {
     StartPoller(0);
     ASSERT_TRUE(Eventually([&] { return view_.LastStatus(3) == StateText(4); }));
     ASSERT_TRUE(sim_.HangUp());
-    ASSERT_TRUE(Eventually([&] { return poller_->Ended(); }));
-    EXPECT_FALSE(poller_->Error().empty());
-    const std::size_t written = view_.Status(3).size();
-    // Pausing and resuming an ended poller have no effect.
-    EXPECT_TRUE(poller_->Pause(10ms));
-    poller_->Resume();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(view_.Status(3).size(), written);
+    ASSERT_TRUE(Eventually([&] { return !port_.Connected(); }));
+    const std::string gone = " " + port_.Port() + " не найден. (the device is gone)";
+    ASSERT_TRUE(Eventually([&] { return view_.LastStatus(3) == gone; })) << view_.LastStatus(3);
+    EXPECT_EQ(view_.LastStatus(1), "NC");
+    EXPECT_FALSE(poller_->Ended());
+
+    ASSERT_TRUE(poller_->BeginPortSetup());
+    port_.SetPort(sim_.SlavePath());  // the same node for root, a new one for anyone else
+    port_.Open();
+    poller_->EndPortSetup();
+    ASSERT_TRUE(port_.Connected());
+    EXPECT_TRUE(Eventually([&] { return view_.LastStatus(3) == StateText(4); }))
+        << view_.LastStatus(3);
 }
 
 TEST_F(PanelSimTest, StopWithoutControllerEndsWithinTheRequestUnderWay) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../files/temp_folder.h"
 #include "files/config_file.h"
 
 namespace kvx {
@@ -55,7 +56,7 @@ TEST(SimArguments, TakesEveryOption) {
     std::string error;
     ASSERT_TRUE(
         ParseSimArguments({"--link", "/tmp/kvx", "--load", "a.cnt", "--dump", "b.cnt", "--pace",
-                           "--state", "3", "--version", " G.02.06", "--imei", "123", "--imei-lfcr",
+                           "--state", "3", "--firmware", " G.02.06", "--imei", "123", "--imei-lfcr",
                            "--fault", "read:short:2:1", "--fault", "finish:noreply:1"},
                           s, error))
         << error;
@@ -64,7 +65,8 @@ TEST(SimArguments, TakesEveryOption) {
     EXPECT_EQ(s.load, "a.cnt");
     EXPECT_EQ(s.dump, "b.cnt");
     EXPECT_EQ(s.state, 3);
-    EXPECT_EQ(s.version, " G.02.06");
+    EXPECT_EQ(s.firmware, " G.02.06");
+    EXPECT_FALSE(s.version);
     EXPECT_EQ(s.imei, "123");
     EXPECT_TRUE(s.imeiLfCr);
     ASSERT_EQ(s.faults.size(), 2u);
@@ -79,7 +81,7 @@ TEST(SimArguments, TakesEveryOption) {
 TEST(SimArguments, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> cases = {
         {"--state"},      {"--state", "256"}, {"--state", "x"}, {"--fault", "read"},
-        {"--frobnicate"}, {"--link"},         {"pace"},
+        {"--frobnicate"}, {"--link"},         {"pace"},         {"--firmware"},
     };
     for (const auto& args : cases) {
         SimSettings s;
@@ -125,9 +127,7 @@ TEST_F(SimCommands, RefuseBadArgumentsWithAMessage) {
 }
 
 TEST_F(SimCommands, DumpAndLoadGoThroughTheConfigurationFile) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("kvx-sim-cmd-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TempFolder dir("kvx-sim-cmd");
     const std::string file = (dir / "dump.cnt").string();
     sim_.Poke(0x0005, 0x42);
     sim_.PokeExt(0x0200, 0x17);
@@ -149,7 +149,6 @@ TEST_F(SimCommands, DumpAndLoadGoThroughTheConfigurationFile) {
     EXPECT_EQ(RunSimCommand("load " + file, other, "", reply_), SimCommandResult::Error);
     EXPECT_NE(reply_.find("checksum"), std::string::npos) << reply_;
     EXPECT_EQ(other.Peek(0x0005), 0x00);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

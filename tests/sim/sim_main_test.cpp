@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "../files/temp_folder.h"
 #include "files/config_file.h"
 #include "link/frame.h"
 
@@ -136,14 +137,9 @@ std::string Exchange(const std::string& path, const std::string& request, std::s
 
 class SimExecutable : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("kvx-sim-exe-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no temporary folder"; }
+    test::TempFolder folder_{"kvx-sim-exe"};
+    const fs::path dir_ = folder_.path();
 };
 
 TEST_F(SimExecutable, ServesWhatItLoadedAndDumpsWhatWasWrittenOnTerm) {
@@ -155,7 +151,7 @@ TEST_F(SimExecutable, ServesWhatItLoadedAndDumpsWhatWasWrittenOnTerm) {
     const std::string link = (dir_ / "port").string();
     ASSERT_EQ(WriteConfigFile(load, images), ConfigFileOk);
 
-    SimProcess sim({"--load", load, "--dump", dump, "--link", link, "--state", "3", "--version",
+    SimProcess sim({"--load", load, "--dump", dump, "--link", link, "--state", "3", "--firmware",
                     " G.02.06", "--fault", "analog:noreply:1"});
     ASSERT_TRUE(sim.Started());
     const std::string path = sim.ReadLine();

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/port_choices.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "link/com_port.h"
+
+namespace kvx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FirstLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The USB device above a tty in sysfs (the first folder up that names a product): its maker and
+// product, as the adapter reports them.
+std::string UsbDescription(const PortRoots& roots, std::string device) {
+    // sysfs writes the '/' of a device in a subfolder of /dev as '!'.
+    std::replace(device.begin(), device.end(), '/', '!');
+    std::error_code error;
+    fs::path dir = fs::canonical(fs::path(roots.sysClassTty) / device / "device", error);
+    for (int up = 0; !error && up < 6 && dir.has_relative_path(); ++up, dir = dir.parent_path()) {
+        const std::string product = FirstLine(dir / "product");
+        if (product.empty()) continue;
+        const std::string maker = FirstLine(dir / "manufacturer");
+        return maker.empty() || product.starts_with(maker) ? product : maker + " " + product;
+    }
+    return {};
+}
+
+std::string Joined(const std::string& a, const std::string& b) {
+    return a.empty() || b.empty() ? a + b : a + ", " + b;
+}
+
+}  // namespace
+
+std::vector<PortChoice> ListPortChoices(const PortRoots& roots) {
+    std::vector<PortChoice> choices;
+    for (const std::string& name : ComPort::EnumComPorts(roots.sysClassTty, roots.dev)) {
+        choices.push_back({name, UsbDescription(roots, name)});
+    }
+    std::error_code error;
+    for (fs::directory_iterator it(roots.byId, error), end; !error && it != end;
+         it.increment(error)) {
+        const fs::path target = fs::read_symlink(it->path(), error);
+        if (error) {
+            error.clear();
+            continue;
+        }
+        // The device as named under /dev ("ttyUSB0", "pts/3"), else its whole path: the link,
+        // followed once.
+        const fs::path whole =
+            (target.is_absolute() ? target : it->path().parent_path() / target).lexically_normal();
+        fs::path device = whole.lexically_relative(roots.dev);
+        if (device.empty() || *device.begin() == "..") device = whole;
+        choices.push_back(
+            {it->path().string(), Joined(device.string(), UsbDescription(roots, device.string()))});
+    }
+    std::sort(choices.begin(), choices.end(), [](const PortChoice& a, const PortChoice& b) {
+        return PortNameBefore(a.name, b.name);
+    });
+    return choices;
+}
+
+}  // namespace kvx

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the port dialog offers: the serial devices present and the stable names udev gives USB
+// adapters under /dev/serial/by-id, each with what the system knows about it.
+#include <string>
+#include <vector>
+
+namespace kvx {
+
+struct PortChoice {
+    std::string name;    // as the port object takes it: "ttyUSB0", "/dev/serial/by-id/usb-..."
+    std::string detail;  // the device behind a by-id name and the USB product; may be empty
+    bool operator==(const PortChoice&) const = default;
+};
+
+// Where the lists come from; injectable for tests.
+struct PortRoots {
+    std::string sysClassTty = "/sys/class/tty";
+    std::string dev = "/dev";
+    std::string byId = "/dev/serial/by-id";
+};
+
+// The devices of ComPort::EnumComPorts and the by-id names, sorted by PortNameBefore. A by-id
+// name's detail is its device ("ttyUSB0"), then the USB description where sysfs has one; a
+// device's detail is that description. Errors of the device list pass on (EComPort); a missing
+// by-id folder just means no USB serial adapter.
+std::vector<PortChoice> ListPortChoices(const PortRoots& roots = {});
+
+}  // namespace kvx

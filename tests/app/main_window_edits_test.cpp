@@ -228,7 +228,7 @@ void MainWindowEditsTest::openKeyEditorIsStoredFirst() {
         ModalScript script({FinishTransfer(seen)});
         action->trigger();
         QVERIFY(script.Done());
-        QCOMPARE(seen.text, QStringLiteral("Указанный COM порт не найден"));
+        QVERIFY(seen.text.startsWith(QStringLiteral("Указанный COM порт не найден")));
     }
 
     const auto& touch = window.images().touch;

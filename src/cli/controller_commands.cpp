@@ -4,18 +4,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include "files/backups.h"
 #include "files/config_file.h"
 #include "link/com_port.h"
 #include "link/transfer_jobs.h"
 #include "link/transfer_reporter.h"
 #include "link/transfer_worker.h"
-#include "model/describe.h"
+#include "model/difference_list.h"
 
 namespace kvx {
 
@@ -56,8 +58,16 @@ class TerminalReporter : public TransferReporter {
     }
     bool CloseRequested() const override { return closeRequested_.load(); }
     void CloseDialog() override {}
+    void ShowDifferences(const std::vector<DifferenceRow>& rows) override {
+        differences_ = DifferenceText(rows);
+    }
+    void ReportBackup(const std::string& path, const std::string& error) override {
+        backupNote_ = error.empty() ? "backup saved to " + path : "backup not saved: " + error;
+    }
 
     const std::string& Result() const { return result_; }
+    const std::string& Differences() const { return differences_; }
+    const std::string& BackupNote() const { return backupNote_; }
     const std::string& Version() const { return version_; }
 
   private:
@@ -74,6 +84,8 @@ class TerminalReporter : public TransferReporter {
     std::string step_;
     std::string result_;
     std::string version_;
+    std::string differences_;
+    std::string backupNote_;
     int max_ = 256;
     int position_ = 0;
     std::atomic<bool> closeRequested_{false};
@@ -93,11 +105,15 @@ struct JobArgs {
     std::string file;  // empty for imei
     std::string port;
     bool trace = false;
+    bool noBackup = false;
+    bool changed = false;
 };
 
-// FILE (when wanted) and --port P (or --port=P), in any order; --trace shows every frame.
+// FILE (when wanted) and --port P (or --port=P), in any order; --trace shows every frame;
+// --no-backup keeps no backup of what is read; --changed (program only) writes what differs.
 std::optional<JobArgs> ParseJobArgs(const CliArgs& args, bool wantFile, const char* command,
                                     std::ostream& err) {
+    const std::string_view name = command;
     JobArgs parsed;
     bool havePort = false;
     bool haveFile = false;
@@ -111,6 +127,10 @@ std::optional<JobArgs> ParseJobArgs(const CliArgs& args, bool wantFile, const ch
             havePort = true;
         } else if (a == "--trace") {
             parsed.trace = true;
+        } else if (a == "--no-backup" && wantFile) {
+            parsed.noBackup = true;
+        } else if (a == "--changed" && name == "program") {
+            parsed.changed = true;
         } else if (wantFile && !haveFile && !a.empty() && a[0] != '-') {
             parsed.file = a;
             haveFile = true;
@@ -133,7 +153,7 @@ bool WantsProgressBar(const std::ostream& err) {
 
 struct JobRun {
     JobOutcome outcome = JobOutcome::Failed;
-    Images readBack;
+    std::string differences;  // compare: the listing of what differs
 };
 
 // Opens the port and runs one job on a worker, exactly as the window does. A port that cannot
@@ -158,14 +178,22 @@ JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostre
                 err << (toController ? "PC->KVX " : "KVX->PC ") << Printable(shown) << '\n';
             };
         }
+        if (!args.noBackup) {
+            worker.Backup = [](const Images& read, const ControllerIdentity& who) {
+                const BackupSaveResult saved = SaveBackup(
+                    BackupFolder(), read, who.firmware, who.imei, std::chrono::system_clock::now());
+                return TransferWorker::BackupResult{saved.path.string(), saved.error};
+            };
+        }
         worker.SetReporter(&reporter);
         worker.Start();
         worker.Wait();
         run.outcome = worker.Outcome();
-        run.readBack = worker.ReadBack();
     }
     port.Close();
     (run.outcome == JobOutcome::Failed ? err : out) << Printable(reporter.Result()) << '\n';
+    if (!reporter.BackupNote().empty()) err << "kvx3180-cli: " << reporter.BackupNote() << '\n';
+    run.differences = reporter.Differences();
     return run;
 }
 
@@ -191,51 +219,7 @@ bool ReadFileFor(const std::string& command, const std::string& path, Images& im
     return false;
 }
 
-std::string Hex(std::uint8_t value) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", value);
-    return text;
-}
-
 }  // namespace
-
-std::string DescribeFirstDifference(const Images& controller, const Images& file) {
-    // What the controller is known to hold: its blocks up to the first that differs; the file's
-    // own bytes stand in for the blocks after it, which the compare job never reads.
-    Images known = file;
-    int differing = -1;
-    for (int block = 0; block < static_cast<int>(std::size(kBlockOrder)) && differing < 0;
-         ++block) {
-        const ImageId image = kBlockOrder[block];
-        const auto from = ImageBytes(controller, image);
-        std::copy(from.begin(), from.begin() + kBlockSize, ImageBytes(known, image).begin());
-        if (!SameBlock(controller, file, image)) differing = block;
-    }
-    if (differing < 0) return {};
-
-    std::ostringstream out;
-    out << "controller -> file:\n";
-    const ImagesDifference diff = DiffImages(known, file);
-    int lastPage = -1;
-    for (const FieldDifference& f : diff.fields) {
-        if (f.pageType != lastPage) {
-            out << '[' << f.pageType << "] " << PageCaption(f.pageType) << '\n';
-            lastPage = f.pageType;
-        }
-        out << "    " << f.label << " = " << f.a << " -> " << f.b << '\n';
-    }
-    if (!diff.bytes.empty()) {
-        out << "Bytes:\n";
-        for (const RawDifference& d : diff.bytes) {
-            out << "    " << ImageName(d.image) << '[' << d.offset << "] = " << Hex(d.a) << " -> "
-                << Hex(d.b);
-            if (d.mask != 0xFF) out << " (bits " << Hex(d.mask) << ')';
-            out << '\n';
-        }
-    }
-    if (differing < 3) out << "(the blocks after the first that differs were not compared)\n";
-    return out.str();
-}
 
 int RunPortsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!args.empty()) {
@@ -256,7 +240,8 @@ int RunProgramCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
     if (!parsed) return CliError;
     Images images = FreshImages();
     if (!ReadFileFor("program", parsed->file, images, err)) return CliError;
-    return ExitCode(RunJobOnPort(JobCode::Program, *parsed, images, out, err).outcome);
+    const JobCode job = parsed->changed ? JobCode::ProgramChanges : JobCode::Program;
+    return ExitCode(RunJobOnPort(job, *parsed, images, out, err).outcome);
 }
 
 int RunReadCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
@@ -278,9 +263,20 @@ int RunCompareCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
     Images images = FreshImages();
     if (!ReadFileFor("compare", parsed->file, images, err)) return CliError;
     const JobRun run = RunJobOnPort(JobCode::Compare, *parsed, images, out, err);
-    // The job stops at the first block that differs; that block's fields are listed.
-    if (run.outcome == JobOutcome::Different) out << DescribeFirstDifference(run.readBack, images);
+    if (run.outcome == JobOutcome::Different) out << "controller -> file:\n" << run.differences;
     return ExitCode(run.outcome);
+}
+
+int RunBackupsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty()) {
+        err << "usage: kvx3180-cli backups\n";
+        return CliError;
+    }
+    for (const BackupEntry& b : ListBackups(BackupFolder())) {
+        out << b.time << "  " << (b.firmware.empty() ? "-" : b.firmware) << "  "
+            << (b.imei.empty() ? "-" : b.imei) << "  " << b.path.string() << '\n';
+    }
+    return CliSuccess;
 }
 
 int RunImeiCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {

@@ -9,6 +9,7 @@
 #include "model/default_secrets.h"
 #include "model/defaults.h"
 #include "model/describe.h"
+#include "model/difference_list.h"
 
 namespace kvx {
 namespace {
@@ -46,10 +47,6 @@ std::string BitsNote(const RawDifference& d) {
     return d.mask == 0xFF ? std::string() : " (bits " + Hex(d.mask) + ")";
 }
 
-void PageHeading(std::ostream& out, int pageType, std::string_view caption) {
-    out << '[' << pageType << "] " << caption << '\n';
-}
-
 }  // namespace
 
 int RunDefaultsCommand(const CliArgs& args, std::ostream& /*out*/, std::ostream& err) {
@@ -69,7 +66,7 @@ int RunShowCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!Read(args[0], images, err)) return CliError;
     const std::vector<PageDescription> pages = DescribePages(images);
     for (const PageDescription& page : pages) {
-        PageHeading(out, page.pageType, page.caption);
+        out << PageHeading(page.pageType, page.caption);
         for (const FieldLine& line : page.fields) {
             out << "    " << line.label << " = " << line.value << '\n';
         }
@@ -94,21 +91,7 @@ int RunDiffCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!readA || !readB) return CliError;
 
     const ImagesDifference diff = DiffImages(a, b);
-    int lastPage = -1;
-    for (const FieldDifference& f : diff.fields) {
-        if (f.pageType != lastPage) {
-            PageHeading(out, f.pageType, PageCaption(f.pageType));
-            lastPage = f.pageType;
-        }
-        out << "    " << f.label << " = " << f.a << " -> " << f.b << '\n';
-    }
-    if (!diff.bytes.empty()) {
-        out << "Bytes:\n";
-        for (const RawDifference& d : diff.bytes) {
-            out << "    " << ByteName(d) << " = " << Hex(d.a) << " -> " << Hex(d.b) << BitsNote(d)
-                << '\n';
-        }
-    }
+    out << DifferenceText(DifferenceRows(diff));
     return diff.Empty() ? CliSuccess : CliDifferent;
 }
 

@@ -16,10 +16,11 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"ports", "", kvx::RunPortsCommand},
-    {"program", "FILE --port P", kvx::RunProgramCommand},
-    {"read", "FILE --port P", kvx::RunReadCommand},
-    {"compare", "FILE --port P", kvx::RunCompareCommand},
+    {"program", "FILE --port P [--changed] [--no-backup]", kvx::RunProgramCommand},
+    {"read", "FILE --port P [--no-backup]", kvx::RunReadCommand},
+    {"compare", "FILE --port P [--no-backup]", kvx::RunCompareCommand},
     {"imei", "--port P", kvx::RunImeiCommand},
+    {"backups", "", kvx::RunBackupsCommand},
     {"defaults", "FILE", kvx::RunDefaultsCommand},
     {"show", "FILE", kvx::RunShowCommand},
     {"diff", "A B", kvx::RunDiffCommand},

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -180,8 +179,7 @@ JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostre
         }
         if (!args.noBackup) {
             worker.Backup = [](const Images& read, const ControllerIdentity& who) {
-                const BackupSaveResult saved = SaveBackup(
-                    BackupFolder(), read, who.firmware, who.imei, std::chrono::system_clock::now());
+                const BackupSaveResult saved = SaveBackupNow(read, who.firmware, who.imei);
                 return TransferWorker::BackupResult{saved.path.string(), saved.error};
             };
         }

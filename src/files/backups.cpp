@@ -150,6 +150,11 @@ BackupSaveResult SaveBackup(const fs::path& folder, const Images& images, std::s
     return result;
 }
 
+BackupSaveResult SaveBackupNow(const Images& images, std::string_view firmware,
+                               std::string_view imeiLine) {
+    return SaveBackup(BackupFolder(), images, firmware, imeiLine, std::chrono::system_clock::now());
+}
+
 std::vector<BackupEntry> ListBackups(const fs::path& folder) {
     std::vector<BackupEntry> entries;
     const std::vector<Parsed> found = Scan(folder);

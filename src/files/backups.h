@@ -40,6 +40,10 @@ BackupSaveResult SaveBackup(const std::filesystem::path& folder, const Images& i
                             std::chrono::system_clock::time_point when,
                             std::size_t keep = kBackupLimit);
 
+// SaveBackup into BackupFolder() at the present time: what every job that read a controller does.
+BackupSaveResult SaveBackupNow(const Images& images, std::string_view firmware,
+                               std::string_view imeiLine);
+
 struct BackupEntry {
     std::filesystem::path path;
     std::string time;  // "2026-12-13 04:30:12"

@@ -154,7 +154,10 @@ void TFormReadWriteAtion::AddArea(QWidget* area, int width, int height) {
     extraHeight_ += height + 6;
     area->setGeometry(16, top, width - 32, height);
     area->show();
+    const QPoint centre = geometry().center();
     setFixedSize(width, kClientHeight + extraHeight_);
+    // Grown about its centre, as it was placed, so that it stays on the screen.
+    move(centre - rect().center());
     // The buttons keep their places against the bottom right corner.
     button1_->move(width - (kClientWidth - 288), kButtonsTop + extraHeight_);
     button2_->move(width - (kClientWidth - 144), kButtonsTop + extraHeight_);
@@ -188,6 +191,7 @@ void TFormReadWriteAtion::ShowDifferences(const std::vector<DifferenceRow>& rows
                 }
             }
             differences_->resizeColumnsToContents();
+            differences_->horizontalHeader()->setStretchLastSection(true);
             for (int c = 0; c < 4; ++c)
                 differences_->setColumnWidth(c, std::min(differences_->columnWidth(c), 220));
             connect(differences_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {

@@ -52,6 +52,7 @@ class TransferSafetyTest : public QObject {
   private slots:
     void compareListsEveryDifferenceAndLeadsToItsPage();
     void compareWithoutDifferenceLooksAsBefore();
+    void copyPutsTheListOnTheClipboard();
     void programChangesWritesOnlyWhatDiffers();
     void readKeepsABackupAndNamesTheFileAfterTheController();
     void failedReadKeepsNoBackup();
@@ -149,6 +150,25 @@ void TransferSafetyTest::compareWithoutDifferenceLooksAsBefore() {
     QVERIFY(!table);
     QCOMPARE(size, QSize(TFormReadWriteAtion::kClientWidth, TFormReadWriteAtion::kClientHeight));
     QCOMPARE(BackupFiles(c).size(), 1);  // a compare reads the controller: it keeps a backup
+}
+
+void TransferSafetyTest::copyPutsTheListOnTheClipboard() {
+    SimulatedController c;
+    QVERIFY(c.Ready());
+    const Images controller = Controller();
+    c.sim.LoadImages(controller);
+    c.window->images() = controller;
+    c.window->images().text[40] ^= 0x04;
+    const std::string expected =
+        DifferenceText(DifferenceRows(DiffImages(controller, c.window->images())));
+    QVERIFY(!expected.empty());
+    QGuiApplication::clipboard()->clear();
+    TransferSeen seen;
+    ModalScript script({FinishTransfer(seen, Press::Copy)});
+    c.window->compareAction()->trigger();
+    QVERIFY(seen.copyVisible);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(expected));
+    QCOMPARE(c.window->CurrentPage(), 0);  // copying chooses no page
 }
 
 void TransferSafetyTest::programChangesWritesOnlyWhatDiffers() {

@@ -56,6 +56,7 @@ class TransferSafetyTest : public QObject {
     void programChangesWritesOnlyWhatDiffers();
     void readKeepsABackupAndNamesTheFileAfterTheController();
     void failedReadKeepsNoBackup();
+    void backupThatCannotBeWrittenIsShownButTheReadSucceeds();
     void backupsDialogOpensTheChosenBackup();
     void unsavedEditsAreOfferedASave_data();
     void unsavedEditsAreOfferedASave();
@@ -243,6 +244,36 @@ void TransferSafetyTest::failedReadKeepsNoBackup() {
     QCOMPARE(seen.text, QStringLiteral("Ошибка передачи данных"));
     QVERIFY(BackupFiles(c).isEmpty());
     QCOMPARE(c.window->StatusPanel(0), QStringLiteral("/work/client.cnt"));
+}
+
+void TransferSafetyTest::backupThatCannotBeWrittenIsShownButTheReadSucceeds() {
+    SimulatedController c;
+    QVERIFY(c.Ready());
+    const Images controller = Controller();
+    c.sim.LoadImages(controller);
+    // A file where the data folder should be: no backup folder can be made.
+    QFile blocker(c.folder.File(QStringLiteral("data")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString note;
+    TransferSeen seen;
+    ModalScript script({[&](QWidget* modal) {
+        auto* dialog = qobject_cast<TFormReadWriteAtion*>(modal);
+        if (dialog == nullptr || !dialog->closeButton()->isEnabled()) return false;
+        seen.text = dialog->actionName()->text();
+        seen.colour = dialog->actionName()->palette().color(QPalette::WindowText);
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("BackupNote")))
+            note = label->text();
+        dialog->closeButton()->click();
+        return true;
+    }});
+    c.window->readAction()->trigger();
+    QCOMPARE(seen.text, QStringLiteral("Конфигурация считана"));
+    QCOMPARE(seen.colour, kBlue);
+    QVERIFY2(
+        note.startsWith(QStringLiteral("Резервная копия не сохранена: ") + c.folder.File("data")),
+        qPrintable(note));
+    QVERIFY(CompareImages(c.window->images(), controller));
 }
 
 void TransferSafetyTest::backupsDialogOpensTheChosenBackup() {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "link/frame.h"
@@ -94,8 +95,9 @@ TEST_F(ProgramChangesTest, OnePhoneNumberWritesOnlyItsPiecesAndByte138) {
     // The whole configuration is read (2 requests a block), then every written piece once.
     EXPECT_EQ(RequestsOf(CmdRead).size(), 6u + expected.size());
     EXPECT_EQ(RequestsOf(CmdReadExt).size(), 2u);
-    EXPECT_TRUE(sim_.WaitForRequests(sim_.Requests().size() + 1, 1s) ||
-                !RequestsOf(CmdFinish).empty());
+    // The finish frame gets no reply: give it its line time.
+    for (int i = 0; i < 100 && RequestsOf(CmdFinish).empty(); ++i)
+        std::this_thread::sleep_for(10ms);
     EXPECT_EQ(RequestsOf(CmdFinish).size(), 1u);
 
     EXPECT_EQ(reporter_.Label(),

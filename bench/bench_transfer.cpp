@@ -3,6 +3,8 @@
 // its line at 4800 baud, and prints for each the job's time less the 375 ms drain that every job
 // starts with, divided by the time the line needs for every character sent and received
 // (10 bits a character). 1.00 means the job is as fast as the line; the aim is 1.02 or less.
+// Then one phone number is changed and "program changes" runs over the same line: its time over
+// the full program's time is the second figure, aimed at 0.45 or less.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "link/com_port.h"
 #include "link/transfer_reporter.h"
 #include "link/transfer_worker.h"
+#include "model/codecs.h"
 #include "model/images.h"
 #include "sim/simulator.h"
 
@@ -20,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kCharSeconds = 10.0 / 4800.0;
 constexpr double kDrainSeconds = 0.375;
 constexpr double kTarget = 1.02;
+constexpr double kChangesTarget = 0.45;
 
 // Notes when the job has ended (Закрыть enabled) and closes at once.
 class TimingReporter : public kvx::TransferReporter {
@@ -68,6 +72,10 @@ Figures RunJob(kvx::JobCode job, kvx::ComPort& port, kvx::Images& editor) {
     TimingReporter reporter;
     Figures figures;
     kvx::TransferWorker worker(job, port, editor);
+    // As in the window: the jobs that read ask the IMEI for their backup (none is written here).
+    worker.Backup = [](const kvx::Images&, const kvx::ControllerIdentity&) {
+        return kvx::TransferWorker::BackupResult{"-", ""};
+    };
     // Every character that went over the line, both ways, as the job itself saw it.
     worker.Trace = [&figures](bool, std::string_view text) {
         figures.characters += static_cast<long>(text.size());
@@ -111,6 +119,7 @@ int main() {
                           {"read", kvx::JobCode::Read},
                           {"compare", kvx::JobCode::Compare}};
     bool allMet = true;
+    double programSeconds = 0;
     std::printf("%-8s %9s %11s %10s %7s\n", "job", "time s", "characters", "line s", "ratio");
     for (const Step& step : steps) {
         const Figures f = RunJob(step.job, port, editor);
@@ -121,9 +130,33 @@ int main() {
         const double line = static_cast<double>(f.characters) * kCharSeconds;
         const double ratio = (f.seconds - kDrainSeconds) / line;
         allMet = allMet && ratio <= kTarget;
+        if (step.job == kvx::JobCode::Program) programSeconds = f.seconds;
         std::printf("%-8s %9.3f %11ld %10.3f %7.4f\n", step.name, f.seconds, f.characters, line,
                     ratio);
     }
     std::printf("target: each ratio <= %.2f: %s\n", kTarget, allMet ? "met" : "NOT met");
-    return allMet ? 0 : 1;
+
+    // One phone number changed: program changes against the full program, same line.
+    kvx::EncodePhoneNumber(editor.phone, 2, "+79001234567");
+    const Figures changes = RunJob(kvx::JobCode::ProgramChanges, port, editor);
+    if (changes.outcome != kvx::JobOutcome::Success) {
+        std::fprintf(stderr, "bench-transfer: program changes failed: %s\n", changes.label.c_str());
+        return 2;
+    }
+    kvx::Images expected = editor;
+    expected.main[138] = 0;
+    if (!kvx::CompareImages(sim.ReadImages(), expected)) {
+        std::fprintf(stderr,
+                     "bench-transfer: program changes left other bytes than the full "
+                     "program would\n");
+        return 2;
+    }
+    const double changesRatio = changes.seconds / programSeconds;
+    const bool changesMet = changesRatio <= kChangesTarget;
+    std::printf(
+        "program changes (one phone number): %.3f s against %.3f s for the full "
+        "program: ratio %.3f, target <= %.2f: %s\n",
+        changes.seconds, programSeconds, changesRatio, kChangesTarget,
+        changesMet ? "met" : "NOT met");
+    return allMet && changesMet ? 0 : 1;
 }

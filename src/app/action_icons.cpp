@@ -92,6 +92,14 @@ void DrawProgram(QPainter& p) {
     DrawArrow(p, QPointF(8, 1), QPointF(8, 6.5), kArrowGreen);
 }
 
+// Program with a small mark: only what changed goes.
+void DrawProgramChanges(QPainter& p) {
+    DrawProgram(p);
+    p.setPen(QPen(QColor(200, 0, 0), 1.5));
+    p.drawLine(QPointF(11, 2), QPointF(15, 2));
+    p.drawLine(QPointF(13, 0.5), QPointF(13, 4));
+}
+
 void DrawRead(QPainter& p) {
     DrawChip(p, QRectF(1.5, 9.5, 13, 5));
     DrawArrow(p, QPointF(8, 7), QPointF(8, 1.5), kArrowBlue);
@@ -149,6 +157,8 @@ QIcon ActionIcon(int index) {
             return QIcon(Draw(DrawCompare));
         case 7:
             return QIcon(Draw(DrawPort));
+        case 8:
+            return QIcon(Draw(DrawProgramChanges));
         default:
             return {};
     }

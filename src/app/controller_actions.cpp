@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/program_application.h"
 #include "app/transfer_dialog.h"
+#include "files/backups.h"
 #include "link/com_port.h"
 #include "link/transfer_worker.h"
 #include "panel/main_panel_control.h"
@@ -35,7 +36,14 @@ void ControllerActions::Programm() {
 }
 
 void ControllerActions::ReadConf() {
+    // A read replaces the images: unsaved edits are offered a save first.
+    if (window_.readAction() != nullptr && !window_.readAction()->isEnabled()) return;
+    if (!window_.ConfirmDiscard()) return;
     RunJob(window_.readAction(), JobCode::Read);
+}
+
+void ControllerActions::ProgramChanges() {
+    RunJob(window_.programChangesAction(), JobCode::ProgramChanges);
 }
 
 void ControllerActions::CompareConf() {
@@ -72,6 +80,7 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
     const int page = window_.CurrentPage();
     switch (job) {
         case JobCode::Program:
+        case JobCode::ProgramChanges:
         case JobCode::Compare:
             // The page then shows exactly what goes to the controller.
             window_.StorePage(page);
@@ -84,7 +93,12 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
             break;
     }
 
+    busy_ = true;
     auto worker = std::make_unique<TransferWorker>(job, window_.port(), window_.images());
+    worker->Backup = [](const Images& read, const ControllerIdentity& who) {
+        const BackupSaveResult saved = SaveBackupNow(read, who.firmware, who.imei);
+        return TransferWorker::BackupResult{saved.path.string(), saved.error};
+    };
     worker->Start();
     auto dialog = std::make_unique<TFormReadWriteAtion>(&window_);
     connect(dialog.get(), &TFormReadWriteAtion::versionText, &window_,
@@ -96,9 +110,16 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
 
     // The worker has finished with the images: the read job's result goes on screen.
     if (job == JobCode::Read) window_.LoadPage(page);
+    const int chosenPage = dialog->ChosenPage();
+    worker->Wait();
+    busy_ = false;
+    if (job == JobCode::Read && worker->Outcome() == JobOutcome::Success)
+        window_.ConfigurationRead(worker->Identity().imei);
     worker.reset();  // waits for the thread to end
     dialog_ = nullptr;
     dialog.reset();
+    // A row double-clicked in the list of differences: its page, now that the dialog is gone.
+    if (chosenPage >= 0) window_.SelectPage(chosenPage);
     window_.update();
     // A device found gone during the job has closed the port.
     window_.ShowPortState();

@@ -40,7 +40,11 @@ class ControllerActions : public QObject {
     void ReadConf();
     void CompareConf();
     void ReadImei();
+    void ProgramChanges();
     void ComPortConfig();
+
+    // A job is under way: its worker owns the window's images until it has ended.
+    bool Busy() const { return busy_; }
 
     // The dialog of the job under way; null between jobs.
     TFormReadWriteAtion* CurrentDialog() const;
@@ -55,6 +59,7 @@ class ControllerActions : public QObject {
     std::function<void()> pump_;
     PortLister portLister_;
     QPointer<TFormReadWriteAtion> dialog_;
+    bool busy_ = false;
 };
 
 }  // namespace kvx

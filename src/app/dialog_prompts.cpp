@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include "app/main_window.h"
 
 namespace kvx {
 
@@ -57,6 +60,20 @@ bool DialogPrompts::AskYesNo(QWidget* parent, const QString& caption, const QStr
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No,
                     parent);
     return box.exec() == QMessageBox::Yes;
+}
+
+WindowPrompts::SaveChoice DialogPrompts::AskSaveChanges(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, MainWindow::Title(),
+                    QStringLiteral("Сохранить изменения в файле?"), QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return SaveChoice::Save;
+    if (box.clickedButton() == no) return SaveChoice::Discard;
+    return SaveChoice::Cancel;
 }
 
 void DialogPrompts::Warn(QWidget* parent, const QString& caption, const QString& text) {

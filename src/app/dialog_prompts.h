@@ -11,6 +11,7 @@ class DialogPrompts : public WindowPrompts {
     QString SaveFileName(QWidget* parent, const QString& initial) override;
     QString OpenFileName(QWidget* parent, const QString& initial) override;
     bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
+    SaveChoice AskSaveChanges(QWidget* parent) override;
     void Warn(QWidget* parent, const QString& caption, const QString& text) override;
 };
 

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -22,8 +24,10 @@
 
 #include "app/about_box.h"
 #include "app/action_icons.h"
+#include "app/backups_dialog.h"
 #include "app/controller_actions.h"
 #include "app/dialog_prompts.h"
+#include "app/edit_watcher.h"
 #include "app/live_panel.h"
 #include "app/page_tree.h"
 #include "app/pages/page_factory.h"
@@ -32,6 +36,7 @@
 #include "app/recent_files.h"
 #include "app/screen_fit.h"
 #include "app/status_bar_panel.h"
+#include "files/backups.h"
 #include "files/config_file.h"
 #include "files/program_settings.h"
 #include "model/defaults.h"
@@ -52,6 +57,9 @@ constexpr int kPanelFrame = 1;
 const QString kSaveCaption = QStringLiteral("Сохранение конфигурации");
 const QString kOpenCaption = QStringLiteral("Открытие файла конфигурации");
 const QString kDefaultFileName = QString::fromLatin1(kDefaultConfigFile);
+
+// The program and compare jobs clear this byte of the main image: not an edit of the user's.
+constexpr std::size_t kJobClearedByte = 138;
 
 bool Storable(int pageType) {
     const PageKind kind = PageKindOf(pageType);
@@ -93,6 +101,17 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     FitToScreen(screen != nullptr ? screen->availableGeometry() : QRect());
 
     StartUp();
+    MarkSaved();
+    // A changed control may mean unsaved edits: look once the event has been handled.
+    WatchEdits(stack_, this, [this] {
+        screenTouched_ = true;
+        if (titlePending_) return;
+        titlePending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            titlePending_ = false;
+            UpdateTitle();
+        });
+    });
     live_ = std::make_unique<LivePanel>(*this);
     tree_->setFocus();
     tree_->SelectPage(0);
@@ -137,6 +156,11 @@ void MainWindow::CreateActions() {
     compareConf_->setIconText(QStringLiteral("Сравнить"));
     readImei_ = make("ReadIMEI", QStringLiteral("Показать IMEI"), {}, -1, Qt::Key_F10,
                      &MainWindow::ReadImei);
+    programChanges_ = make("ProgramChanges", QStringLiteral("Программировать изменения"),
+                           QStringLiteral("Загрузить в контроллер только изменённые данные"), 8,
+                           QKeySequence(Qt::SHIFT | Qt::Key_F5), &MainWindow::ProgramChanges);
+    backups_ =
+        make("Backups", QStringLiteral("Резервные копии…"), {}, -1, {}, &MainWindow::Backups);
     comPortConfig_ = make("ComPortConfig", QStringLiteral("COM порт..."),
                           QStringLiteral("Настройка COM порта"), 7, {}, &MainWindow::ComPortConfig);
     abaut_ = make("Abaut", QStringLiteral("О программе..."), {}, -1, {}, &MainWindow::About);
@@ -144,8 +168,9 @@ void MainWindow::CreateActions() {
     close_ = new QAction(QStringLiteral("Закрыть          Alt+F4"), this);
     connect(close_, &QAction::triggered, this, &QWidget::close);
 
-    const QList<QAction*> all = {fileNew1_,    fileOpen1_, fileSave1_,     programm_, readConf_,
-                                 compareConf_, readImei_,  comPortConfig_, abaut_,    close_};
+    const QList<QAction*> all = {fileNew1_, fileOpen1_,   fileSave1_,      programm_,
+                                 readConf_, compareConf_, readImei_,       comPortConfig_,
+                                 abaut_,    close_,       programChanges_, backups_};
     for (QAction* action : all) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
@@ -162,14 +187,17 @@ void MainWindow::CreateMenus() {
     recent_ = new RecentFiles(file, close_, this);
     // A recent file that can no longer be read leaves the list.
     connect(recent_, &RecentFiles::openRequested, this, [this](const QString& path) {
-        if (!OpenFile(path)) recent_->Remove(path);
+        if (ConfirmDiscard() && !OpenFile(path)) recent_->Remove(path);
     });
     menuBar()->addMenu(QStringLiteral("Настройка"))->addAction(comPortConfig_);
     QMenu* controller = menuBar()->addMenu(QStringLiteral("Контроллер"));
     controller->addAction(programm_);
+    controller->addAction(programChanges_);
     controller->addAction(readConf_);
     controller->addAction(compareConf_);
     controller->addAction(readImei_);
+    controller->addSeparator();
+    controller->addAction(backups_);
     menuBar()->addMenu(QStringLiteral("?"))->addAction(abaut_);
 }
 
@@ -198,6 +226,7 @@ QToolBar* MainWindow::CreateToolBar(QWidget* parent) {
         button->setObjectName(action->objectName() + QStringLiteral("Button"));
         bar->addWidget(button);
     }
+    bar->addAction(programChanges_);
     // Set last: the tool bar's own layout resets its size limits while buttons are added.
     bar->setFixedHeight(kToolBarHeight);
     return bar;
@@ -352,6 +381,8 @@ void MainWindow::StorePage(int pageType) {
 
 void MainWindow::LoadPage(int pageType) {
     if (PageWidget* page = EditorOf(pageType)) page->LoadPage(images_, pageType);
+    // The controls now show the images: what they signalled while loading was no edit.
+    screenTouched_ = false;
 }
 
 void MainWindow::ShowPage(int pageType) {
@@ -368,6 +399,7 @@ void MainWindow::OnSelectionChanged(int pageType) {
         ShowPage(pageType);
     }
     currentPage_ = pageType;
+    UpdateTitle();  // the page left may have brought an edit into the images
     emit pageSelected(pageType);
 }
 
@@ -377,6 +409,57 @@ void MainWindow::SelectPage(int pageType) {
 
 void MainWindow::SetStatusPanel(int index, const QString& text) {
     if (index >= 0 && index < kStatusPanelCount) statusPanels_[index]->SetFullText(text);
+    if (index == 0) UpdateTitle();
+}
+
+bool MainWindow::HasUnsavedEdits() {
+    // A page whose controls were touched since it was loaded goes into a copy: looking must not
+    // change the images.
+    Images now = images_;
+    if (PageWidget* page = EditorOf(currentPage_); page != nullptr && screenTouched_)
+        page->StorePage(now, currentPage_);
+    now.main[kJobClearedByte] = saved_.main[kJobClearedByte];
+    return !CompareImages(now, saved_);
+}
+
+void MainWindow::MarkSaved() {
+    saved_ = images_;
+    if (PageWidget* page = EditorOf(currentPage_); page != nullptr && screenTouched_)
+        page->StorePage(saved_, currentPage_);
+    UpdateTitle();
+}
+
+void MainWindow::UpdateTitle() {
+    // The worker owns the images while a job runs; the dialog's end brings a fresh look.
+    if (actions_ != nullptr && actions_->Busy()) return;
+    const QString name = QFileInfo(StatusPanel(0)).fileName();
+    setWindowTitle(name + QStringLiteral("[*] - ") + Title());
+    setWindowModified(HasUnsavedEdits());
+}
+
+bool MainWindow::ConfirmDiscard() {
+    if (!HasUnsavedEdits()) return true;
+    switch (prompts_->AskSaveChanges(this)) {
+        case WindowPrompts::SaveChoice::Save:
+            FileSave();
+            return !HasUnsavedEdits();
+        case WindowPrompts::SaveChoice::Discard:
+            return true;
+        case WindowPrompts::SaveChoice::Cancel:
+            break;
+    }
+    return false;
+}
+
+void MainWindow::ConfigurationRead(const std::string& imeiLine) {
+    const std::string digits = ImeiDigits(imeiLine);
+    const QString stem =
+        digits.empty() ? QStringLiteral("kvx3180") : QString::fromStdString(digits);
+    const QString folder = QFileInfo(StatusPanel(0)).absolutePath();
+    SetStatusPanel(0, QDir(folder).filePath(
+                          stem + QDate::currentDate().toString(QStringLiteral("_yyyy-MM-dd")) +
+                          QStringLiteral(".cnt")));
+    MarkSaved();
 }
 
 QString MainWindow::StatusPanel(int index) const {
@@ -393,11 +476,13 @@ void MainWindow::SetPrompts(std::unique_ptr<WindowPrompts> prompts) {
 }
 
 void MainWindow::FileNew() {
+    if (!ConfirmDiscard()) return;
     // Over the current main image: spare bits and bytes 140-256 keep their values.
     ApplyAllDefaults(images_);
     // Edits on screen are discarded: the page is loaded, not stored.
     LoadPage(currentPage_);
     SetStatusPanel(0, kDefaultFileName);
+    MarkSaved();
 }
 
 void MainWindow::FileSave() {
@@ -417,11 +502,21 @@ void MainWindow::FileSave() {
     }
     SetStatusPanel(0, path);
     recent_->Add(path);
+    MarkSaved();
 }
 
 void MainWindow::FileOpen() {
+    if (!ConfirmDiscard()) return;
     const QString path = prompts_->OpenFileName(this, lastOpenName_);
     if (!path.isEmpty()) OpenFile(path);
+}
+
+
+void MainWindow::Backups() {
+    BackupsDialog dialog(ListBackups(BackupFolder()), this);
+    if (dialog.exec() != QDialog::Accepted || dialog.ChosenPath().isEmpty()) return;
+    if (!ConfirmDiscard()) return;
+    OpenFile(dialog.ChosenPath());
 }
 
 bool MainWindow::OpenFile(const QString& path) {
@@ -433,6 +528,7 @@ bool MainWindow::OpenFile(const QString& path) {
             LoadPage(currentPage_);
             SetStatusPanel(0, path);
             recent_->Add(path);
+            MarkSaved();
             return true;
         case ConfigFileBadChecksum:
             prompts_->Warn(this, kOpenCaption, QStringLiteral("Неизвестный формат файла"));
@@ -441,6 +537,7 @@ bool MainWindow::OpenFile(const QString& path) {
             prompts_->Warn(this, kOpenCaption, QStringLiteral("Невозможно открыть файл"));
             return false;
     }
+    return false;
 }
 
 void MainWindow::About() {
@@ -448,12 +545,27 @@ void MainWindow::About() {
     box.exec();
 }
 
-void MainWindow::Programm() { actions_->Programm(); }
-void MainWindow::ReadConf() { actions_->ReadConf(); }
-void MainWindow::CompareConf() { actions_->CompareConf(); }
-void MainWindow::ReadImei() { actions_->ReadImei(); }
-void MainWindow::ComPortConfig() { actions_->ComPortConfig(); }
-void MainWindow::StartPoller() { live_->Start(); }
+void MainWindow::Programm() {
+    actions_->Programm();
+}
+void MainWindow::ReadConf() {
+    actions_->ReadConf();
+}
+void MainWindow::CompareConf() {
+    actions_->CompareConf();
+}
+void MainWindow::ReadImei() {
+    actions_->ReadImei();
+}
+void MainWindow::ProgramChanges() {
+    actions_->ProgramChanges();
+}
+void MainWindow::ComPortConfig() {
+    actions_->ComPortConfig();
+}
+void MainWindow::StartPoller() {
+    live_->Start();
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // However the close was asked for, and only once: nothing here asks or reports.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "link/com_port.h"
 #include "model/images.h"
@@ -64,6 +65,19 @@ class MainWindow : public QMainWindow {
     // An empty rectangle (no screen known) keeps the window's own size.
     void FitToScreen(const QRect& available);
 
+    // --- Unsaved edits. ---
+    // True when the images, with the page on screen as its controls now stand, differ from what
+    // was last opened, saved, read or set to defaults (byte 138, which the jobs clear, aside).
+    bool HasUnsavedEdits();
+    // The images as they stand are what the user has: nothing to save.
+    void MarkSaved();
+    // Before unsaved edits are replaced: "Сохранить изменения в файле?". Да saves (false when the
+    // save did not happen), Нет goes on, Отмена stops. True when the command may go on.
+    bool ConfirmDiscard();
+    // After a read from the controller: the images are what was read, and the file name becomes
+    // one of the controller's own (IMEI and date) in the previous file's folder.
+    void ConfigurationRead(const std::string& imeiLine);
+
     // --- For tests and the screenshot walk. ---
     PageTree* pageTree() const { return tree_; }
     void SelectPage(int pageType);
@@ -79,6 +93,8 @@ class MainWindow : public QMainWindow {
     QAction* programAction() const { return programm_; }
     QAction* readAction() const { return readConf_; }
     QAction* compareAction() const { return compareConf_; }
+    QAction* programChangesAction() const { return programChanges_; }
+    QAction* backupsAction() const { return backups_; }
     QAction* imeiAction() const { return readImei_; }
     QAction* portAction() const { return comPortConfig_; }
     QAction* aboutAction() const { return abaut_; }
@@ -93,17 +109,20 @@ class MainWindow : public QMainWindow {
     // "Установить стандартную конфигурацию": defaults into the images, the page reloaded.
     void FileNew();
     void FileOpen();
-    // What Open does once the file is chosen (also for a file on the command line and a recent
-    // file): read it, or say why not. True when it was read.
+    // What Open does once the file is chosen (also for a file on the command line, a recent file
+    // and a backup), without asking about unsaved edits: read it, or say why not. True when it
+    // was read.
     bool OpenFile(const QString& path);
     void FileSave();
     void About();
     // Controller operations: their handlers come with the transfer jobs.
-    void Programm();       // F5: store the page, program the controller
-    void ReadConf();       // F6: read the controller into the images
-    void CompareConf();    // F7: compare the images with the controller
-    void ReadImei();       // F10: show the controller's IMEI
-    void ComPortConfig();  // pick the serial port
+    void Programm();        // F5: store the page, program the controller
+    void ReadConf();        // F6: read the controller into the images
+    void CompareConf();     // F7: compare the images with the controller
+    void ReadImei();        // F10: show the controller's IMEI
+    void ProgramChanges();  // Shift+F5: program only what differs from the controller
+    void Backups();         // "Резервные копии…": open one of the automatic backups
+    void ComPortConfig();   // pick the serial port
     // Timer2: starts the live-panel poller once the message loop runs.
     void StartPoller();
 
@@ -120,12 +139,16 @@ class MainWindow : public QMainWindow {
     void OnSelectionChanged(int pageType);
     void ShowPage(int pageType);
     PageWidget* EditorOf(int pageType) const;
+    void UpdateTitle();
 
     Images images_ = FreshImages();
     ComPort port_;
     int currentPage_ = -1;
     bool closed_ = false;
-    QString lastOpenName_;  // what the open dialog offers next time
+    QString lastOpenName_;          // what the open dialog offers next time
+    Images saved_ = FreshImages();  // what was last opened, saved, read or set to defaults
+    bool titlePending_ = false;     // a look at the unsaved edits is queued
+    bool screenTouched_ = false;    // a control of the page on screen changed since its load
 
     PageTree* tree_ = nullptr;
     QStackedWidget* stack_ = nullptr;
@@ -146,6 +169,8 @@ class MainWindow : public QMainWindow {
     QAction* comPortConfig_ = nullptr;
     QAction* abaut_ = nullptr;
     QAction* readImei_ = nullptr;
+    QAction* programChanges_ = nullptr;
+    QAction* backups_ = nullptr;
     QAction* close_ = nullptr;
     // Last, so it goes first: the poller ends while the port and the pages still exist.
     std::unique_ptr<LivePanel> live_;

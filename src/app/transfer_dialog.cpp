@@ -4,12 +4,15 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QThread>
+#include <algorithm>
 
 namespace kvx {
 
@@ -142,8 +145,81 @@ void TFormReadWriteAtion::CloseDialog() {
 }
 
 void TFormReadWriteAtion::CopyToClipboard() {
-    QGuiApplication::clipboard()->setText(actionName_->text());
+    QGuiApplication::clipboard()->setText(copyText_.isEmpty() ? actionName_->text() : copyText_);
     closeRequested_ = true;
+}
+
+void TFormReadWriteAtion::AddArea(QWidget* area, int width, int height) {
+    constexpr int kButtonsTop = 80;  // where the buttons are while nothing was added
+    const int top = kButtonsTop + extraHeight_;
+    extraHeight_ += height + 6;
+    area->setGeometry(16, top, width - 32, height);
+    area->show();
+    const QPoint centre = geometry().center();
+    setFixedSize(width, kClientHeight + extraHeight_);
+    // Grown about its centre, as it was placed, so that it stays on the screen.
+    move(centre - rect().center());
+    // The buttons keep their places against the bottom right corner.
+    button1_->move(width - (kClientWidth - 288), kButtonsTop + extraHeight_);
+    button2_->move(width - (kClientWidth - 144), kButtonsTop + extraHeight_);
+}
+
+void TFormReadWriteAtion::ShowDifferences(const std::vector<DifferenceRow>& rows) {
+    OnDialogThread(
+        [this, rows] {
+            constexpr int kWidth = 640;
+            constexpr int kListHeight = 240;
+            differences_ = new QTableWidget(static_cast<int>(rows.size()), 4, this);
+            differences_->setObjectName(QStringLiteral("Differences"));
+            differences_->setHorizontalHeaderLabels(
+                {QStringLiteral("Страница"), QStringLiteral("Поле"),
+                 QStringLiteral("В контроллере"), QStringLiteral("В редакторе")});
+            differences_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            differences_->setSelectionBehavior(QAbstractItemView::SelectRows);
+            differences_->setSelectionMode(QAbstractItemView::SingleSelection);
+            differences_->verticalHeader()->hide();
+            differences_->setWordWrap(false);
+            for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+                const DifferenceRow& row = rows[static_cast<std::size_t>(r)];
+                const QString cells[] = {
+                    QString::fromStdString(row.page), QString::fromStdString(row.field),
+                    QString::fromStdString(row.a), QString::fromStdString(row.b)};
+                for (int c = 0; c < 4; ++c) {
+                    auto* item = new QTableWidgetItem(cells[c]);
+                    item->setData(Qt::UserRole, row.pageType);
+                    item->setToolTip(cells[c]);
+                    differences_->setItem(r, c, item);
+                }
+            }
+            differences_->resizeColumnsToContents();
+            differences_->horizontalHeader()->setStretchLastSection(true);
+            for (int c = 0; c < 4; ++c)
+                differences_->setColumnWidth(c, std::min(differences_->columnWidth(c), 220));
+            connect(differences_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+                const int page = differences_->item(row, 0)->data(Qt::UserRole).toInt();
+                if (page < 0) return;  // a byte no field owns is on no page
+                chosenPage_ = page;
+                closeRequested_ = true;
+            });
+            copyText_ = QString::fromStdString(DifferenceText(rows));
+            button2_->show();
+            AddArea(differences_, kWidth, kListHeight);
+        },
+        true);
+}
+
+void TFormReadWriteAtion::ReportBackup(const std::string& /*path*/, const std::string& error) {
+    if (error.empty()) return;
+    OnDialogThread(
+        [this, shown = QString::fromStdString(error)] {
+            // Under the progress bar, in the window's text colour: the job itself went well.
+            auto* note = new QLabel(QStringLiteral("Резервная копия не сохранена: ") + shown, this);
+            note->setObjectName(QStringLiteral("BackupNote"));
+            note->setWordWrap(true);
+            note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            AddArea(note, width(), 30);
+        },
+        false);
 }
 
 void TFormReadWriteAtion::closeEvent(QCloseEvent* event) {

@@ -8,12 +8,14 @@
 #include <QDialog>
 #include <QString>
 #include <atomic>
+#include <vector>
 
 #include "link/transfer_reporter.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTableWidget;
 
 namespace kvx {
 
@@ -35,11 +37,18 @@ class TFormReadWriteAtion : public QDialog, public TransferReporter {
     void EnableClose() override;
     bool CloseRequested() const override { return closeRequested_.load(); }
     void CloseDialog() override;
+    void ShowDifferences(const std::vector<DifferenceRow>& rows) override;
+    void ReportBackup(const std::string& path, const std::string& error) override;
 
     QLabel* actionName() const { return actionName_; }
     QProgressBar* progressBar() const { return progressBar_; }
     QPushButton* closeButton() const { return button1_; }
     QPushButton* copyButton() const { return button2_; }
+    // The list of differences, null until a compare has found some.
+    QTableWidget* differences() const { return differences_; }
+    // The page of the row last double-clicked in the list; -1 for none. The window selects it
+    // once the dialog has closed.
+    int ChosenPage() const { return chosenPage_; }
 
   signals:
     // The controller's firmware version, for panel 2 of the window's status bar.
@@ -56,11 +65,18 @@ class TFormReadWriteAtion : public QDialog, public TransferReporter {
     template <typename Call>
     void OnDialogThread(Call call, bool wait);
     void CopyToClipboard();
+    // Places `area` under what is shown already (the progress bar, an earlier area), widens the
+    // dialog to `width` and moves the buttons down below it.
+    void AddArea(QWidget* area, int width, int height);
 
     QLabel* actionName_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     QPushButton* button1_ = nullptr;  // "Закрыть"
     QPushButton* button2_ = nullptr;  // "Скопировать в буфер"
+    QTableWidget* differences_ = nullptr;
+    QString copyText_;  // what "Скопировать в буфер" copies: the list, else the label's text
+    int chosenPage_ = -1;
+    int extraHeight_ = 0;  // what AddArea has added under the progress bar
     std::atomic<bool> closeRequested_{false};
     bool closing_ = false;  // set by CloseDialog: the one close that is let through
 };

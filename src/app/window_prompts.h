@@ -17,6 +17,9 @@ class WindowPrompts {
     virtual QString OpenFileName(QWidget* parent, const QString& initial) = 0;
     // A warning with Yes and No; true for Yes.
     virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // "Сохранить изменения в файле?" before unsaved edits are replaced: Да, Нет or Отмена.
+    enum class SaveChoice { Save, Discard, Cancel };
+    virtual SaveChoice AskSaveChanges(QWidget* parent) = 0;
     // A warning with OK.
     virtual void Warn(QWidget* parent, const QString& caption, const QString& text) = 0;
 };

@@ -11,12 +11,13 @@
 #include <sstream>
 #include <string>
 
+#include "files/backups.h"
 #include "files/config_file.h"
 #include "link/com_port.h"
 #include "link/transfer_jobs.h"
 #include "link/transfer_reporter.h"
 #include "link/transfer_worker.h"
-#include "model/describe.h"
+#include "model/difference_list.h"
 
 namespace kvx {
 
@@ -57,8 +58,16 @@ class TerminalReporter : public TransferReporter {
     }
     bool CloseRequested() const override { return closeRequested_.load(); }
     void CloseDialog() override {}
+    void ShowDifferences(const std::vector<DifferenceRow>& rows) override {
+        differences_ = DifferenceText(rows);
+    }
+    void ReportBackup(const std::string& path, const std::string& error) override {
+        backupNote_ = error.empty() ? "backup saved to " + path : "backup not saved: " + error;
+    }
 
     const std::string& Result() const { return result_; }
+    const std::string& Differences() const { return differences_; }
+    const std::string& BackupNote() const { return backupNote_; }
     const std::string& Version() const { return version_; }
 
   private:
@@ -75,6 +84,8 @@ class TerminalReporter : public TransferReporter {
     std::string step_;
     std::string result_;
     std::string version_;
+    std::string differences_;
+    std::string backupNote_;
     int max_ = 256;
     int position_ = 0;
     std::atomic<bool> closeRequested_{false};
@@ -94,12 +105,16 @@ struct JobArgs {
     std::string file;  // empty for imei
     std::string port;
     bool trace = false;
+    bool noBackup = false;
+    bool changed = false;
 };
 
-// FILE (when wanted) and --port P (or --port=P), in any order; --trace shows every frame. A
-// refusal names what is wrong, then shows the command's usage.
+// FILE (when wanted) and --port P (or --port=P), in any order; --trace shows every frame;
+// --no-backup keeps no backup of what is read; --changed (program only) writes only what
+// differs. A refusal names what is wrong, then shows the command's usage.
 std::optional<JobArgs> ParseJobArgs(const CliArgs& args, bool wantFile, const char* command,
                                     std::ostream& err) {
+    const std::string_view name = command;
     JobArgs parsed;
     std::optional<std::string> port;
     bool haveFile = false;
@@ -116,6 +131,10 @@ std::optional<JobArgs> ParseJobArgs(const CliArgs& args, bool wantFile, const ch
             port = a.substr(7);
         } else if (a == "--trace") {
             parsed.trace = true;
+        } else if (a == "--no-backup" && wantFile) {
+            parsed.noBackup = true;
+        } else if (a == "--changed" && name == "program") {
+            parsed.changed = true;
         } else if (wantFile && !haveFile && !a.empty() && a[0] != '-') {
             parsed.file = a;
             haveFile = true;
@@ -143,8 +162,8 @@ bool WantsProgressBar(const std::ostream& err) {
 
 struct JobRun {
     JobOutcome outcome = JobOutcome::Failed;
-    Images readBack;
-    std::string result;  // the dialog's result text, printable
+    std::string result;       // the dialog's result text, printable
+    std::string differences;  // compare: the listing of what differs
 };
 
 // Opens the port and runs one job on a worker, exactly as the window does. A port that cannot
@@ -169,15 +188,22 @@ JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostre
                 err << (toController ? "PC->KVX " : "KVX->PC ") << Printable(shown) << '\n';
             };
         }
+        if (!args.noBackup) {
+            worker.Backup = [](const Images& read, const ControllerIdentity& who) {
+                const BackupSaveResult saved = SaveBackupNow(read, who.firmware, who.imei);
+                return TransferWorker::BackupResult{saved.path.string(), saved.error};
+            };
+        }
         worker.SetReporter(&reporter);
         worker.Start();
         worker.Wait();
         run.outcome = worker.Outcome();
-        run.readBack = worker.ReadBack();
     }
     // Lets the last frame (the end of programming) leave before the device is released.
     port.Close();
     run.result = Printable(reporter.Result());
+    if (!reporter.BackupNote().empty()) err << "kvx3180-cli: " << reporter.BackupNote() << '\n';
+    run.differences = reporter.Differences();
     return run;
 }
 
@@ -198,51 +224,7 @@ int ExitCode(JobOutcome outcome) {
     return CliError;
 }
 
-std::string Hex(std::uint8_t value) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", value);
-    return text;
-}
-
 }  // namespace
-
-std::string DescribeFirstDifference(const Images& controller, const Images& file) {
-    // What the controller is known to hold: its blocks up to the first that differs; the file's
-    // own bytes stand in for the blocks after it, which the compare job never reads.
-    Images known = file;
-    int differing = -1;
-    for (int block = 0; block < static_cast<int>(std::size(kBlockOrder)) && differing < 0;
-         ++block) {
-        const ImageId image = kBlockOrder[block];
-        const auto from = ImageBytes(controller, image);
-        std::copy(from.begin(), from.begin() + kBlockSize, ImageBytes(known, image).begin());
-        if (!SameBlock(controller, file, image)) differing = block;
-    }
-    if (differing < 0) return {};
-
-    std::ostringstream out;
-    out << "controller -> file:\n";
-    const ImagesDifference diff = DiffImages(known, file);
-    int lastPage = -1;
-    for (const FieldDifference& f : diff.fields) {
-        if (f.pageType != lastPage) {
-            out << '[' << f.pageType << "] " << PageCaption(f.pageType) << '\n';
-            lastPage = f.pageType;
-        }
-        out << "    " << f.label << " = " << f.a << " -> " << f.b << '\n';
-    }
-    if (!diff.bytes.empty()) {
-        out << "Bytes:\n";
-        for (const RawDifference& d : diff.bytes) {
-            out << "    " << ImageName(d.image) << '[' << d.offset << "] = " << Hex(d.a) << " -> "
-                << Hex(d.b);
-            if (d.mask != 0xFF) out << " (bits " << Hex(d.mask) << ')';
-            out << '\n';
-        }
-    }
-    if (differing < 3) out << "(the blocks after the first that differs were not compared)\n";
-    return out.str();
-}
 
 int RunPortsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!args.empty()) {
@@ -263,7 +245,8 @@ int RunProgramCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
     if (!parsed) return CliError;
     Images images = FreshImages();
     if (!ReadConfigFileFor("program", parsed->file, images, err)) return CliError;
-    const JobRun run = RunJobOnPort(JobCode::Program, *parsed, images, err);
+    const JobCode job = parsed->changed ? JobCode::ProgramChanges : JobCode::Program;
+    const JobRun run = RunJobOnPort(job, *parsed, images, err);
     // A controller that does not keep what was programmed is a failed job, not a difference.
     const JobOutcome outcome =
         run.outcome == JobOutcome::Different ? JobOutcome::Failed : run.outcome;
@@ -302,9 +285,20 @@ int RunCompareCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
     if (!ReadConfigFileFor("compare", parsed->file, images, err)) return CliError;
     const JobRun run = RunJobOnPort(JobCode::Compare, *parsed, images, err);
     PrintResult(run, run.outcome, out, err);
-    // The job stops at the first block that differs; that block's fields are listed.
-    if (run.outcome == JobOutcome::Different) out << DescribeFirstDifference(run.readBack, images);
+    if (run.outcome == JobOutcome::Different) out << "controller -> file:\n" << run.differences;
     return ExitCode(run.outcome);
+}
+
+int RunBackupsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty()) {
+        err << "usage: kvx3180-cli backups\n";
+        return CliError;
+    }
+    for (const BackupEntry& b : ListBackups(BackupFolder())) {
+        out << b.time << "  " << (b.firmware.empty() ? "-" : b.firmware) << "  "
+            << (b.imei.empty() ? "-" : b.imei) << "  " << b.path.string() << '\n';
+    }
+    return CliSuccess;
 }
 
 int RunImeiCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {

@@ -15,18 +15,17 @@ namespace kvx {
 
 // ports: the serial devices present, one a line.
 int RunPortsCommand(const CliArgs& args, std::ostream& out, std::ostream& err);
-// program FILE --port P
+// program FILE --port P [--changed]: --changed writes only the pieces that differ from what the
+// controller holds, after reading it.
 int RunProgramCommand(const CliArgs& args, std::ostream& out, std::ostream& err);
 // read FILE --port P: writes FILE only after the whole configuration was read.
 int RunReadCommand(const CliArgs& args, std::ostream& out, std::ostream& err);
-// compare FILE --port P: after a difference, also the fields that differ.
+// compare FILE --port P: after a difference, every field that differs (controller -> file).
+// Read, compare and program --changed save what they read as a backup unless --no-backup.
 int RunCompareCommand(const CliArgs& args, std::ostream& out, std::ostream& err);
+// backups: the automatic backups, newest first: date and time, firmware, IMEI, path.
+int RunBackupsCommand(const CliArgs& args, std::ostream& out, std::ostream& err);
 // imei --port P
 int RunImeiCommand(const CliArgs& args, std::ostream& out, std::ostream& err);
-
-// What differs in the first block (in the order main, text, phone, touch) in which `controller`
-// and `file` differ, field by field as the pages show them, then raw bytes: the compare job
-// stops at that block. Empty when the four blocks are equal (byte 256 never counts).
-std::string DescribeFirstDifference(const Images& controller, const Images& file);
 
 }  // namespace kvx

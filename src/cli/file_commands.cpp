@@ -16,6 +16,7 @@
 #include "model/default_secrets.h"
 #include "model/defaults.h"
 #include "model/describe.h"
+#include "model/difference_list.h"
 
 namespace kvx {
 namespace {
@@ -60,10 +61,6 @@ std::string ByteName(const RawDifference& d) {
 
 std::string BitsNote(const RawDifference& d) {
     return d.mask == 0xFF ? std::string() : " (bits " + Hex(d.mask) + ")";
-}
-
-void PageHeading(std::ostream& out, int pageType, std::string_view caption) {
-    out << '[' << pageType << "] " << caption << '\n';
 }
 
 }  // namespace
@@ -118,7 +115,7 @@ int RunShowCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!ReadConfigFileFor("show", args[0], images, err)) return CliError;
     const std::vector<PageDescription> pages = DescribePages(images);
     for (const PageDescription& page : pages) {
-        PageHeading(out, page.pageType, page.caption);
+        out << PageHeading(page.pageType, page.caption);
         for (const FieldLine& line : page.fields) {
             out << "    " << line.label << " = " << line.value << '\n';
         }
@@ -143,21 +140,7 @@ int RunDiffCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!readA || !readB) return CliError;
 
     const ImagesDifference diff = DiffImages(a, b);
-    int lastPage = -1;
-    for (const FieldDifference& f : diff.fields) {
-        if (f.pageType != lastPage) {
-            PageHeading(out, f.pageType, PageCaption(f.pageType));
-            lastPage = f.pageType;
-        }
-        out << "    " << f.label << " = " << f.a << " -> " << f.b << '\n';
-    }
-    if (!diff.bytes.empty()) {
-        out << "Bytes:\n";
-        for (const RawDifference& d : diff.bytes) {
-            out << "    " << ByteName(d) << " = " << Hex(d.a) << " -> " << Hex(d.b) << BitsNote(d)
-                << '\n';
-        }
-    }
+    out << DifferenceText(DifferenceRows(diff));
     return diff.Empty() ? CliSuccess : CliDifferent;
 }
 

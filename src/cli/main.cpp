@@ -20,12 +20,17 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"ports", "", "list the serial ports present", kvx::RunPortsCommand},
-    {"program", "FILE --port P", "program the controller with FILE and verify it",
+    {"program", "FILE --port P [--changed] [--no-backup]",
+     "program the controller with FILE and verify it; with --changed, write only the pieces that "
+     "differ from what the controller holds",
      kvx::RunProgramCommand},
-    {"read", "FILE --port P", "read the controller's configuration into FILE", kvx::RunReadCommand},
-    {"compare", "FILE --port P", "compare the controller's configuration with FILE",
+    {"read", "FILE --port P [--no-backup]", "read the controller's configuration into FILE",
+     kvx::RunReadCommand},
+    {"compare", "FILE --port P [--no-backup]",
+     "compare the controller's configuration with FILE and list every difference",
      kvx::RunCompareCommand},
     {"imei", "--port P", "show the controller's IMEI", kvx::RunImeiCommand},
+    {"backups", "", "list the automatic backups, newest first", kvx::RunBackupsCommand},
     {"defaults", "FILE", "write the standard configuration to FILE", kvx::RunDefaultsCommand},
     {"show", "FILE", "list every field of FILE, page by page", kvx::RunShowCommand},
     {"diff", "A B", "list the fields in which A and B differ", kvx::RunDiffCommand},
@@ -57,6 +62,10 @@ void PrintHelp(std::ostream& out) {
            "                          COM8 (/dev/ttyS0 to /dev/ttyS7), or any path with a\n"
            "                          slash (/dev/serial/by-id/..., /dev/pts/3, ./port)\n"
            "  --trace                 show every frame sent and received on standard error\n"
+           "  --changed               program: write only what differs from the controller\n"
+           "  --no-backup             program --changed, read, compare: keep no backup of what\n"
+           "                          was read from the controller (otherwise kept in\n"
+           "                          $XDG_DATA_HOME/kvx3180/backups)\n"
            "  --help, -h              show this help and exit\n"
            "  --version               show the version and exit\n"
            "\nExit status:\n"

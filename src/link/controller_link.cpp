@@ -89,6 +89,7 @@ bool ControllerLink::Identify() {
 
     const std::string raw = FirmwareVersion(bytes);
     const std::string version = Cp1251ToUtf8(raw);
+    version_ = version;
     if (IsSupportedVersion(raw)) {
         reporter_.SetVersionText(version);
         return true;
@@ -148,7 +149,7 @@ bool ControllerLink::TransferBlock(const BlockCommand& command, std::uint32_t ad
 
 bool ControllerLink::WriteBlock(std::uint16_t address, std::size_t length,
                                 const std::uint8_t* image) {
-    static const BlockCommand command{CmdWrite, 2, 14, true, kTransferError, false};
+    static const BlockCommand command{CmdWrite, 2, kWritePieceLimit, true, kTransferError, false};
     return TransferBlock(command, address, length, image, nullptr);
 }
 
@@ -159,7 +160,8 @@ bool ControllerLink::ReadBlock(std::uint16_t address, std::size_t length, std::u
 
 bool ControllerLink::WriteBlockExt(std::uint32_t address, std::size_t length,
                                    const std::uint8_t* image) {
-    static const BlockCommand command{CmdWriteExt, 3, 13, true, kTransferError, true};
+    static const BlockCommand command{CmdWriteExt,    3,   kWriteExtPieceLimit, true,
+                                      kTransferError, true};
     return TransferBlock(command, address, length, image, nullptr);
 }
 
@@ -168,14 +170,19 @@ bool ControllerLink::ReadBlockExt(std::uint32_t address, std::size_t length, std
     return TransferBlock(command, address, length, nullptr, image);
 }
 
-bool ControllerLink::ReadImei() {
+std::optional<std::string> ControllerLink::QueryImei() {
     const std::string reply = Exchange("IMEI\r", kImeiReplyLength);
     if (reply.size() != kImeiReplyLength || reply[20] != '\r' || reply[21] != '\n')
-        return Fail(kNotFound + port_.Port());
+        return std::nullopt;
+    return Cp1251ToUtf8(
+        ZeroTerminated(reinterpret_cast<const std::uint8_t*>(reply.data()), kImeiTextLength));
+}
+
+bool ControllerLink::ReadImei() {
+    const std::optional<std::string> imei = QueryImei();
+    if (!imei) return Fail(kNotFound + port_.Port());
     reporter_.SetProgressPosition(progressMax_);
-    ShowResult(reporter_, LabelColour::Blue,
-               Cp1251ToUtf8(ZeroTerminated(reinterpret_cast<const std::uint8_t*>(reply.data()),
-                                           kImeiTextLength)));
+    ShowResult(reporter_, LabelColour::Blue, *imei);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@
 namespace kvx {
 
 class ComPort;
+
+// The most data bytes of one write request: CmdWrite, CmdWriteExt.
+inline constexpr std::size_t kWritePieceLimit = 14;
+inline constexpr std::size_t kWriteExtPieceLimit = 13;
 
 // A result on the label: the colour first, then the text, so that a reporter can tell a result
 // (red or blue) from a step text when the text arrives.
@@ -40,6 +45,11 @@ class ControllerLink {
     bool WriteBlockExt(std::uint32_t address, std::size_t length, const std::uint8_t* image);
     bool ReadBlockExt(std::uint32_t address, std::size_t length, std::uint8_t* image);
     bool ReadImei();
+    // The IMEI line's text (its first 20 characters, ending early at a zero byte), or nothing
+    // when no valid line came; shows nothing either way.
+    std::optional<std::string> QueryImei();
+    // The firmware version of the last identification, UTF-8; empty before one.
+    const std::string& Version() const { return version_; }
     // End of programming; no reply is awaited.
     void SendFinish();
 
@@ -57,6 +67,7 @@ class ControllerLink {
     ComPort& port_;
     TransferReporter& reporter_;
     int progressMax_ = 256;  // the dialog starts with this maximum
+    std::string version_;
 };
 
 }  // namespace kvx

@@ -38,86 +38,156 @@ std::string BlockName(int block) {
     return "[" + std::to_string(block + 1) + "-й блок] ...";
 }
 
-bool WriteBlockOf(ControllerLink& link, int block, const Images& images) {
-    const Block& b = kBlockMap[block];
-    const std::uint8_t* bytes = ImageBytes(images, b.image).data();
-    return b.ext ? link.WriteBlockExt(b.address, kBlockSize, bytes)
-                 : link.WriteBlock(static_cast<std::uint16_t>(b.address), kBlockSize, bytes);
+constexpr Piece kWholeBlock{0, kBlockSize};
+
+// The write grid: the full program and program changes cut a block into the same pieces.
+std::size_t PieceLimit(int block) {
+    return kBlockMap[block].ext ? kWriteExtPieceLimit : kWritePieceLimit;
 }
 
-bool ReadBlockOf(ControllerLink& link, int block, Images& images) {
+bool WriteBlockOf(ControllerLink& link, int block, const Images& images,
+                  Piece piece = kWholeBlock) {
     const Block& b = kBlockMap[block];
-    std::uint8_t* bytes = ImageBytes(images, b.image).data();
-    return b.ext ? link.ReadBlockExt(b.address, kBlockSize, bytes)
-                 : link.ReadBlock(static_cast<std::uint16_t>(b.address), kBlockSize, bytes);
+    const std::uint8_t* bytes = ImageBytes(images, b.image).data() + piece.offset;
+    const auto address = b.address + static_cast<std::uint32_t>(piece.offset);
+    return b.ext ? link.WriteBlockExt(address, piece.length, bytes)
+                 : link.WriteBlock(static_cast<std::uint16_t>(address), piece.length, bytes);
+}
+
+bool ReadBlockOf(ControllerLink& link, int block, Images& images, Piece piece = kWholeBlock) {
+    const Block& b = kBlockMap[block];
+    std::uint8_t* bytes = ImageBytes(images, b.image).data() + piece.offset;
+    const auto address = b.address + static_cast<std::uint32_t>(piece.offset);
+    return b.ext ? link.ReadBlockExt(address, piece.length, bytes)
+                 : link.ReadBlock(static_cast<std::uint16_t>(address), piece.length, bytes);
 }
 
 void Show(TransferReporter& reporter, const std::string& text) {
     reporter.SetLabelText(text);
 }
 
-bool Identified(ControllerLink& link, TransferReporter& reporter) {
+// Identification and, when the options want it, the IMEI; a controller that does not answer the
+// IMEI query is still served, only its IMEI stays unknown.
+bool Identified(ControllerLink& link, TransferReporter& reporter, const JobOptions& options,
+                ControllerIdentity& who) {
     Show(reporter, "Идентификация...");
-    return link.Identify();
+    if (!link.Identify()) return false;
+    who.firmware = link.Version();
+    if (options.askImei) who.imei = link.QueryImei().value_or(std::string());
+    return true;
 }
 
-// The read-back step of the program and compare jobs: reads the block into readBack and compares
-// it with the editor's, byte 138 not counted; a difference shows `differentText` in red.
+// All four blocks into readBack, each under its step text; then the configuration-read hook.
+bool ReadConfiguration(ControllerLink& link, TransferReporter& reporter, const char* stepText,
+                       Images& readBack, const JobOptions& options, const ControllerIdentity& who) {
+    for (int block = 0; block < kBlocks; ++block) {
+        Show(reporter, stepText + BlockName(block));
+        if (!ReadBlockOf(link, block, readBack)) return false;
+    }
+    if (options.configurationRead) options.configurationRead(readBack, who);
+    return true;
+}
+
+const char* const kReadBackText = "Чтение конфигурации ";
+const char* const kNotVerified = "Ошибка в конфигурации контроллера";
+const char* const kProgrammed = "Программирование завершено успешно";
+
+// The read-back step of the program job: reads the block into readBack and compares it with the
+// editor's, byte 138 not counted; a difference shows the red verification failure.
 JobOutcome VerifyBlock(ControllerLink& link, TransferReporter& reporter, int block,
-                       Images& readBack, const Images& editor, const char* differentText) {
-    Show(reporter, "Чтение конфигурации " + BlockName(block));
+                       Images& readBack, const Images& editor) {
+    Show(reporter, kReadBackText + BlockName(block));
     if (!ReadBlockOf(link, block, readBack)) return JobOutcome::Failed;
     if (block == 0) readBack.main[kIgnoredByte] = 0;
     if (SameBlock(readBack, editor, kBlockMap[block].image)) return JobOutcome::Success;
-    ShowResult(reporter, LabelColour::Red, differentText);
+    ShowResult(reporter, LabelColour::Red, kNotVerified);
     return JobOutcome::Different;
 }
 
 JobOutcome ProgramJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
-                      Images& readBack) {
-    if (!Identified(link, reporter)) return JobOutcome::Failed;
+                      Images& readBack, const JobOptions& options, ControllerIdentity& who) {
+    if (!Identified(link, reporter, options, who)) return JobOutcome::Failed;
     editor.main[kIgnoredByte] = 0;
     for (int block = 0; block < kBlocks; ++block) {
         Show(reporter, "Программирование " + BlockName(block));
         if (!WriteBlockOf(link, block, editor)) return JobOutcome::Failed;
-        const JobOutcome verified = VerifyBlock(link, reporter, block, readBack, editor,
-                                                "Ошибка в конфигурации контроллера");
+        const JobOutcome verified = VerifyBlock(link, reporter, block, readBack, editor);
         if (verified != JobOutcome::Success) return verified;
     }
     link.SendFinish();
-    ShowResult(reporter, LabelColour::Blue, "Программирование завершено успешно");
+    ShowResult(reporter, LabelColour::Blue, kProgrammed);
+    return JobOutcome::Success;
+}
+
+// Reads the whole configuration first, then writes only the pieces of the write grid that
+// differ (and the one holding byte 138, which the full program always leaves 0), each verified
+// by reading it back: the bytes not written were just read and found equal. The controller ends
+// up exactly as after the full program.
+JobOutcome ProgramChangesJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
+                             Images& readBack, const JobOptions& options, ControllerIdentity& who) {
+    if (!Identified(link, reporter, options, who)) return JobOutcome::Failed;
+    if (!ReadConfiguration(link, reporter, kReadBackText, readBack, options, who))
+        return JobOutcome::Failed;
+    editor.main[kIgnoredByte] = 0;
+    std::size_t written = 0;
+    for (int block = 0; block < kBlocks; ++block) {
+        const ImageId image = kBlockMap[block].image;
+        const std::vector<Piece> pieces =
+            ChangedPieces(ImageBytes(readBack, image).data(), ImageBytes(editor, image).data(),
+                          kBlockSize, PieceLimit(block),
+                          block == 0 ? std::optional<std::size_t>(kIgnoredByte) : std::nullopt);
+        if (pieces.empty()) continue;
+        Show(reporter, "Программирование " + BlockName(block));
+        for (const Piece& piece : pieces) {
+            if (!WriteBlockOf(link, block, editor, piece)) return JobOutcome::Failed;
+            written += piece.length;
+        }
+        Show(reporter, kReadBackText + BlockName(block));
+        for (const Piece& piece : pieces) {
+            if (!ReadBlockOf(link, block, readBack, piece)) return JobOutcome::Failed;
+        }
+        if (block == 0) readBack.main[kIgnoredByte] = 0;
+        if (!SameBlock(readBack, editor, image)) {
+            ShowResult(reporter, LabelColour::Red, kNotVerified);
+            return JobOutcome::Different;
+        }
+    }
+    link.SendFinish();
+    ShowResult(reporter, LabelColour::Blue,
+               std::string(kProgrammed) + ", записано байт: " + std::to_string(written));
     return JobOutcome::Success;
 }
 
 JobOutcome ReadJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
-                   Images& readBack) {
-    if (!Identified(link, reporter)) return JobOutcome::Failed;
-    for (int block = 0; block < kBlocks; ++block) {
-        Show(reporter, "Чтение " + BlockName(block));
-        // All or nothing: a failed read leaves the editor exactly as it was.
-        if (!ReadBlockOf(link, block, readBack)) return JobOutcome::Failed;
-    }
+                   Images& readBack, const JobOptions& options, ControllerIdentity& who) {
+    if (!Identified(link, reporter, options, who)) return JobOutcome::Failed;
+    // All or nothing: a failed read leaves the editor exactly as it was.
     readBack.main[kCarriedByte] = 0xFF;
+    if (!ReadConfiguration(link, reporter, "Чтение ", readBack, options, who))
+        return JobOutcome::Failed;
     editor = readBack;
     ShowResult(reporter, LabelColour::Blue, "Конфигурация считана");
     return JobOutcome::Success;
 }
 
+// Reads every block even after a difference, so that the caller can list all that differs.
 JobOutcome CompareJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
-                      Images& readBack) {
-    if (!Identified(link, reporter)) return JobOutcome::Failed;
+                      Images& readBack, const JobOptions& options, ControllerIdentity& who) {
+    if (!Identified(link, reporter, options, who)) return JobOutcome::Failed;
     editor.main[kIgnoredByte] = 0;
-    for (int block = 0; block < kBlocks; ++block) {
-        const JobOutcome verified = VerifyBlock(link, reporter, block, readBack, editor,
-                                                "Конфигурация контроллера отличается от текущей");
-        if (verified != JobOutcome::Success) return verified;
+    if (!ReadConfiguration(link, reporter, kReadBackText, readBack, options, who))
+        return JobOutcome::Failed;
+    readBack.main[kIgnoredByte] = 0;
+    if (!CompareImages(readBack, editor)) {
+        ShowResult(reporter, LabelColour::Red, "Конфигурация контроллера отличается от текущей");
+        return JobOutcome::Different;
     }
     ShowResult(reporter, LabelColour::Blue, "Конфигурация контроллера соответствует текущей");
     return JobOutcome::Success;
 }
 
-JobOutcome ImeiJob(ControllerLink& link, TransferReporter& reporter) {
-    if (!Identified(link, reporter)) return JobOutcome::Failed;
+JobOutcome ImeiJob(ControllerLink& link, TransferReporter& reporter, ControllerIdentity& who) {
+    if (!Identified(link, reporter, JobOptions{}, who)) return JobOutcome::Failed;
     return link.ReadImei() ? JobOutcome::Success : JobOutcome::Failed;
 }
 
@@ -129,17 +199,34 @@ bool SameBlock(const Images& a, const Images& b, ImageId image) {
     return std::equal(x.begin(), x.begin() + kBlockSize, y.begin());
 }
 
+std::vector<Piece> ChangedPieces(const std::uint8_t* controller, const std::uint8_t* wanted,
+                                 std::size_t length, std::size_t pieceLimit,
+                                 std::optional<std::size_t> alwaysByte) {
+    std::vector<Piece> pieces;
+    for (std::size_t offset = 0; offset < length; offset += pieceLimit) {
+        const std::size_t n = std::min(pieceLimit, length - offset);
+        const bool always = alwaysByte && *alwaysByte >= offset && *alwaysByte < offset + n;
+        if (always || !std::equal(controller + offset, controller + offset + n, wanted + offset))
+            pieces.push_back({offset, n});
+    }
+    return pieces;
+}
+
 JobOutcome RunJob(JobCode job, ControllerLink& link, TransferReporter& reporter, Images& editor,
-                  Images& readBack) {
+                  Images& readBack, const JobOptions& options, ControllerIdentity* who) {
+    ControllerIdentity unused;
+    ControllerIdentity& identity = who != nullptr ? *who : unused;
     switch (job) {
         case JobCode::Read:
-            return ReadJob(link, reporter, editor, readBack);
+            return ReadJob(link, reporter, editor, readBack, options, identity);
         case JobCode::Program:
-            return ProgramJob(link, reporter, editor, readBack);
+            return ProgramJob(link, reporter, editor, readBack, options, identity);
         case JobCode::Compare:
-            return CompareJob(link, reporter, editor, readBack);
+            return CompareJob(link, reporter, editor, readBack, options, identity);
         case JobCode::Imei:
-            return ImeiJob(link, reporter);
+            return ImeiJob(link, reporter, identity);
+        case JobCode::ProgramChanges:
+            return ProgramChangesJob(link, reporter, editor, readBack, options, identity);
     }
     return JobOutcome::Failed;
 }

@@ -4,6 +4,9 @@
 // command-line tool. The worker calls these from its own thread, in order; the window forwards
 // them to its thread (queued for the label and progress bar, blocking where the worker waits).
 #include <string>
+#include <vector>
+
+#include "model/difference_list.h"
 
 namespace kvx {
 
@@ -29,6 +32,13 @@ class TransferReporter {
     virtual bool CloseRequested() const = 0;
     // Ends the dialog's modal display; the worker ends right after it.
     virtual void CloseDialog() = 0;
+
+    // After a compare that found differences, before EnableClose: every field that differs,
+    // controller (a) against editor (b). Returns once shown.
+    virtual void ShowDifferences(const std::vector<DifferenceRow>& /*rows*/) {}
+    // After a job that saved (or failed to save) a backup of the configuration it read, before
+    // EnableClose: the file written, or why none was. A failed backup never fails the job.
+    virtual void ReportBackup(const std::string& /*path*/, const std::string& /*error*/) {}
 };
 
 }  // namespace kvx

@@ -6,6 +6,8 @@
 #include "link/com_port.h"
 #include "link/controller_link.h"
 #include "link/transfer_reporter.h"
+#include "model/describe.h"
+#include "model/difference_list.h"
 
 namespace kvx {
 
@@ -62,6 +64,7 @@ void TransferWorker::Execute(std::stop_token stop) {
     if (reporter == nullptr) return;
 
     JobOutcome outcome = JobOutcome::Failed;
+    std::optional<BackupResult> backup;
     try {
         if (port_.Connected()) {
             // Swallows a late reply to a poll that the pause cut short. A device unplugged since
@@ -80,7 +83,15 @@ void TransferWorker::Execute(std::stop_token stop) {
         } else {
             ControllerLink link(port_, *reporter);
             link.Trace = Trace;
-            outcome = RunJob(job_, link, *reporter, editor_, readBack_);
+            JobOptions options;
+            if (Backup && job_ != JobCode::Program && job_ != JobCode::Imei) {
+                options.askImei = true;
+                options.configurationRead = [this, &backup](const Images& read,
+                                                            const ControllerIdentity& who) {
+                    backup = Backup(read, who);
+                };
+            }
+            outcome = RunJob(job_, link, *reporter, editor_, readBack_, options, &identity_);
         }
     } catch (const EComPort& error) {
         outcome = JobOutcome::Failed;
@@ -96,6 +107,10 @@ void TransferWorker::Execute(std::stop_token stop) {
     }
     outcome_ = outcome;
     finished_ = true;
+    // Reported after the result, so that the step texts of the job do not hide it.
+    if (backup) reporter->ReportBackup(backup->path, backup->error);
+    if (job_ == JobCode::Compare && outcome == JobOutcome::Different)
+        reporter->ShowDifferences(DifferenceRows(DiffImages(readBack_, editor_)));
     if (job_ == JobCode::Imei && outcome == JobOutcome::Success) reporter->ShowCopyButton();
     reporter->EnableClose();
     WaitForCloseRequest(*reporter, stop);

@@ -12,7 +12,9 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stop_token>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -44,8 +46,21 @@ class TransferWorker {
     // The worker's private images with what was read back; read them only after Wait().
     const Images& ReadBack() const { return readBack_; }
 
+    // What the job learnt of the controller (firmware, IMEI); read it only after Wait().
+    const ControllerIdentity& Identity() const { return identity_; }
+
     // Optional trace of every frame, set before Start.
     std::function<void(bool toController, std::string_view text)> Trace;
+
+    // What a saved backup reports: the file written, or why none was (one of the two is empty).
+    struct BackupResult {
+        std::string path;
+        std::string error;
+    };
+    // Optional, set before Start: saves the configuration that a read, compare or program
+    // changes job has read whole (on the worker's thread). With it those jobs ask the IMEI
+    // after identification, for the backup's name.
+    std::function<BackupResult(const Images& read, const ControllerIdentity& who)> Backup;
 
   private:
     void Execute(std::stop_token stop);
@@ -56,6 +71,7 @@ class TransferWorker {
     ComPort& port_;
     Images& editor_;
     Images readBack_ = FreshImages();
+    ControllerIdentity identity_;
     std::atomic<JobOutcome> outcome_{JobOutcome::Failed};
     std::atomic<bool> finished_{false};
     std::mutex mutex_;

@@ -22,6 +22,8 @@ class DialogPromptsTest : public QObject {
     void questionIsWarningWithYesNo_data();
     void questionIsWarningWithYesNo();
     void warningHasOkOnly();
+    void saveChangesOffersYesNoCancel_data();
+    void saveChangesOffersYesNoCancel();
 };
 
 void DialogPromptsTest::saveDialogAddsExtension() {
@@ -122,6 +124,42 @@ void DialogPromptsTest::warningHasOkOnly() {
                          QStringLiteral("Невозможно открыть файл"));
     QCOMPARE(icon, QMessageBox::Warning);
     QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void DialogPromptsTest::saveChangesOffersYesNoCancel_data() {
+    QTest::addColumn<QString>("press");  // the button's text, or "escape"
+    QTest::addColumn<int>("expected");
+    QTest::newRow("yes") << "Да" << int(WindowPrompts::SaveChoice::Save);
+    QTest::newRow("no") << "Нет" << int(WindowPrompts::SaveChoice::Discard);
+    QTest::newRow("cancel") << "Отмена" << int(WindowPrompts::SaveChoice::Cancel);
+    QTest::newRow("escape") << "escape" << int(WindowPrompts::SaveChoice::Cancel);
+}
+
+void DialogPromptsTest::saveChangesOffersYesNoCancel() {
+    QFETCH(QString, press);
+    QFETCH(int, expected);
+    QStringList buttons;
+    QString text;
+    WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return modal->close(), void();
+        text = box->text();
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+            if (button->text() == press) chosen = button;
+        }
+        if (chosen != nullptr) {
+            chosen->click();
+        } else {
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    const auto choice = DialogPrompts().AskSaveChanges(nullptr);
+    QCOMPARE(int(choice), expected);
+    QCOMPARE(text, QStringLiteral("Сохранить изменения в файле?"));
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Да", "Нет", "Отмена"}));
 }
 
 }  // namespace kvx::test

@@ -158,9 +158,14 @@ void MainWindowEditsTest::newDiscardsEdit() {
     window.SelectPage(type);
     QCOMPARE(StateOf(page, edit), edit.state);
     window.SetStatusPanel(0, folder.File(QStringLiteral("other.cnt")));
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    prompts->saveChoices = {WindowPrompts::SaveChoice::Discard};
+    const std::shared_ptr<int> saveAsked = prompts->saveAsked;
+    window.SetPrompts(std::move(prompts));
 
     window.FileNew();
 
+    QCOMPARE(*saveAsked, 1);  // the edit was unsaved: "Нет" lets New go on
     QCOMPARE(window.CurrentPage(), type);
     QCOMPARE(window.VisiblePage(), window.PageWidgetOf(type));
     QVERIFY(StateOf(page, edit) != edit.state);

@@ -129,9 +129,14 @@ void MainWindowTest::newLoadsDefaultsWithoutStoring() {
     window.SetStatusPanel(0, QStringLiteral("/somewhere/else.cnt"));
     page->mark = 0x44;  // an edit on screen, not stored yet
     log.clear();
+    // The stored edit is unsaved: "Нет" to the question lets New go on.
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    const std::shared_ptr<int> saveAsked = prompts->saveAsked;
+    window.SetPrompts(std::move(prompts));
 
     window.FileNew();
 
+    QCOMPARE(*saveAsked, 1);
     QCOMPARE(log, QStringList{"load 16"});
     QCOMPARE(window.CurrentPage(), 16);
     QCOMPARE(page->mark, defaults.text[16]);
@@ -351,6 +356,13 @@ void MainWindowTest::actionsCarryTheirTexts_data() {
                                  << "Сравнить"
                                  << "Сравнить текущую конфигурацию с конфигурацией контроллера"
                                  << QKeySequence(Qt::Key_F7) << true;
+    QTest::newRow("ProgramChanges") << "ProgramChanges"
+                                    << "Программировать изменения" << QString()
+                                    << "Загрузить в контроллер только изменённые данные"
+                                    << QKeySequence(Qt::SHIFT | Qt::Key_F5) << true;
+    QTest::newRow("Backups") << "Backups"
+                             << "Резервные копии…" << QString() << QString() << QKeySequence()
+                             << false;
     QTest::newRow("ReadIMEI") << "ReadIMEI"
                               << "Показать IMEI" << QString() << QString()
                               << QKeySequence(Qt::Key_F10) << false;
@@ -398,8 +410,9 @@ void MainWindowTest::menusHoldTheirItemsInOrder() {
         QStringLiteral("Файл: Установить стандартную конфигурацию | Открыть файл конфигурации... "
                        "| Сохранить текущую конфигурацию в файл... | - | Закрыть          Alt+F4"),
         QStringLiteral("Настройка: COM порт..."),
-        QStringLiteral("Контроллер: Программировать | Считать конфигурацию | Сравнить "
-                       "конфигурацию | Показать IMEI"),
+        QStringLiteral("Контроллер: Программировать | Программировать изменения | Считать "
+                       "конфигурацию | Сравнить конфигурацию | Показать IMEI | - | Резервные "
+                       "копии…"),
         QStringLiteral("?: О программе..."),
     };
     QCOMPARE(menus, expected);

@@ -31,6 +31,8 @@ QAction* ActionOf(MainWindow& window, JobCode job) {
             return window.compareAction();
         case JobCode::Imei:
             return window.imeiAction();
+        case JobCode::ProgramChanges:
+            return window.programChangesAction();
     }
     return nullptr;
 }

@@ -132,6 +132,8 @@ inline const QColor kBlue(0, 0, 255);
 class SimulatedController {
   public:
     explicit SimulatedController(bool livePanel = false) {
+        // The jobs' backups go to the test's folder, never to the user's.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(folder.File(QStringLiteral("data"))));
         started_ = sim.Start();
         if (started_) WriteProgramSettings(kProgramSettingsFile, sim.SlavePath());
         if (livePanel) {
@@ -148,6 +150,7 @@ class SimulatedController {
     Simulator sim;
     QStringList log;
     std::unique_ptr<MainWindow> window;
+    QString BackupFolder() const { return folder.File(QStringLiteral("data/kvx3180/backups")); }
 
   private:
     bool started_ = false;

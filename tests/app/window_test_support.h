@@ -90,12 +90,22 @@ class ScriptedPrompts : public WindowPrompts {
         if (!answers.empty()) answers.pop_front();
         return yes;
     }
+    // Answered from saveChoices (Нет once they run out); each question is counted.
+    SaveChoice AskSaveChanges(QWidget*) override {
+        ++*saveAsked;
+        if (saveChoices.empty()) return SaveChoice::Discard;
+        const SaveChoice choice = saveChoices.front();
+        saveChoices.pop_front();
+        return choice;
+    }
     void Warn(QWidget*, const QString& caption, const QString& text) override {
         asked->push_back({QStringLiteral("warn"), caption, text});
     }
 
     std::deque<QString> paths;  // dialog results; empty string = cancelled
     std::deque<bool> answers;   // Yes/No answers
+    std::deque<SaveChoice> saveChoices;
+    std::shared_ptr<int> saveAsked = std::make_shared<int>(0);
     // Shared with the test, which keeps it after the window has taken the prompts.
     std::shared_ptr<std::vector<Asked>> asked = std::make_shared<std::vector<Asked>>();
 

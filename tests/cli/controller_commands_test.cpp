@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -45,6 +46,16 @@ class ControllerCommandTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(dir_.empty()) << "no temporary folder";
         ASSERT_TRUE(sim_.Start()) << sim_.Error();
+        // Backups go to the test's own folder, never to the user's.
+        ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    }
+    fs::path Backups() const { return dir_ / "data" / "kvx3180" / "backups"; }
+    std::vector<fs::path> BackupFiles() const {
+        std::vector<fs::path> files;
+        std::error_code ignored;
+        for (fs::directory_iterator it(Backups(), ignored), end; !ignored && it != end; ++it)
+            files.push_back(it->path());
+        return files;
     }
     void TearDown() override { sim_.Stop(); }
 
@@ -394,31 +405,114 @@ INSTANTIATE_TEST_SUITE_P(
                                    "kvx3180-cli imei: unexpected argument '--bogus'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DescribeFirstDifference, ListsTheFirstDifferingBlockAsThePagesShowIt) {
-    const Images a = StandardImages();
-    EXPECT_EQ(DescribeFirstDifference(a, a), "");
-    Images b = a;
-    b.main[256] ^= 0xFF;
-    EXPECT_EQ(DescribeFirstDifference(a, b), "") << "byte 256 never travels";
-
-    // A field of the main image and a byte of the touch keys: the compare job stops at the main
-    // block, so only the field is listed, under its page.
+TEST_F(ControllerCommandTest, CompareListsEveryBlockThatDiffers) {
+    // A field of the main image and a byte of the touch keys: both are listed, the touch keys of
+    // the last block too, controller first.
+    const Images controller = StandardImages();
+    sim_.LoadImages(controller);
+    Images file = controller;
     const Field& average = PageField(17, "ComboBoxAverageTime");
-    SetField(b, average, GetField(a, average) ^ 1);
-    b.touch[7] ^= 0x01;
-    const std::string d = DescribeFirstDifference(a, b);
-    EXPECT_EQ(d.rfind("controller -> file:\n[17] " + std::string(PageCaption(17)) + "\n", 0), 0u)
-        << d;
-    EXPECT_NE(d.find(std::string(average.caption)), std::string::npos) << d;
-    EXPECT_EQ(d.find("touch"), std::string::npos) << d;
-    EXPECT_NE(d.find("not compared"), std::string::npos) << d;
+    SetField(file, average, GetField(controller, average) ^ 1);
+    file.touch[200] ^= 0x80;
+    ASSERT_EQ(WriteConfigFile(File("c.cnt"), file), ConfigFileOk);
 
-    // The touch keys alone: the last block, all of it compared.
-    Images c = a;
-    c.touch[200] ^= 0x80;
-    const std::string e = DescribeFirstDifference(a, c);
-    EXPECT_NE(e.find("->"), std::string::npos) << e;
-    EXPECT_EQ(e.find("not compared"), std::string::npos) << e;
+    EXPECT_EQ(Run(RunCompareCommand, WithPort({File("c.cnt")})), CliDifferent) << err_.str();
+    const std::string out = out_.str();
+    EXPECT_EQ(
+        out.rfind("Конфигурация контроллера отличается от текущей\ncontroller -> file:\n[17] " +
+                      std::string(PageCaption(17)) + "\n",
+                  0),
+        0u)
+        << out;
+    EXPECT_NE(out.find(std::string(average.caption)), std::string::npos) << out;
+    EXPECT_NE(out.find("touch[200]"), std::string::npos) << out;
+    EXPECT_EQ(out.find("not compared"), std::string::npos) << out;
+}
+
+TEST_F(ControllerCommandTest, JobsThatReadKeepABackupAndSayWhere) {
+    Images controller = Pattern(4);
+    sim_.LoadImages(controller);
+    ASSERT_EQ(WriteConfigFile(File("c.cnt"), controller), ConfigFileOk);
+    const std::vector<std::pair<Command, CliArgs>> jobs = {
+        {RunReadCommand, WithPort({File("r.cnt")})},
+        {RunCompareCommand, WithPort({File("c.cnt")})},
+        {RunProgramCommand, WithPort({File("c.cnt"), "--changed"})},
+    };
+    std::size_t expected = 0;
+    for (const auto& [command, args] : jobs) {
+        EXPECT_EQ(Run(command, args), CliSuccess) << err_.str();
+        ++expected;
+        const auto files = BackupFiles();
+        ASSERT_EQ(files.size(), expected);
+        EXPECT_NE(err_.str().find("kvx3180-cli: backup saved to " + Backups().string() + "/"),
+                  std::string::npos)
+            << err_.str();
+        for (const fs::path& f : files) {
+            EXPECT_NE(f.filename().string().find("_G.04.06_353012345678901"), std::string::npos);
+            Images saved = FreshImages();
+            ASSERT_EQ(ReadConfigFile(f, saved), ConfigFileOk);
+            EXPECT_TRUE(CompareImages(saved, controller));
+        }
+        // Backups of one second get their own names: wait for the next second for the order.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+
+    // The full program, the IMEI, --no-backup and a failed read keep none.
+    struct None {
+        Command command;
+        CliArgs args;
+        bool failRead;
+    };
+    const std::vector<None> none = {
+        {RunProgramCommand, WithPort({File("c.cnt")}), false},
+        {RunImeiCommand, WithPort({}), false},
+        {RunReadCommand, WithPort({File("r2.cnt")}), true},
+        {RunReadCommand, WithPort({File("r3.cnt"), "--no-backup"}), false},
+        {RunCompareCommand, WithPort({File("c.cnt"), "--no-backup"}), false},
+    };
+    for (const auto& [command, args, failRead] : none) {
+        if (failRead) sim_.InjectFault(CmdReadExt, SimFault::BadChecksum);
+        Run(command, args);
+        EXPECT_EQ(err_.str().find("backup"), std::string::npos) << err_.str();
+    }
+    EXPECT_EQ(BackupFiles().size(), expected);
+
+    EXPECT_EQ(Run(RunBackupsCommand, {}), CliSuccess);
+    std::istringstream lines(out_.str());
+    std::string line;
+    std::vector<std::string> listed;
+    while (std::getline(lines, line)) listed.push_back(line);
+    ASSERT_EQ(listed.size(), expected) << out_.str();
+    for (const std::string& l : listed)
+        EXPECT_NE(l.find("  G.04.06  353012345678901  " + Backups().string()), std::string::npos)
+            << l;
+    EXPECT_LT(listed[1], listed[0]) << "newest first";
+}
+
+TEST_F(ControllerCommandTest, ABackupThatCannotBeWrittenDoesNotFailTheRead) {
+    sim_.LoadImages(Pattern(5));
+    fs::create_directories(dir_ / "data");
+    { std::ofstream(dir_ / "data" / "kvx3180") << "a file in the way"; }
+    EXPECT_EQ(Run(RunReadCommand, WithPort({File("r.cnt")})), CliSuccess);
+    EXPECT_EQ(out_.str(), "Конфигурация считана\n");
+    EXPECT_NE(err_.str().find("kvx3180-cli: backup not saved: "), std::string::npos) << err_.str();
+    EXPECT_TRUE(fs::exists(File("r.cnt")));
+}
+
+TEST_F(ControllerCommandTest, ProgramChangedLeavesWhatTheFullProgramWould) {
+    Images controller = StandardImages();
+    sim_.LoadImages(controller);
+    Images file = controller;
+    EncodePhoneNumber(file.phone, 2, "+79001234567");
+    ASSERT_EQ(WriteConfigFile(File("p.cnt"), file), ConfigFileOk);
+    EXPECT_EQ(Run(RunProgramCommand, WithPort({File("p.cnt"), "--changed", "--no-backup"})),
+              CliSuccess)
+        << err_.str();
+    EXPECT_EQ(out_.str().rfind("Программирование завершено успешно, записано байт: ", 0), 0u)
+        << out_.str();
+    file.main[138] = 0;
+    EXPECT_TRUE(CompareImages(sim_.ReadImages(), file));
+    EXPECT_TRUE(BackupFiles().empty());
 }
 
 }  // namespace

@@ -93,6 +93,26 @@ int RecordingReporter::DialogClosed() const {
     return dialogClosed_;
 }
 
+void RecordingReporter::ShowDifferences(const std::vector<DifferenceRow>& rows) {
+    std::lock_guard lock(mutex_);
+    differences_ = rows;
+}
+
+void RecordingReporter::ReportBackup(const std::string& path, const std::string& error) {
+    std::lock_guard lock(mutex_);
+    backupReports_.push_back(error.empty() ? path : "error: " + error);
+}
+
+std::vector<DifferenceRow> RecordingReporter::Differences() const {
+    std::lock_guard lock(mutex_);
+    return differences_;
+}
+
+std::vector<std::string> RecordingReporter::BackupReports() const {
+    std::lock_guard lock(mutex_);
+    return backupReports_;
+}
+
 Images PatternImages(std::uint8_t seed) {
     Images images;
     std::uint8_t v = seed;
@@ -125,12 +145,14 @@ JobOutcome SimLinkTest::RunWorker(
     JobCode job, std::function<void(bool toController, std::string_view text)> trace) {
     TransferWorker worker(job, port_, editor_);
     worker.Trace = std::move(trace);
+    worker.Backup = backup_;
     worker.Start();
     worker.SetReporter(&reporter_);
     worker.Wait();
     EXPECT_TRUE(worker.Finished());
     EXPECT_EQ(reporter_.CloseEnabled(), 1);
     EXPECT_EQ(reporter_.DialogClosed(), 1);
+    identity_ = worker.Identity();
     return worker.Outcome();
 }
 

@@ -14,6 +14,7 @@
 #include "link/com_port.h"
 #include "link/transfer_jobs.h"
 #include "link/transfer_reporter.h"
+#include "link/transfer_worker.h"
 #include "model/images.h"
 #include "sim/simulator.h"
 
@@ -34,6 +35,9 @@ class RecordingReporter : public TransferReporter {
     bool CloseRequested() const override { return closeRequested_.load(); }
     void CloseDialog() override;
 
+    void ShowDifferences(const std::vector<DifferenceRow>& rows) override;
+    void ReportBackup(const std::string& path, const std::string& error) override;
+
     void RequestClose() { closeRequested_ = true; }
 
     std::vector<std::string> Labels() const;
@@ -45,6 +49,9 @@ class RecordingReporter : public TransferReporter {
     bool CopyButtonShown() const;
     int CloseEnabled() const;
     int DialogClosed() const;
+    std::vector<DifferenceRow> Differences() const;
+    // "path" or "error: text" per ReportBackup call.
+    std::vector<std::string> BackupReports() const;
 
   private:
     const bool autoClose_;
@@ -58,6 +65,8 @@ class RecordingReporter : public TransferReporter {
     bool copyButton_ = false;
     int closeEnabled_ = 0;
     int dialogClosed_ = 0;
+    std::vector<DifferenceRow> differences_;
+    std::vector<std::string> backupReports_;
 };
 
 // Images with something in every byte, so that a misplaced piece shows.
@@ -74,6 +83,10 @@ class SimLinkTest : public ::testing::Test {
                          std::function<void(bool toController, std::string_view text)> trace = {});
     // Requests of one command from the simulator's log.
     std::vector<SimRequest> RequestsOf(int command) const;
+
+    // When set, every worker of RunWorker saves backups through it.
+    std::function<TransferWorker::BackupResult(const Images&, const ControllerIdentity&)> backup_;
+    ControllerIdentity identity_;  // what the last RunWorker learnt
 
     Simulator sim_;
     ComPort port_;

@@ -180,7 +180,6 @@ struct CompareCase {
     JobOutcome outcome;
     std::string label;
     LabelColour colour;
-    std::size_t blocksRead;
 };
 
 void PrintTo(const CompareCase& c, std::ostream* os) {
@@ -209,7 +208,8 @@ TEST_P(CompareJobTest, ComparesEveryBlockButByte138) {
     EXPECT_TRUE(RequestsOf(CmdWriteExt).empty());
     EXPECT_TRUE(RequestsOf(CmdFinish).empty());
     ExpectImagesEqual(sim_.ReadImages(), controller);
-    EXPECT_EQ(RequestsOf(CmdRead).size() + RequestsOf(CmdReadExt).size(), 2 * c.blocksRead);
+    // Every block is read, even after a difference: the listing needs all of them.
+    EXPECT_EQ(RequestsOf(CmdRead).size() + RequestsOf(CmdReadExt).size(), 2u * 4u);
 }
 
 const std::string kSame = "Конфигурация контроллера соответствует текущей";
@@ -218,21 +218,21 @@ const std::string kDiffers = "Конфигурация контроллера о
 INSTANTIATE_TEST_SUITE_P(
     Differences, CompareJobTest,
     ::testing::Values(CompareCase{"Equal", [](Images&) {}, JobOutcome::Success, kSame,
-                                  LabelColour::Blue, 4},
+                                  LabelColour::Blue},
                       CompareCase{"OnlyByte138", [](Images& i) { i.main[138] ^= 0x81; },
-                                  JobOutcome::Success, kSame, LabelColour::Blue, 4},
+                                  JobOutcome::Success, kSame, LabelColour::Blue},
                       CompareCase{"OnlyByte256", [](Images& i) { i.main[256] ^= 0x81; },
-                                  JobOutcome::Success, kSame, LabelColour::Blue, 4},
+                                  JobOutcome::Success, kSame, LabelColour::Blue},
                       CompareCase{"MainByte0", [](Images& i) { i.main[0] ^= 1; },
-                                  JobOutcome::Different, kDiffers, LabelColour::Red, 1},
+                                  JobOutcome::Different, kDiffers, LabelColour::Red},
                       CompareCase{"MainByte255", [](Images& i) { i.main[255] ^= 1; },
-                                  JobOutcome::Different, kDiffers, LabelColour::Red, 1},
+                                  JobOutcome::Different, kDiffers, LabelColour::Red},
                       CompareCase{"Text", [](Images& i) { i.text[17] ^= 0x40; },
-                                  JobOutcome::Different, kDiffers, LabelColour::Red, 2},
+                                  JobOutcome::Different, kDiffers, LabelColour::Red},
                       CompareCase{"Phone", [](Images& i) { i.phone[200] ^= 0x40; },
-                                  JobOutcome::Different, kDiffers, LabelColour::Red, 3},
+                                  JobOutcome::Different, kDiffers, LabelColour::Red},
                       CompareCase{"TouchLastByte", [](Images& i) { i.touch[255] ^= 0x40; },
-                                  JobOutcome::Different, kDiffers, LabelColour::Red, 4}),
+                                  JobOutcome::Different, kDiffers, LabelColour::Red}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ImeiCase {

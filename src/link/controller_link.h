@@ -4,11 +4,11 @@
 // Errors of the port layer (EComPort) pass through to the caller.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "link/frame.h"
+#include "link/frame_trace.h"
 #include "link/transfer_reporter.h"
 
 namespace kvx {
@@ -43,7 +43,7 @@ class ControllerLink {
     void SendFinish();
 
     // Every text sent (toController true) and every reply received, as it went over the line.
-    std::function<void(bool toController, std::string_view text)> Trace;
+    FrameTraceFn Trace;
 
   private:
     struct BlockCommand;

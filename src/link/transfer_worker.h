@@ -15,6 +15,7 @@
 #include <string_view>
 #include <thread>
 
+#include "link/frame_trace.h"
 #include "link/transfer_jobs.h"
 #include "model/images.h"
 
@@ -44,7 +45,7 @@ class TransferWorker {
     const Images& ReadBack() const { return readBack_; }
 
     // Optional trace of every frame, set before Start.
-    std::function<void(bool toController, std::string_view text)> Trace;
+    FrameTraceFn Trace;
 
   private:
     void Execute(std::stop_token stop);

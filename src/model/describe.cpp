@@ -14,6 +14,23 @@
 #include "model/page_values.h"
 
 namespace kvx {
+
+std::string EscapeControls(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            escaped += "\\x";
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xF];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 namespace {
 
 constexpr std::string_view kChecked = "[x]";
@@ -32,22 +49,9 @@ std::string Item(ItemList items, int index) {
     return std::string(items[static_cast<std::size_t>(index)]);
 }
 
-// A text from the images, quoted so that blanks and empty texts can be seen. Control characters
-// are written as \xNN: a file from elsewhere must not drive the terminal that shows it.
+// A text from the images, quoted so that blanks and empty texts can be seen.
 std::string Quoted(std::string_view cp1251) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text = "\"";
-    for (const char c : Cp1251ToUtf8(cp1251)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            text += "\\x";
-            text += kHex[byte >> 4];
-            text += kHex[byte & 0xF];
-        } else {
-            text += c;
-        }
-    }
-    return text + "\"";
+    return "\"" + EscapeControls(Cp1251ToUtf8(cp1251)) + "\"";
 }
 
 // A masked edit box's text without the blanks of its empty positions at the end.

@@ -12,6 +12,10 @@
 
 namespace kvx {
 
+// Control characters written as \xNN: a text from a file or from the line must not drive the
+// terminal (or the editor) that shows it.
+std::string EscapeControls(std::string_view text);
+
 // Some bits of one byte of an image.
 struct ImageBits {
     ImageId image = ImageId::Main;

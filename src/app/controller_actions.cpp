@@ -6,6 +6,7 @@
 #include "app/com_port_dialog.h"
 #include "app/main_window.h"
 #include "app/program_application.h"
+#include "app/trace_switch.h"
 #include "app/transfer_dialog.h"
 #include "link/com_port.h"
 #include "link/transfer_worker.h"
@@ -84,6 +85,7 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
     }
 
     auto worker = std::make_unique<TransferWorker>(job, window_.port(), window_.images());
+    worker->Trace = window_.traceSwitch()->trace().Recorder();
     worker->Start();
     auto dialog = std::make_unique<TFormReadWriteAtion>(&window_);
     connect(dialog.get(), &TFormReadWriteAtion::versionText, &window_,

@@ -27,6 +27,7 @@
 #include "app/pages/page_factory.h"
 #include "app/pages/page_widget.h"
 #include "app/picture_page.h"
+#include "app/trace_switch.h"
 #include "files/config_file.h"
 #include "files/program_settings.h"
 #include "model/defaults.h"
@@ -76,9 +77,15 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     setFont(small);
 
     actions_ = new ControllerActions(*this);
+    traceSwitch_ = new TraceSwitch(this);
     CreateActions();
     CreateMenus();
     CreateStatusBar();
+    connect(traceSwitch_, &TraceSwitch::fileChanged, statusPanels_[3], &QLabel::setToolTip);
+    connect(traceSwitch_, &TraceSwitch::openFailed, this, [this](const QString& path) {
+        prompts_->Warn(this, QStringLiteral("Журнал обмена"),
+                       QStringLiteral("Невозможно открыть файл журнала ") + path);
+    });
     setCentralWidget(CreateCentre(factory));
 
     // The client area is 572 x 704 below the menu bar.
@@ -89,6 +96,7 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
 
     StartUp();
     live_ = std::make_unique<LivePanel>(*this);
+    live_->poller().Trace = traceSwitch_->trace().Recorder();
     tree_->setFocus();
     tree_->SelectPage(0);
     QTimer::singleShot(100, this, &MainWindow::StartPoller);
@@ -154,7 +162,9 @@ void MainWindow::CreateMenus() {
     file->addAction(fileSave1_);
     file->addSeparator();
     file->addAction(close_);
-    menuBar()->addMenu(QStringLiteral("Настройка"))->addAction(comPortConfig_);
+    QMenu* setup = menuBar()->addMenu(QStringLiteral("Настройка"));
+    setup->addAction(comPortConfig_);
+    setup->addAction(traceSwitch_->action());
     QMenu* controller = menuBar()->addMenu(QStringLiteral("Контроллер"));
     controller->addAction(programm_);
     controller->addAction(readConf_);
@@ -397,12 +407,24 @@ void MainWindow::About() {
     box.exec();
 }
 
-void MainWindow::Programm() { actions_->Programm(); }
-void MainWindow::ReadConf() { actions_->ReadConf(); }
-void MainWindow::CompareConf() { actions_->CompareConf(); }
-void MainWindow::ReadImei() { actions_->ReadImei(); }
-void MainWindow::ComPortConfig() { actions_->ComPortConfig(); }
-void MainWindow::StartPoller() { live_->Start(); }
+void MainWindow::Programm() {
+    actions_->Programm();
+}
+void MainWindow::ReadConf() {
+    actions_->ReadConf();
+}
+void MainWindow::CompareConf() {
+    actions_->CompareConf();
+}
+void MainWindow::ReadImei() {
+    actions_->ReadImei();
+}
+void MainWindow::ComPortConfig() {
+    actions_->ComPortConfig();
+}
+void MainWindow::StartPoller() {
+    live_->Start();
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // However the close was asked for, and only once: nothing here asks or reports.

@@ -23,6 +23,7 @@ class ControllerActions;
 class LivePanel;
 class PageTree;
 class PageWidget;
+class TraceSwitch;
 class WindowPrompts;
 
 class MainWindow : public QMainWindow {
@@ -76,6 +77,7 @@ class MainWindow : public QMainWindow {
     QAction* aboutAction() const { return abaut_; }
     ControllerActions* controllerActions() const { return actions_; }
     LivePanel* livePanel() const { return live_.get(); }
+    TraceSwitch* traceSwitch() const { return traceSwitch_; }
 
   signals:
     // After every selection change, once CurrentPage holds the new page (picture pages too).
@@ -124,6 +126,7 @@ class MainWindow : public QMainWindow {
     QLabel* statusPanels_[kStatusPanelCount] = {};
     std::unique_ptr<WindowPrompts> prompts_;
     ControllerActions* actions_ = nullptr;  // the controller operations and the port dialog
+    TraceSwitch* traceSwitch_ = nullptr;    // a child: outlives the poller and the workers
 
     QAction* fileNew1_ = nullptr;
     QAction* fileOpen1_ = nullptr;

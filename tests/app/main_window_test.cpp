@@ -361,7 +361,7 @@ void MainWindowTest::menusHoldTheirItemsInOrder() {
     const QStringList expected = {
         QStringLiteral("Файл: Установить стандартную конфигурацию | Открыть файл конфигурации... "
                        "| Сохранить текущую конфигурацию в файл... | - | Закрыть          Alt+F4"),
-        QStringLiteral("Настройка: COM порт..."),
+        QStringLiteral("Настройка: COM порт... | Журнал обмена…"),
         QStringLiteral("Контроллер: Программировать | Считать конфигурацию | Сравнить "
                        "конфигурацию | Показать IMEI"),
         QStringLiteral("?: О программе..."),

@@ -55,6 +55,12 @@ fuzz:
 		grep -E '^stat::number_of_executed_units|^Done' build-fuzz/fuzz_$$t.log; \
 	done
 
+# The window-free stack against the simulator for SOAK_MINUTES; not part of CI.
+SOAK_MINUTES ?= 10
+soak: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target kvx3180-soak
+	$(BUILD)/bin/kvx3180-soak $(SOAK_MINUTES)
+
 run: build
 	@if [ -x $(BUILD)/bin/kvx3180-programmer ]; then $(BUILD)/bin/kvx3180-programmer; \
 	else echo "kvx3180-programmer: not built yet"; fi

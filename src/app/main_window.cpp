@@ -407,24 +407,12 @@ void MainWindow::About() {
     box.exec();
 }
 
-void MainWindow::Programm() {
-    actions_->Programm();
-}
-void MainWindow::ReadConf() {
-    actions_->ReadConf();
-}
-void MainWindow::CompareConf() {
-    actions_->CompareConf();
-}
-void MainWindow::ReadImei() {
-    actions_->ReadImei();
-}
-void MainWindow::ComPortConfig() {
-    actions_->ComPortConfig();
-}
-void MainWindow::StartPoller() {
-    live_->Start();
-}
+void MainWindow::Programm() { actions_->Programm(); }
+void MainWindow::ReadConf() { actions_->ReadConf(); }
+void MainWindow::CompareConf() { actions_->CompareConf(); }
+void MainWindow::ReadImei() { actions_->ReadImei(); }
+void MainWindow::ComPortConfig() { actions_->ComPortConfig(); }
+void MainWindow::StartPoller() { live_->Start(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // However the close was asked for, and only once: nothing here asks or reports.

@@ -58,7 +58,7 @@ class ComPort {
     void Close();
     void SetPort(const std::string& name);
     // The three line operations of a job are virtual so that a scripted line can stand in for
-    // the device where a real one would only add its time-outs (the fuzz and soak checks).
+    // the device where a real one would only add its time-outs (the fuzz targets).
     virtual void ClearBuffer(bool input, bool output);
     virtual std::size_t Write(const void* data, std::size_t count);
     std::size_t Write(std::string_view text) { return Write(text.data(), text.size()); }

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
+#include "../link/quiet_reporter.h"
 #include "fuzz_check.h"
 #include "link/com_port.h"
 #include "link/controller_link.h"
 #include "link/frame.h"
 #include "link/transfer_jobs.h"
-#include "link/transfer_reporter.h"
 #include "model/field.h"
 #include "sim/simulator.h"
 
@@ -132,19 +132,6 @@ class ScriptedLine : public ComPort {
     bool retryDue_ = false;
     bool lastReadFull_ = false;
     std::string pending_;
-};
-
-class QuietReporter : public TransferReporter {
-  public:
-    void SetLabelText(const std::string&) override {}
-    void SetLabelColour(LabelColour) override {}
-    void SetProgressMax(int) override {}
-    void SetProgressPosition(int) override {}
-    void SetVersionText(const std::string&) override {}
-    void ShowCopyButton() override {}
-    void EnableClose() override {}
-    bool CloseRequested() const override { return true; }
-    void CloseDialog() override {}
 };
 
 bool SameBlocks(const Images& a, const Images& b) {

@@ -18,10 +18,10 @@
 #include <string>
 #include <thread>
 
+#include "../link/quiet_reporter.h"
 #include "link/com_port.h"
 #include "link/frame.h"
 #include "link/transfer_jobs.h"
-#include "link/transfer_reporter.h"
 #include "link/transfer_worker.h"
 #include "model/field.h"
 #include "panel/com_port_panel_port.h"
@@ -88,20 +88,6 @@ class SoakView : public PanelView {
     long updates_ = 0;
 };
 
-// The transfer dialog, reduced: nothing shown, closed as soon as the job has ended.
-class SoakReporter : public TransferReporter {
-  public:
-    void SetLabelText(const std::string&) override {}
-    void SetLabelColour(LabelColour) override {}
-    void SetProgressMax(int) override {}
-    void SetProgressPosition(int) override {}
-    void SetVersionText(const std::string&) override {}
-    void ShowCopyButton() override {}
-    void EnableClose() override {}
-    bool CloseRequested() const override { return true; }
-    void CloseDialog() override {}
-};
-
 // The worst case of a job on the line: every request three times, each with its own line time
 // (about 2.1 ms a character) and the read limit of its reply (5 ms a character + 300 ms), plus
 // the worker's start-up drain. A job that takes longer has hung.
@@ -163,7 +149,7 @@ struct Soak {
         }
         const Images controllerBefore = sim.ReadImages();
         const auto start = Clock::now();
-        SoakReporter reporter;
+        QuietReporter reporter;
         JobOutcome outcome;
         {
             TransferWorker worker(job, port, editor);

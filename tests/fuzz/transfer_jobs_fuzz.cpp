@@ -1,5 +1,5 @@
 // Reply validation and the four jobs, against a controller whose replies the input cuts, silences
-// or corrupts. The line checks that a request goes out again only after a short reply (three
+// or corrupts; every text also goes through the trace's masking. The line checks that a request goes out again only after a short reply (three
 // times at most); after the job: a program that succeeded left the controller's memory equal to
 // the editor's images, a read replaced all four images or none, compare and IMEI never wrote.
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "link/com_port.h"
 #include "link/controller_link.h"
 #include "link/frame.h"
+#include "link/frame_trace.h"
 #include "link/transfer_jobs.h"
 #include "model/field.h"
 #include "sim/simulator.h"
@@ -179,6 +180,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScriptedLine line(sim, input);
     QuietReporter reporter;
     ControllerLink link(line, reporter);
+    // The trace's masking reads whatever the line carries, garbled replies included.
+    std::string lastRequest;
+    link.Trace = [&lastRequest](bool toController, std::string_view text) {
+        const std::string shown = TraceText(toController, text, toController ? "" : lastRequest);
+        FUZZ_CHECK(shown.find('\r') == std::string::npos);
+        if (toController) lastRequest = text;
+    };
     Images readBack = FreshImages();
     const JobOutcome outcome = RunJob(job, link, reporter, editor, readBack);
     FUZZ_CHECK(!line.RetryDue());

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QThread>
 
+#include "app/thread_handoff.h"
+
 namespace kvx {
 
 namespace {
@@ -75,8 +77,16 @@ void TFormReadWriteAtion::OnDialogThread(Call call, bool wait) {
         return;
     }
     // One queue for all reports keeps them in the order the worker issued them.
-    QMetaObject::invokeMethod(this, std::move(call),
-                              wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+    HandOver(this);
+    QMetaObject::invokeMethod(
+        this,
+        [this, call = std::move(call)]() mutable {
+            TakeOver(this);
+            call();
+            HandOver(this);
+        },
+        wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+    if (wait) TakeOver(this);
 }
 
 void TFormReadWriteAtion::SetLabelText(const std::string& text) {

@@ -128,7 +128,11 @@ struct Soak {
         const int command = kCommands[random() % std::size(kCommands)];
         const SimFault kind = kKinds[random() % std::size(kKinds)];
         const int count = 1 + static_cast<int>(random() % 3);
-        sim.InjectFault(command, kind, count, 1 + static_cast<int>(random() % 4));
+        // ShortReply: the characters cut. WrongEcho: the echoed byte that is wrong (command,
+        // address, count), never a data byte, whose change under a right checksum no check sees.
+        const int param = kind == SimFault::WrongEcho ? static_cast<int>(random() % 4)
+                                                      : 1 + static_cast<int>(random() % 4);
+        sim.InjectFault(command, kind, count, param);
         faults += count;
     }
 

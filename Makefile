@@ -42,7 +42,7 @@ tsan: deps
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = config_file program_settings transfer_jobs text_codecs page_pass
 fuzz:
-	@bash scripts/deps.sh clang libclang-rt-14-dev
+	@bash scripts/deps.sh --fuzz
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DKVX_GUI=OFF -DKVX_FUZZ=ON
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets

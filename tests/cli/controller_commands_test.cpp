@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -215,6 +216,8 @@ TEST_F(ControllerCommandTest, TraceShowsEveryFrameWithThePinMasked) {
     const auto sent = std::count_if(frames.begin(), frames.end(), [](const std::string& f) {
         return f.rfind("PC->KVX", 0) == 0;
     });
+    // The last one, the end of programming, may still be on its way to the simulator.
+    EXPECT_TRUE(sim_.WaitForRequests(static_cast<std::size_t>(sent), std::chrono::seconds(2)));
     EXPECT_EQ(static_cast<std::size_t>(sent), sim_.Requests().size());
     // The piece of 14 bytes from address 98 holds the SMS password's last 7 bytes and the PIN
     // (105..108), in the request and in the read-back reply.

@@ -503,7 +503,7 @@ void LivePanelTest::traceLogWritesEveryFrameWithTheSecretsMasked() {
     });
     closer.start(10);
     w.window->programAction()->trigger();
-    QCOMPARE(w.Count(CmdFinish), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Count(CmdFinish), 1, kWaitMs);  // may still be on its way
 
     item->trigger();
     QVERIFY(panel3->toolTip().isEmpty());

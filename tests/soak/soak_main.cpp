@@ -164,6 +164,9 @@ struct Soak {
         }
         const auto took = Clock::now() - start;
         sim.ClearFaults();  // what the job left unused must not meet the poller
+        // The simulator logs every request for tests that look at them; here the log would only
+        // grow, and with it the memory this run measures.
+        sim.ClearRequests();
         poller->Resume();
         ++jobs;
         if (outcome == JobOutcome::Success) ++succeeded;

@@ -2,7 +2,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build and the tests need, only those that are missing.
 set -euo pipefail
-packages=(g++ make cmake ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev qt6-translations-l10n libgl-dev "$@")
+# --fuzz adds clang and its libFuzzer runtime, which only `make fuzz` needs; other arguments are
+# further package names.
+extra=()
+for arg in "$@"; do
+    if [ "$arg" = --fuzz ]; then extra+=(clang libclang-rt-14-dev); else extra+=("$arg"); fi
+done
+packages=(g++ make cmake ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev qt6-translations-l10n libgl-dev
+    ${extra[@]+"${extra[@]}"})
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

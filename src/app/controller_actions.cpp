@@ -7,6 +7,7 @@
 #include "app/com_port_dialog.h"
 #include "app/main_window.h"
 #include "app/program_application.h"
+#include "app/trace_switch.h"
 #include "app/transfer_dialog.h"
 #include "files/backups.h"
 #include "link/com_port.h"
@@ -99,6 +100,7 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
         const BackupSaveResult saved = SaveBackupNow(read, who.firmware, who.imei);
         return TransferWorker::BackupResult{saved.path.string(), saved.error};
     };
+    worker->Trace = window_.traceSwitch()->trace().Recorder();
     worker->Start();
     auto dialog = std::make_unique<TFormReadWriteAtion>(&window_);
     connect(dialog.get(), &TFormReadWriteAtion::versionText, &window_,

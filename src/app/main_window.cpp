@@ -36,6 +36,7 @@
 #include "app/recent_files.h"
 #include "app/screen_fit.h"
 #include "app/status_bar_panel.h"
+#include "app/trace_switch.h"
 #include "files/backups.h"
 #include "files/config_file.h"
 #include "files/program_settings.h"
@@ -92,9 +93,15 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     setFont(small);
 
     actions_ = new ControllerActions(*this);
+    traceSwitch_ = new TraceSwitch(this);
     CreateActions();
     CreateMenus();
     CreateStatusBar();
+    connect(traceSwitch_, &TraceSwitch::fileChanged, statusPanels_[3], &StatusBarPanel::SetNote);
+    connect(traceSwitch_, &TraceSwitch::openFailed, this, [this](const QString& path) {
+        prompts_->Warn(this, QStringLiteral("Журнал обмена"),
+                       QStringLiteral("Невозможно открыть файл журнала ") + path);
+    });
     setCentralWidget(CreateCentre(factory));
 
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -113,6 +120,7 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
         });
     });
     live_ = std::make_unique<LivePanel>(*this);
+    live_->poller().Trace = traceSwitch_->trace().Recorder();
     tree_->setFocus();
     tree_->SelectPage(0);
     QTimer::singleShot(100, this, &MainWindow::StartPoller);
@@ -189,7 +197,9 @@ void MainWindow::CreateMenus() {
     connect(recent_, &RecentFiles::openRequested, this, [this](const QString& path) {
         if (ConfirmDiscard() && !OpenFile(path)) recent_->Remove(path);
     });
-    menuBar()->addMenu(QStringLiteral("Настройка"))->addAction(comPortConfig_);
+    QMenu* setup = menuBar()->addMenu(QStringLiteral("Настройка"));
+    setup->addAction(comPortConfig_);
+    setup->addAction(traceSwitch_->action());
     QMenu* controller = menuBar()->addMenu(QStringLiteral("Контроллер"));
     controller->addAction(programm_);
     controller->addAction(programChanges_);

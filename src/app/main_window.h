@@ -26,6 +26,7 @@ class PageTree;
 class PageWidget;
 class RecentFiles;
 class StatusBarPanel;
+class TraceSwitch;
 class WindowPrompts;
 
 class MainWindow : public QMainWindow {
@@ -100,6 +101,7 @@ class MainWindow : public QMainWindow {
     QAction* aboutAction() const { return abaut_; }
     ControllerActions* controllerActions() const { return actions_; }
     LivePanel* livePanel() const { return live_.get(); }
+    TraceSwitch* traceSwitch() const { return traceSwitch_; }
 
   signals:
     // After every selection change, once CurrentPage holds the new page (picture pages too).
@@ -159,6 +161,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WindowPrompts> prompts_;
     ControllerActions* actions_ = nullptr;  // the controller operations and the port dialog
     RecentFiles* recent_ = nullptr;
+    TraceSwitch* traceSwitch_ = nullptr;    // a child: outlives the poller and the workers
 
     QAction* fileNew1_ = nullptr;
     QAction* fileOpen1_ = nullptr;

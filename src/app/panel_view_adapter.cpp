@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QThread>
 
+#include "app/thread_handoff.h"
+
 namespace kvx {
 
 PanelViewAdapter::PanelViewAdapter(PanelView& target) : target_(target) {}
@@ -24,12 +26,16 @@ Result PanelViewAdapter::Call(Function function, Result fallback) {
     if (QThread::currentThread() == receiver_.thread()) return function();
     Result result = fallback;
     // The caller waits, so the references captured stay valid until the call has run.
+    HandOver(&result);
     QMetaObject::invokeMethod(
         &receiver_,
         [this, &result, &function] {
+            TakeOver(&result);
             if (!detached_) result = function();
+            HandOver(&result);
         },
         Qt::BlockingQueuedConnection);
+    TakeOver(&result);
     return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QStringList>
 
 namespace kvx {
 
@@ -72,7 +73,15 @@ void StatusBarPanel::changeEvent(QEvent* event) {
 void StatusBarPanel::ShowFitted() {
     const QString shown = ElidedText(full_, fontMetrics(), contentsRect().width());
     setText(shown);
-    setToolTip(shown == full_ ? QString() : full_);
+    QStringList tip;
+    if (shown != full_) tip << full_;
+    if (!note_.isEmpty()) tip << note_;
+    setToolTip(tip.join(QLatin1Char('\n')));
+}
+
+void StatusBarPanel::SetNote(const QString& note) {
+    note_ = note;
+    ShowFitted();
 }
 
 }  // namespace kvx

@@ -18,6 +18,9 @@ class StatusBarPanel : public QLabel {
 
     void SetFullText(const QString& text);
     QString FullText() const { return full_; }
+    // A line the tooltip always carries, under the whole text when that is shortened (the serial
+    // trace names its file here); empty for none.
+    void SetNote(const QString& note);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -33,6 +36,7 @@ class StatusBarPanel : public QLabel {
     void ShowFitted();
 
     QString full_;
+    QString note_;
     int preferredWidth_ = 0;
     int minimumWidth_ = 0;
 };

@@ -14,6 +14,8 @@
 #include <QThread>
 #include <algorithm>
 
+#include "app/thread_handoff.h"
+
 namespace kvx {
 
 namespace {
@@ -79,8 +81,16 @@ void TFormReadWriteAtion::OnDialogThread(Call call, bool wait) {
         return;
     }
     // One queue for all reports keeps them in the order the worker issued them.
-    QMetaObject::invokeMethod(this, std::move(call),
-                              wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+    HandOver(this);
+    QMetaObject::invokeMethod(
+        this,
+        [this, call = std::move(call)]() mutable {
+            TakeOver(this);
+            call();
+            HandOver(this);
+        },
+        wait ? Qt::BlockingQueuedConnection : Qt::QueuedConnection);
+    if (wait) TakeOver(this);
 }
 
 void TFormReadWriteAtion::SetLabelText(const std::string& text) {

@@ -14,6 +14,7 @@
 #include "files/backups.h"
 #include "files/config_file.h"
 #include "link/com_port.h"
+#include "link/frame_trace.h"
 #include "link/transfer_jobs.h"
 #include "link/transfer_reporter.h"
 #include "link/transfer_worker.h"
@@ -178,16 +179,11 @@ JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostre
     }
     TerminalReporter reporter(err, WantsProgressBar(err));
     JobRun run;
+    FrameTrace trace;
+    if (args.trace) trace.OpenStream(err);
     {
         TransferWorker worker(job, port, images);
-        if (args.trace) {
-            worker.Trace = [&err](bool toController, std::string_view text) {
-                std::string shown(text);
-                while (!shown.empty() && (shown.back() == '\r' || shown.back() == '\n'))
-                    shown.pop_back();
-                err << (toController ? "PC->KVX " : "KVX->PC ") << Printable(shown) << '\n';
-            };
-        }
+        worker.Trace = trace.Recorder();
         if (!args.noBackup) {
             worker.Backup = [](const Images& read, const ControllerIdentity& who) {
                 const BackupSaveResult saved = SaveBackupNow(read, who.firmware, who.imei);

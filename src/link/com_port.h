@@ -56,7 +56,7 @@ class ComPort {
   public:
     ComPort();
     explicit ComPort(std::string port);
-    ~ComPort();
+    virtual ~ComPort();
     ComPort(const ComPort&) = delete;
     ComPort& operator=(const ComPort&) = delete;
 
@@ -71,11 +71,13 @@ class ComPort {
     // input and releases the device.
     void Close();
     void SetPort(const std::string& name);
-    void ClearBuffer(bool input, bool output);
-    std::size_t Write(const void* data, std::size_t count);
+    // The three line operations of a job are virtual so that a scripted line can stand in for
+    // the device where a real one would only add its time-outs (the fuzz targets).
+    virtual void ClearBuffer(bool input, bool output);
+    virtual std::size_t Write(const void* data, std::size_t count);
     std::size_t Write(std::string_view text) { return Write(text.data(), text.size()); }
     // Returns when count bytes arrived or 5*count + 300 ms after the call.
-    std::size_t Read(void* buffer, std::size_t count);
+    virtual std::size_t Read(void* buffer, std::size_t count);
     void SetDTR(bool on);
     void SetRTS(bool on);
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "link/frame.h"
+#include "link/frame_trace.h"
 #include "link/transfer_reporter.h"
 
 namespace kvx {
@@ -54,7 +55,7 @@ class ControllerLink {
     void SendFinish();
 
     // Every text sent (toController true) and every reply received, as it went over the line.
-    std::function<void(bool toController, std::string_view text)> Trace;
+    FrameTraceFn Trace;
 
   private:
     struct BlockCommand;

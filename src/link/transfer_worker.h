@@ -18,6 +18,7 @@
 #include <string_view>
 #include <thread>
 
+#include "link/frame_trace.h"
 #include "link/transfer_jobs.h"
 #include "model/images.h"
 
@@ -50,7 +51,7 @@ class TransferWorker {
     const ControllerIdentity& Identity() const { return identity_; }
 
     // Optional trace of every frame, set before Start.
-    std::function<void(bool toController, std::string_view text)> Trace;
+    FrameTraceFn Trace;
 
     // What a saved backup reports: the file written, or why none was (one of the two is empty).
     struct BackupResult {

@@ -15,6 +15,23 @@
 #include "model/page_values.h"
 
 namespace kvx {
+
+std::string PrintableCp1251(std::string_view cp1251) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string printable;
+    for (const char c : cp1251) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || byte == kCp1251Unassigned) {
+            printable += "\\x";
+            printable += kHex[byte >> 4];
+            printable += kHex[byte & 0xF];
+        } else {
+            printable += Cp1251ToUtf8(std::string_view(&c, 1));
+        }
+    }
+    return printable;
+}
+
 namespace {
 
 constexpr std::string_view kChecked = "[x]";
@@ -33,23 +50,9 @@ std::string Item(ItemList items, int index) {
     return std::string(items[static_cast<std::size_t>(index)]);
 }
 
-// A text from the images, quoted so that blanks and empty texts can be seen. Control characters
-// are written as \xNN: a file from elsewhere must not drive the terminal that shows it. So is the
-// byte without a character, which would show as nothing.
+// A text from the images, quoted so that blanks and empty texts can be seen.
 std::string Quoted(std::string_view cp1251) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string text = "\"";
-    for (const char c : cp1251) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || byte == kCp1251Unassigned) {
-            text += "\\x";
-            text += kHex[byte >> 4];
-            text += kHex[byte & 0xF];
-        } else {
-            text += Cp1251ToUtf8(std::string_view(&c, 1));
-        }
-    }
-    return text + "\"";
+    return "\"" + PrintableCp1251(cp1251) + "\"";
 }
 
 // A masked edit box's text without the blanks of its empty positions at the end.

@@ -13,6 +13,11 @@
 
 namespace kvx {
 
+// Windows-1251 bytes as UTF-8, with control characters written as \xNN: a text from a file or
+// from the line must not drive the terminal (or the editor) that shows it. So is the byte without
+// a character, which would show as nothing.
+std::string PrintableCp1251(std::string_view cp1251);
+
 // Some bits of one byte of an image.
 struct ImageBits {
     ImageId image = ImageId::Main;

@@ -214,9 +214,15 @@ void MainPanelControl::Cycle() {
     }
 }
 
+void MainPanelControl::Send(const std::string& frame) {
+    if (Trace) Trace(true, frame);
+    port_.Write(frame);
+}
+
 std::string MainPanelControl::ReadReply(std::size_t length) {
     std::string reply(length, '\0');
     reply.resize(port_.Read(reply.data(), length));
+    if (Trace) Trace(false, reply);
     return reply;
 }
 
@@ -230,7 +236,7 @@ int MainPanelControl::QueryState() {
         char late = 0;
         port_.Read(&late, 1);
         port_.ClearBuffer(true, true);
-        port_.Write(frame);
+        Send(frame);
         reply = ReadReply(kStateReplyLength);
         if (WholeReply(reply, kStateReplyLength)) break;
     }
@@ -243,7 +249,7 @@ int MainPanelControl::QueryState() {
 std::string MainPanelControl::PollRequest(const Bytes& request, std::size_t replyLength) {
     const std::string frame = BuildFrame(request);
     port_.ClearBuffer(true, true);
-    port_.Write(frame);
+    Send(frame);
     return ReadReply(replyLength);
 }
 

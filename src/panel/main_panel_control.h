@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "link/frame.h"
+#include "link/frame_trace.h"
 
 namespace kvx {
 
@@ -67,6 +68,9 @@ class MainPanelControl {
     std::string Error() const;
     int PolledPage() const { return polledPage_.load(); }
 
+    // Every frame sent and every reply received; set before Start().
+    FrameTraceFn Trace;
+
   private:
     struct Abandon {};  // thrown at a gate when the cycle must give way (pause, stop, port setup)
 
@@ -82,6 +86,7 @@ class MainPanelControl {
 
     int QueryState();
     std::string PollRequest(const Bytes& request, std::size_t replyLength);
+    void Send(const std::string& frame);
     std::string ReadReply(std::size_t length);
     void SendPinAndRegister();
     void ClockWork();

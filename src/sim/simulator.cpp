@@ -476,49 +476,61 @@ void Simulator::Serve() {
     }
 }
 
+std::string Simulator::ReplyTo(const std::string& line, SteadyClock::time_point arrived,
+                               std::optional<Fault>& fault) {
+    std::lock_guard lock(mutex_);
+    SimRequest logged;
+    logged.when = arrived;
+    std::string reply;
+    Fault taken;
+    bool faulty = false;
+    if (line == "IMEI") {
+        logged.command = kImeiLine;
+        faulty = TakeFaultLocked(kImeiLine, taken);
+        reply = imei_ + (imeiLfCr_ ? "\n\r" : "\r\n");
+    } else {
+        const bool hex = !line.empty() && line.size() % 2 == 0 &&
+                         std::all_of(line.begin(), line.end(), IsUpperHex);
+        const Bytes request = hex ? DecodeFrame(line + '\r') : Bytes{};
+        if (!hex || !ChecksumOk(request) || !WellFormed(request)) {
+            ++rejected_;
+            return {};
+        }
+        faulty = TakeFaultLocked(request[0], taken);
+        const bool badStatus = faulty && taken.kind == SimFault::WriteStatus;
+        reply = Answer(request, badStatus ? std::max(taken.param, 1) & 0xFF : 0, logged);
+        if (faulty && !reply.empty()) reply = CorruptFrame(reply, taken);
+    }
+    log_.push_back(std::move(logged));
+    logChanged_.notify_all();
+    if (faulty) fault = taken;
+    return reply;
+}
+
+std::string Simulator::Respond(const std::string& line) {
+    std::optional<Fault> fault;
+    std::string reply = ReplyTo(line, SteadyClock::now(), fault);
+    return fault && fault->kind == SimFault::NoReply ? std::string() : reply;
+}
+
 void Simulator::HandleLine(const std::string& line, SteadyClock::time_point arrived) {
     if (options_.pace) {
         while (SteadyClock::now() < arrived && !stopping_.load())
             std::this_thread::sleep_until(arrived);
     }
-    Fault fault;
-    bool faulty = false;
-    std::string reply;
-    {
-        std::lock_guard lock(mutex_);
-        SimRequest logged;
-        logged.when = arrived;
-        if (line == "IMEI") {
-            logged.command = kImeiLine;
-            faulty = TakeFaultLocked(kImeiLine, fault);
-            reply = imei_ + (imeiLfCr_ ? "\n\r" : "\r\n");
-        } else {
-            const bool hex = !line.empty() && line.size() % 2 == 0 &&
-                             std::all_of(line.begin(), line.end(), IsUpperHex);
-            const Bytes request = hex ? DecodeFrame(line + '\r') : Bytes{};
-            if (!hex || !ChecksumOk(request) || !WellFormed(request)) {
-                ++rejected_;
-                return;
-            }
-            faulty = TakeFaultLocked(request[0], fault);
-            const bool badStatus = faulty && fault.kind == SimFault::WriteStatus;
-            reply = Answer(request, badStatus ? std::max(fault.param, 1) & 0xFF : 0, logged);
-            if (faulty && !reply.empty()) reply = CorruptFrame(reply, fault);
-        }
-        log_.push_back(std::move(logged));
-        logChanged_.notify_all();
-    }
-    if (faulty) {
-        switch (fault.kind) {
+    std::optional<Fault> fault;
+    std::string reply = ReplyTo(line, arrived, fault);
+    if (fault) {
+        switch (fault->kind) {
             case SimFault::NoReply:
                 return;
             case SimFault::ShortReply: {
-                const auto cut = static_cast<std::size_t>(std::max(fault.param, 1));
+                const auto cut = static_cast<std::size_t>(std::max(fault->param, 1));
                 reply.resize(reply.size() - std::min(reply.size(), cut));
                 break;
             }
             case SimFault::Delay:
-                if (WaitForWake(std::chrono::milliseconds(fault.param))) return;
+                if (WaitForWake(std::chrono::milliseconds(fault->param))) return;
                 arrived = SteadyClock::now();
                 break;
             default:

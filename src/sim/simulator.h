@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,6 +144,12 @@ class Simulator {
     // Requests seen that were malformed or unknown (and got no reply).
     std::size_t Rejected() const;
 
+    // The reply to one request line (without its carriage return) as the line would carry it,
+    // for a caller that plays the line itself; empty when no reply is due. Memory, state and the
+    // request log change as on the line; of the injected faults, those that shape the reply's
+    // bytes apply and NoReply gives nothing, while ShortReply and Delay are the caller's to play.
+    std::string Respond(const std::string& line);
+
   private:
     struct Fault {
         SimFault kind = SimFault::NoReply;
@@ -153,6 +160,10 @@ class Simulator {
 
     void Serve();
     void HandleLine(const std::string& line, SteadyClock::time_point arrived);
+    // Logs and carries out one request line, takes its fault (if any) and builds the reply, with
+    // the faults that shape its bytes applied. Empty for a rejected line.
+    std::string ReplyTo(const std::string& line, SteadyClock::time_point arrived,
+                        std::optional<Fault>& fault);
     // Length, count and address range of a decoded request with a good checksum.
     static bool WellFormed(const Bytes& request);
     // Carries out a well-formed request and builds its reply text (empty when none is due).

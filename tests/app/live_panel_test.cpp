@@ -5,7 +5,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +129,7 @@ class LivePanelTest : public QObject {
     void limitsAndUnitButtonRewriteTheLabels();
     void transferJobSendsNoPollBetweenItsRequests();
     void closingWithNoControllerEndsWithinACycle();
+    void traceLogWritesEveryFrameWithTheSecretsMasked();
 };
 
 void LivePanelTest::statusBarShowsVersionAndState_data() {
@@ -505,6 +508,68 @@ void LivePanelTest::closingWithNoControllerEndsWithinACycle() {
     w.window->close();
     w.window.reset();
     QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+}
+
+void LivePanelTest::traceLogWritesEveryFrameWithTheSecretsMasked() {
+    QTemporaryDir state;
+    const QByteArray savedState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    struct Restore {
+        QByteArray value;
+        ~Restore() {
+            value.isNull() ? qunsetenv("XDG_STATE_HOME") : qputenv("XDG_STATE_HOME", value);
+        }
+    } restore{savedState};
+
+    LiveWindow w;
+    QVERIFY(w.Ready());
+    auto* item = w.window->findChild<QAction*>(QStringLiteral("TraceLog"));
+    QVERIFY(item != nullptr && item->isCheckable() && !item->isChecked());
+    const auto* panel3 = w.window->findChild<QLabel*>(QStringLiteral("StatusPanel3"));
+    QVERIFY(panel3 != nullptr);
+    QVERIFY(!panel3->toolTip().contains(QStringLiteral("trace-")));
+
+    item->trigger();
+    const QString path = state.filePath(
+        QStringLiteral("kvx3180/trace-%1.log").arg(QDate::currentDate().toString(Qt::ISODate)));
+    // The last line of the tooltip, under the state line when that is shortened.
+    QCOMPARE(panel3->toolTip().split(u'\n').last(), path);
+
+    // The poller's PIN write, then a whole program job: both carry the PIN.
+    w.window->SelectPage(1);
+    auto* page = w.PageOf<GeneralPageWidget>(1);
+    page->pinEdit()->setText(QStringLiteral("4321"));
+    QTest::mouseClick(page->pinButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w.Count(CmdRegister) == 1, kWaitMs);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        auto* dialog = qobject_cast<TFormReadWriteAtion*>(QApplication::activeModalWidget());
+        if (dialog != nullptr && dialog->closeButton()->isEnabled()) dialog->closeButton()->click();
+    });
+    closer.start(10);
+    w.window->programAction()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(w.Count(CmdFinish), 1, kWaitMs);  // may still be on its way
+
+    item->trigger();
+    QVERIFY(!panel3->toolTip().contains(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QRegularExpression line(
+        QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (PC->KVX|KVX->PC) .*$)"));
+    for (const QString& l : lines) QVERIFY2(line.match(l).hasMatch(), qPrintable(l));
+    const QString all = lines.join(u'\n');
+    QVERIFY(all.contains(QStringLiteral(" PC->KVX 21DF\n")));  // the poller's state query
+    QVERIFY(all.contains(QStringLiteral(" PC->KVX 36CA")));    // the job's end of programming
+    // The PIN write of the poller: address 0x69, four bytes, each "**", and the checksum too.
+    QVERIFY(all.contains(QStringLiteral(" PC->KVX 11690004**********\n")));
+    // The PIN "4321" is the bytes 43 21 FF FF: nowhere in the clear, sent or read back.
+    QVERIFY(!all.contains(QStringLiteral("4321FFFF")));
+
+    // Off: nothing more is written.
+    const qint64 size = file.size();
+    QTest::qWait(800);
+    QCOMPARE(QFileInfo(path).size(), size);
 }
 
 }  // namespace kvx::test

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -206,6 +208,42 @@ INSTANTIATE_TEST_SUITE_P(
                       ImeiCase{"ControlCharacters", "\x1B]0;x\x07\x1B[2J3530123456", false,
                                CliSuccess, "?]0;x??[2J3530123456"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControllerCommandTest, TraceShowsEveryFrameWithThePinMasked) {
+    Images file = Pattern(1);
+    EncodePin(file.main, "43214321");
+    ASSERT_EQ(WriteConfigFile(File("a.cnt"), file), ConfigFileOk);
+    ASSERT_EQ(Run(RunProgramCommand, WithPort({File("a.cnt"), "--trace"})), CliSuccess)
+        << err_.str();
+
+    std::vector<std::string> frames;
+    std::istringstream lines(err_.str());
+    const std::regex traced(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (PC->KVX|KVX->PC) (.*))");
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (std::regex_match(line, m, traced)) frames.push_back(m[1].str() + " " + m[2].str());
+    }
+    // Every request the controller saw was traced, and the end of programming after them.
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), "PC->KVX 21DF");
+    EXPECT_EQ(frames.back(), "PC->KVX 36CA");
+    const auto sent = std::count_if(frames.begin(), frames.end(), [](const std::string& f) {
+        return f.rfind("PC->KVX", 0) == 0;
+    });
+    // The last one, the end of programming, may still be on its way to the simulator.
+    EXPECT_TRUE(sim_.WaitForRequests(static_cast<std::size_t>(sent), std::chrono::seconds(2)));
+    EXPECT_EQ(static_cast<std::size_t>(sent), sim_.Requests().size());
+    // The piece of 14 bytes from address 98 holds the SMS password's last 7 bytes and the PIN
+    // (105..108), in the request and in the read-back reply.
+    const std::string all = err_.str();
+    EXPECT_EQ(all.find("43214321"), std::string::npos);
+    const auto piece = std::find_if(frames.begin(), frames.end(), [](const std::string& f) {
+        return f.rfind("PC->KVX 1162000E", 0) == 0;
+    });
+    ASSERT_NE(piece, frames.end());
+    EXPECT_EQ(piece->substr(std::string("PC->KVX 1162000E").size()),
+              std::string(2 * 11, '*') + piece->substr(16 + 22, 6) + "**");
+}
 
 TEST_F(ControllerCommandTest, BadArgumentsAndFilesSendNothing) {
     { std::ofstream(File("short.cnt")) << "[GSMControllerConfiguration_v02.06]"; }

@@ -12,8 +12,8 @@
 #include <regex>
 #include <thread>
 
+#include "../link/quiet_reporter.h"
 #include "link/controller_link.h"
-#include "link/transfer_reporter.h"
 #include "panel/panel_clock.h"
 #include "panel/panel_state.h"
 #include "panel_fixture.h"
@@ -290,19 +290,6 @@ TEST_F(PanelSimTest, InputLevelFollowsTheControllerAndIgnoresWrongReplies) {
     ASSERT_TRUE(Eventually([&] { return view_.Levels().back() == 0; }));
 }
 
-class NullReporter : public TransferReporter {
-  public:
-    void SetLabelText(const std::string&) override {}
-    void SetLabelColour(LabelColour) override {}
-    void SetProgressMax(int) override {}
-    void SetProgressPosition(int) override {}
-    void SetVersionText(const std::string&) override {}
-    void ShowCopyButton() override {}
-    void EnableClose() override {}
-    bool CloseRequested() const override { return true; }
-    void CloseDialog() override {}
-};
-
 TEST_F(PanelSimTest, PausedPollerSendsNothingBetweenAWorkersRequests) {
     StartPoller(17);
     ASSERT_TRUE(Eventually([&] { return RequestsOf(CmdAnalog).size() >= 1; }));
@@ -311,7 +298,7 @@ TEST_F(PanelSimTest, PausedPollerSendsNothingBetweenAWorkersRequests) {
     sim_.ClearRequests();
 
     // A worker's requests, on another thread, while the poller holds.
-    NullReporter reporter;
+    QuietReporter reporter;
     ControllerLink link(port_, reporter);
     std::size_t sent = 0;
     link.Trace = [&](bool toController, std::string_view) { sent += toController ? 1 : 0; };

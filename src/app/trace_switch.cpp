@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/trace_switch.h"
+
+#include <QAction>
+#include <QFile>
+#include <QSignalBlocker>
+#include <chrono>
+
+namespace kvx {
+
+TraceSwitch::TraceSwitch(QObject* parent) : QObject(parent) {
+    action_ = new QAction(QStringLiteral("Журнал обмена…"), this);
+    action_->setObjectName(QStringLiteral("TraceLog"));
+    action_->setCheckable(true);
+    connect(action_, &QAction::toggled, this, &TraceSwitch::SetOn);
+}
+
+void TraceSwitch::SetOn(bool on) {
+    if (!on) {
+        trace_.Close();
+        emit fileChanged({});
+        return;
+    }
+    // The day the trace is switched on names the file; a later day goes on in it.
+    const auto path = TraceFilePath(std::chrono::system_clock::now());
+    const QString shown = QFile::decodeName(path.c_str());
+    if (!trace_.OpenFile(path)) {
+        const QSignalBlocker quiet(action_);
+        action_->setChecked(false);
+        emit openFailed(shown);
+        return;
+    }
+    emit fileChanged(shown);
+}
+
+}  // namespace kvx

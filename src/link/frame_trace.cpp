@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/frame_trace.h"
+
+#include <array>
+#include <cstdlib>
+#include <ctime>
+#include <iterator>
+#include <optional>
+#include <ostream>
+
+#include "link/frame.h"
+#include "model/cp1251.h"
+#include "model/describe.h"
+#include "model/field_table.h"
+
+namespace kvx {
+
+namespace {
+
+// Whether the byte at this address of the 16-bit space holds a password or the PIN. The main
+// block lies at address 0, so the address is the main image's offset.
+bool SecretAddress(std::uint32_t address) {
+    static const std::array<bool, kBlockSize> secret = [] {
+        std::array<bool, kBlockSize> bytes{};
+        for (const Field& f : MainFields()) {
+            if (f.kind != FieldKind::DtmfPassword && f.kind != FieldKind::SmsPassword &&
+                f.kind != FieldKind::Pin)
+                continue;
+            for (int i = 0; i < f.ByteCount(); ++i)
+                bytes[f.offset + static_cast<std::size_t>(i)] = true;
+        }
+        return bytes;
+    }();
+    return address < secret.size() && secret[address];
+}
+
+// Address and count of a memory frame of the 16-bit space: command, address low and high, n.
+struct MemorySpan {
+    std::uint32_t address = 0;
+    std::size_t n = 0;
+};
+
+std::optional<MemorySpan> MemoryFrame(std::string_view text, std::uint8_t command) {
+    if (text.size() < 8) return std::nullopt;
+    const auto byte = [text](std::size_t k) {
+        return static_cast<std::uint8_t>(HexValue(text[2 * k]) << 4 | HexValue(text[2 * k + 1]));
+    };
+    if (byte(0) != command) return std::nullopt;
+    return MemorySpan{static_cast<std::uint32_t>(byte(1) | byte(2) << 8), byte(3)};
+}
+
+// Stars over the secret data bytes of a frame with this span (data from byte 4) and over its
+// checksum. A frame of another length than its header says has lost or gained characters, so
+// its bytes may sit anywhere: everything from just before the first secret byte is starred.
+void MaskSecrets(std::string& text, const MemorySpan& span) {
+    std::optional<std::size_t> first;
+    for (std::size_t k = 0; k < span.n; ++k) {
+        if (!SecretAddress(span.address + static_cast<std::uint32_t>(k))) continue;
+        const std::size_t at = 2 * (4 + k);
+        if (!first) first = at;
+        for (std::size_t c = at; c < at + 2 && c < text.size(); ++c) text[c] = '*';
+    }
+    if (!first) return;
+    const std::size_t checksum = 2 * (4 + span.n);
+    const std::size_t end = text.size() == checksum + 2 ? checksum + 2 : text.size();
+    const std::size_t from = text.size() == checksum + 2 ? checksum : *first - 1;
+    for (std::size_t c = from; c < end; ++c) text[c] = '*';
+}
+
+}  // namespace
+
+std::string TraceText(bool toController, std::string_view text, std::string_view request) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    std::string shown(text);
+    if (toController) {
+        if (const auto span = MemoryFrame(text, CmdWrite)) MaskSecrets(shown, *span);
+    } else {
+        if (const auto span = MemoryFrame(text, CmdRead)) MaskSecrets(shown, *span);
+        if (const auto span = MemoryFrame(request, CmdRead)) MaskSecrets(shown, *span);
+    }
+    return PrintableCp1251(shown);
+}
+
+std::string TraceLine(std::chrono::system_clock::time_point when, bool toController,
+                      std::string_view text, std::string_view request) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() %
+        1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    const std::size_t n = std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::snprintf(stamp + n, sizeof stamp - n, ".%03d", static_cast<int>(millis));
+    return std::string(stamp) + (toController ? " PC->KVX " : " KVX->PC ") +
+           TraceText(toController, text, request);
+}
+
+std::filesystem::path TraceFilePath(std::chrono::system_clock::time_point day) {
+    std::filesystem::path state;
+    // A relative XDG_STATE_HOME is invalid and ignored, as the base directory rules say.
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
+        state = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+        state = std::filesystem::path(home) / ".local" / "state";
+    } else {
+        state = std::filesystem::temp_directory_path();
+    }
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(day);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char name[32];
+    std::strftime(name, sizeof name, "trace-%Y-%m-%d.log", &local);
+    return state / "kvx3180" / name;
+}
+
+void FrameTrace::OpenStream(std::ostream& out) {
+    Close();
+    std::lock_guard lock(mutex_);
+    stream_ = &out;
+}
+
+bool FrameTrace::OpenFile(const std::filesystem::path& path, std::uintmax_t limit) {
+    Close();
+    std::lock_guard lock(mutex_);
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    file_.open(path, std::ios::binary | std::ios::app);
+    if (!file_.is_open()) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    size_ = error ? 0 : size;
+    path_ = path;
+    limit_ = limit;
+    return true;
+}
+
+void FrameTrace::Close() {
+    std::lock_guard lock(mutex_);
+    stream_ = nullptr;
+    if (file_.is_open()) file_.close();
+    path_.clear();
+    lastRequest_.clear();
+}
+
+bool FrameTrace::On() const {
+    std::lock_guard lock(mutex_);
+    return stream_ != nullptr || file_.is_open();
+}
+
+std::filesystem::path FrameTrace::File() const {
+    std::lock_guard lock(mutex_);
+    return path_;
+}
+
+void FrameTrace::Record(bool toController, std::string_view text) {
+    const auto now = std::chrono::system_clock::now();
+    std::lock_guard lock(mutex_);
+    if (stream_ == nullptr && !file_.is_open()) return;
+    WriteLocked(
+        TraceLine(now, toController, text, toController ? std::string_view{} : lastRequest_));
+    if (toController) lastRequest_ = text;
+}
+
+FrameTraceFn FrameTrace::Recorder() {
+    return [this](bool toController, std::string_view text) { Record(toController, text); };
+}
+
+void FrameTrace::WriteLocked(const std::string& line) {
+    if (stream_ != nullptr) {
+        *stream_ << line << '\n' << std::flush;
+        return;
+    }
+    if (size_ + line.size() + 1 > limit_) DropOlderHalfLocked();
+    // Flushed line by line: the trace is wanted most when the program did not end well.
+    file_ << line << '\n' << std::flush;
+    size_ += line.size() + 1;
+}
+
+void FrameTrace::DropOlderHalfLocked() {
+    file_.close();
+    std::string kept;
+    {
+        std::ifstream in(path_, std::ios::binary);
+        const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::size_t cut = all.find('\n', all.size() / 2);
+        if (cut != std::string::npos) kept = all.substr(cut + 1);
+    }
+    std::ofstream(path_, std::ios::binary | std::ios::trunc) << kept;
+    file_.open(path_, std::ios::binary | std::ios::app);
+    size_ = kept.size();
+}
+
+}  // namespace kvx

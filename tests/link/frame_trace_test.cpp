@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/frame_trace.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "link/frame.h"
+#include "model/codecs.h"
+#include "model/images.h"
+
+namespace kvx {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A main image whose passwords and PIN are set, as the hex a frame would carry them in.
+MainImage WithSecrets() {
+    MainImage image{};
+    image.fill(0xEE);  // nothing here looks like a part of the secrets
+    EncodeDtmfPassword(image, "9173");
+    EncodeSmsPassword(image, "MAPLEFOX");
+    EncodePin(image, "73737373");
+    return image;
+}
+
+// The request and reply frames of the 16-bit space for `n` bytes of `image` from `address`.
+std::string WriteRequest(const MainImage& image, std::uint16_t address, std::uint8_t n) {
+    Bytes bytes{CmdWrite, static_cast<std::uint8_t>(address),
+                static_cast<std::uint8_t>(address >> 8), n};
+    bytes.insert(bytes.end(), image.begin() + address, image.begin() + address + n);
+    return BuildFrame(bytes);
+}
+std::string ReadReply(const MainImage& image, std::uint16_t address, std::uint8_t n) {
+    Bytes bytes{CmdRead, static_cast<std::uint8_t>(address),
+                static_cast<std::uint8_t>(address >> 8), n};
+    bytes.insert(bytes.end(), image.begin() + address, image.begin() + address + n);
+    return BuildFrame(bytes);
+}
+std::string ReadRequest(std::uint16_t address, std::uint8_t n) {
+    return BuildFrame(
+        {CmdRead, static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(address >> 8), n});
+}
+
+// Hex of the secret bytes 95..108 as a frame would show them.
+std::string SecretHex() {
+    const MainImage image = WithSecrets();
+    return EncodeFrame(Bytes(image.begin() + 95, image.begin() + 109)).substr(0, 28);
+}
+
+// Text without its secret bytes: every hex pair of bytes 95..108 is "**".
+void ExpectNoSecret(const std::string& shown) {
+    const std::string hex = SecretHex();
+    for (std::size_t i = 0; i + 2 <= hex.size(); i += 2) {
+        // Whole runs of two secret bytes would be unmistakable; single bytes may recur by chance.
+        if (i + 4 <= hex.size()) {
+            EXPECT_EQ(shown.find(hex.substr(i, 4)), std::string::npos) << shown;
+        }
+    }
+}
+
+TEST(TraceText, ShowsFramesWithoutTheirCarriageReturn) {
+    EXPECT_EQ(TraceText(true, "21DF\r"), "21DF");
+    EXPECT_EQ(TraceText(false, "2104204720302E30342E3036\r"), "2104204720302E30342E3036");
+    // A reply cut short shows what came, nothing more.
+    EXPECT_EQ(TraceText(false, "21042047"), "21042047");
+    EXPECT_EQ(TraceText(false, ""), "");
+}
+
+TEST(TraceText, TheImeiLineIsShownAsReceivedWithItsControlCharactersEscaped) {
+    EXPECT_EQ(TraceText(true, "IMEI\r"), "IMEI");
+    EXPECT_EQ(TraceText(false, "353012345678901     \r\n"), "353012345678901     \\x0D\\x0A");
+    EXPECT_EQ(TraceText(false, "35\x1B[2J\xC0\r\n"), "35\\x1B[2J\xD0\x90\\x0D\\x0A");
+}
+
+TEST(TraceText, MasksTheSecretsOfAWriteAndTheirChecksum) {
+    const MainImage image = WithSecrets();
+    struct Case {
+        std::uint16_t address;
+        std::uint8_t n;
+        std::size_t firstSecret;  // data byte index of the first secret byte, n if none
+        std::size_t secrets;
+    };
+    // The pieces of the main block that hold secrets (14 bytes from 84 and from 98), a piece
+    // beside them, and the poller's PIN write.
+    const std::vector<Case> cases = {
+        {84, 14, 11, 3}, {98, 14, 0, 11}, {112, 14, 14, 0}, {70, 14, 14, 0}, {0x69, 4, 0, 4}};
+    for (const Case& c : cases) {
+        const std::string frame = WriteRequest(image, c.address, c.n);
+        const std::string shown = TraceText(true, frame);
+        std::string expected = frame.substr(0, frame.size() - 1);
+        if (c.secrets > 0) {
+            expected.replace(8 + 2 * c.firstSecret, 2 * c.secrets, 2 * c.secrets, '*');
+            expected.replace(expected.size() - 2, 2, "**");
+        }
+        EXPECT_EQ(shown, expected) << "address " << c.address;
+        ExpectNoSecret(shown);
+    }
+}
+
+TEST(TraceText, TheSameBytesElsewhereAreNotSecret) {
+    const MainImage image = WithSecrets();
+    // The text block (0x0100) and the 24-bit space hold no secrets.
+    Bytes text{CmdWrite, 0x5F, 0x01, 14};
+    text.insert(text.end(), image.begin() + 95, image.begin() + 109);
+    const std::string frame = BuildFrame(text);
+    EXPECT_EQ(TraceText(true, frame), frame.substr(0, frame.size() - 1));
+    Bytes ext{CmdWriteExt, 95, 0, 0, 13};
+    ext.insert(ext.end(), image.begin() + 95, image.begin() + 108);
+    const std::string extFrame = BuildFrame(ext);
+    EXPECT_EQ(TraceText(true, extFrame), extFrame.substr(0, extFrame.size() - 1));
+    // A write's acknowledgement carries no data.
+    EXPECT_EQ(TraceText(false, "115400000E009D\r"), "115400000E009D");
+}
+
+TEST(TraceText, MasksTheSecretsOfAReadReply) {
+    const MainImage image = WithSecrets();
+    const std::string request = ReadRequest(0, 255);
+    const std::string reply = ReadReply(image, 0, 255);
+    const std::string shown = TraceText(false, reply, request);
+    ASSERT_EQ(shown.size(), reply.size() - 1);
+    EXPECT_EQ(shown.substr(8 + 2 * 95, 28), std::string(28, '*'));
+    EXPECT_EQ(shown.substr(shown.size() - 2), "**");
+    EXPECT_EQ(shown.substr(0, 8 + 2 * 95), reply.substr(0, 8 + 2 * 95));
+    EXPECT_EQ(shown.substr(8 + 2 * 109, 2 * 146), reply.substr(8 + 2 * 109, 2 * 146));
+    ExpectNoSecret(shown);
+}
+
+TEST(TraceText, AGarbledReplyStillHidesTheSecrets) {
+    const MainImage image = WithSecrets();
+    const std::string request = ReadRequest(0, 255);
+    const std::string reply = ReadReply(image, 0, 255);
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    std::string wrongEcho = reply;
+    wrongEcho[2] = 'F';  // the echoed address no longer says 0
+    std::string lost = reply;
+    lost.erase(100, 1);  // a character lost before the secrets moves them one place
+    std::string gained = reply;
+    gained.insert(100, "A");
+    const std::vector<Case> cases = {
+        {"wrong echo", wrongEcho},
+        {"character lost", lost},
+        {"character gained", gained},
+        {"cut inside the PIN", reply.substr(0, 8 + 2 * 106 + 1)},
+        {"cut after the secrets", reply.substr(0, 8 + 2 * 120)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectNoSecret(TraceText(false, c.text, request));
+    }
+    // Without the request, the reply's own header still marks the secrets.
+    ExpectNoSecret(TraceText(false, lost));
+}
+
+TEST(TraceLine, TimeDirectionText) {
+    const auto when = std::chrono::system_clock::now();
+    const std::regex line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (PC->KVX|KVX->PC) .*)");
+    const std::string sent = TraceLine(when, true, "21DF\r");
+    const std::string received = TraceLine(when, false, "");
+    EXPECT_TRUE(std::regex_match(sent, line)) << sent;
+    EXPECT_TRUE(std::regex_match(received, line)) << received;
+    EXPECT_EQ(sent.substr(23), " PC->KVX 21DF");
+    EXPECT_EQ(received.substr(23), " KVX->PC ");
+}
+
+class EnvVar {
+  public:
+    EnvVar(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~EnvVar() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(TraceFilePath, StateFolderOfTheUser) {
+    std::tm day{};
+    day.tm_year = 2026 - 1900;
+    day.tm_mon = 11;
+    day.tm_mday = 13;
+    day.tm_hour = 12;
+    const auto when = std::chrono::system_clock::from_time_t(std::mktime(&day));
+    {
+        EnvVar state("XDG_STATE_HOME", "/x/state");
+        EXPECT_EQ(TraceFilePath(when), fs::path("/x/state/kvx3180/trace-2026-12-13.log"));
+    }
+    EnvVar home("HOME", "/home/u");
+    for (const char* ignored : {static_cast<const char*>(nullptr), "", "relative/state"}) {
+        EnvVar state("XDG_STATE_HOME", ignored);
+        EXPECT_EQ(TraceFilePath(when),
+                  fs::path("/home/u/.local/state/kvx3180/trace-2026-12-13.log"));
+    }
+}
+
+class FrameTraceFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("kvx-trace-" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::vector<std::string> Lines(const fs::path& path) {
+        std::ifstream in(path);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+    fs::path dir_;
+};
+
+TEST_F(FrameTraceFile, AppendsLinesOnlyWhileOnAndMakesItsFolder) {
+    FrameTrace trace;
+    trace.Record(true, "21DF\r");  // off: nothing, nowhere
+    const fs::path path = dir_ / "state" / "kvx3180" / "trace.log";
+    ASSERT_TRUE(trace.OpenFile(path));
+    EXPECT_TRUE(trace.On());
+    EXPECT_EQ(trace.File(), path);
+    trace.Record(true, "21DF\r");
+    trace.Recorder()(false, "2104\r");
+    trace.Close();
+    EXPECT_FALSE(trace.On());
+    EXPECT_TRUE(trace.File().empty());
+    trace.Record(true, "36CA\r");
+    ASSERT_TRUE(trace.OpenFile(path));  // switched on again the same day: appended
+    trace.Record(true, "32CE\r");
+    trace.Close();
+    const auto lines = Lines(path);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].substr(23), " PC->KVX 21DF");
+    EXPECT_EQ(lines[1].substr(23), " KVX->PC 2104");
+    EXPECT_EQ(lines[2].substr(23), " PC->KVX 32CE");
+}
+
+TEST_F(FrameTraceFile, AFileThatCannotBeOpenedLeavesTheTraceOff) {
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "file") << "x";
+    FrameTrace trace;
+    EXPECT_FALSE(trace.OpenFile(dir_ / "file" / "trace.log"));
+    EXPECT_FALSE(trace.On());
+}
+
+TEST_F(FrameTraceFile, KeepsUnderItsLimitByDroppingTheOlderHalf) {
+    const fs::path path = dir_ / "trace.log";
+    constexpr std::uintmax_t kLimit = 2000;
+    FrameTrace trace;
+    ASSERT_TRUE(trace.OpenFile(path, kLimit));
+    std::uintmax_t largest = 0;
+    for (int i = 0; i < 300; ++i) {
+        trace.Record(i % 2 == 0, "N" + std::to_string(i) + "\r");
+        largest = std::max(largest, fs::file_size(path));
+    }
+    trace.Close();
+    EXPECT_LE(largest, kLimit);
+    const auto lines = Lines(path);
+    ASSERT_FALSE(lines.empty());
+    // Whole lines only, the newest last and the oldest gone, about half the limit or more kept.
+    const std::regex line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} (PC->KVX|KVX->PC) N\d+)");
+    for (const auto& l : lines) EXPECT_TRUE(std::regex_match(l, line)) << l;
+    EXPECT_EQ(lines.back().substr(32), "N299");
+    EXPECT_NE(lines.front().substr(32), "N0");
+    EXPECT_GE(fs::file_size(path), kLimit / 2 - 40);
+    // The numbers run on without a gap: only the oldest were dropped.
+    const int first = std::stoi(lines.front().substr(33));
+    EXPECT_EQ(first + static_cast<int>(lines.size()) - 1, 299);
+}
+
+TEST(FrameTraceStream, WritesToTheStreamLikeTheFile) {
+    std::ostringstream out;
+    FrameTrace trace;
+    trace.OpenStream(out);
+    trace.Record(true, ReadRequest(0, 255));
+    trace.Record(false, ReadReply(WithSecrets(), 0, 255));
+    const std::string text = out.str();
+    EXPECT_NE(text.find(" PC->KVX 010000FF"), std::string::npos);
+    EXPECT_NE(text.find(" KVX->PC 010000FF"), std::string::npos);
+    EXPECT_NE(text.find(std::string(28, '*')), std::string::npos);
+    ExpectNoSecret(text);
+}
+
+}  // namespace
+}  // namespace kvx

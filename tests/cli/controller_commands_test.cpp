@@ -293,6 +293,11 @@ TEST_F(ControllerCommandTest, PortThatCannotBeOpenedSaysWhy) {
 }
 
 TEST_F(ControllerCommandTest, PortTheUserMayNotOpenSaysWhichGroupToJoin) {
+#if defined(__SANITIZE_THREAD__)
+    // The job's thread would start in a forked child of this threaded test, which ThreadSanitizer
+    // refuses; the other builds run it.
+    GTEST_SKIP() << "forks a threaded process";
+#endif
     const int code = test::AsOrdinaryUser([this] {
         const int exit = Run(RunImeiCommand, {"--port", sim_.SlavePath()});
         const std::string want =

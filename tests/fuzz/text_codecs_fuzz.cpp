@@ -151,17 +151,14 @@ bool SameImages(const Images& a, const Images& b) {
 }
 
 void CheckConversions(std::string_view bytes) {
-    // Every Windows-1251 byte reads as well-formed UTF-8 and converts back, but for 0x98, which
-    // has no character.
+    // Every Windows-1251 byte reads as well-formed UTF-8 and converts back, 0x98 (which has no
+    // character) through a private-use one.
     const std::string utf8 = Cp1251ToUtf8(bytes);
     FUZZ_CHECK(ValidUtf8(utf8));
-    std::string expected(bytes);
-    std::replace(expected.begin(), expected.end(), '\x98', '?');
-    FUZZ_CHECK(Utf8ToCp1251(utf8) == expected);
+    FUZZ_CHECK(Utf8ToCp1251(utf8) == bytes);
 
     // Any input, well-formed or not, converts to bytes that survive the round trip unchanged.
     const std::string cp = Utf8ToCp1251(bytes);
-    FUZZ_CHECK(cp.find('\x98') == std::string::npos);
     FUZZ_CHECK(Utf8ToCp1251(Cp1251ToUtf8(cp)) == cp);
     // A well-formed text that Windows-1251 can hold converts to one byte per character.
     if (ValidUtf8(bytes) && cp.find('?') == std::string::npos)

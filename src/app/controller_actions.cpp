@@ -9,7 +9,6 @@
 #include "app/program_application.h"
 #include "app/trace_switch.h"
 #include "app/transfer_dialog.h"
-#include "files/backups.h"
 #include "link/com_port.h"
 #include "link/transfer_worker.h"
 #include "panel/main_panel_control.h"
@@ -96,10 +95,7 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
 
     busy_ = true;
     auto worker = std::make_unique<TransferWorker>(job, window_.port(), window_.images());
-    worker->Backup = [](const Images& read, const ControllerIdentity& who) {
-        const BackupSaveResult saved = SaveBackupNow(read, who.firmware, who.imei);
-        return TransferWorker::BackupResult{saved.path.string(), saved.error};
-    };
+    worker->Backup = TransferWorker::SaveToBackupFolder;
     worker->Trace = window_.traceSwitch()->trace().Recorder();
     worker->Start();
     auto dialog = std::make_unique<TFormReadWriteAtion>(&window_);

@@ -184,12 +184,7 @@ JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostre
     {
         TransferWorker worker(job, port, images);
         worker.Trace = trace.Recorder();
-        if (!args.noBackup) {
-            worker.Backup = [](const Images& read, const ControllerIdentity& who) {
-                const BackupSaveResult saved = SaveBackupNow(read, who.firmware, who.imei);
-                return TransferWorker::BackupResult{saved.path.string(), saved.error};
-            };
-        }
+        if (!args.noBackup) worker.Backup = TransferWorker::SaveToBackupFolder;
         worker.SetReporter(&reporter);
         worker.Start();
         worker.Wait();

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "files/backups.h"
 #include "link/com_port.h"
 #include "link/controller_link.h"
 #include "link/transfer_reporter.h"
@@ -57,6 +58,12 @@ TransferReporter* TransferWorker::WaitForReporter(std::stop_token stop) {
     std::unique_lock lock(mutex_);
     reporterSet_.wait(lock, stop, [this] { return reporter_ != nullptr; });
     return reporter_;
+}
+
+TransferWorker::BackupResult TransferWorker::SaveToBackupFolder(const Images& read,
+                                                                const ControllerIdentity& who) {
+    const BackupSaveResult saved = SaveBackupNow(read, who.firmware, who.imei);
+    return {saved.path.string(), saved.error};
 }
 
 void TransferWorker::Execute(std::stop_token stop) {

@@ -63,6 +63,10 @@ class TransferWorker {
     // after identification, for the backup's name.
     std::function<BackupResult(const Images& read, const ControllerIdentity& who)> Backup;
 
+    // The Backup the window and the command-line tool use: the configuration into the user's
+    // backup folder, named after the controller.
+    static BackupResult SaveToBackupFolder(const Images& read, const ControllerIdentity& who);
+
   private:
     void Execute(std::stop_token stop);
     TransferReporter* WaitForReporter(std::stop_token stop);

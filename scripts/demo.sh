@@ -10,6 +10,8 @@
 # stops the simulator. The simulator reads its console commands from this terminal meanwhile
 # ("help" lists them; "fault write:badchecksum:1" or "hangup" show the window's error texts).
 set -euo pipefail
+# shellcheck source=signal_child.sh
+source "$(dirname "$0")/signal_child.sh"
 
 bin=$(cd "${1:-build/bin}" && pwd)
 for program in kvx3180-sim kvx3180-programmer; do
@@ -32,7 +34,7 @@ printf '[DODIrevCfg]\002\205\102\270\040%s' "$link" >DODIrev.cfg
 "$bin/kvx3180-sim" --pace --link "$link" <&0 &
 sim=$!
 stop_sim() {
-    kill -TERM "$sim" 2>/dev/null || true
+    signal_child TERM "$sim" 2>/dev/null || true
     wait "$sim" 2>/dev/null || true
 }
 trap stop_sim EXIT
@@ -40,7 +42,7 @@ trap 'exit 130' INT TERM
 
 for _ in $(seq 100); do
     [ -e "$link" ] && break
-    if ! kill -0 "$sim" 2>/dev/null; then
+    if ! signal_child 0 "$sim" 2>/dev/null; then
         echo "demo: the simulator did not start" >&2
         exit 1
     fi

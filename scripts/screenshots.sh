@@ -6,6 +6,8 @@
 # folder screenshots beside BIN_DIR, so build/screenshots). Runs the window on a private Xvfb display from a scratch folder, so the user's
 # default.cnt, settings file and running window are not touched.
 set -euo pipefail
+# shellcheck source=signal_child.sh
+source "$(dirname "$0")/signal_child.sh"
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin="$root/build/bin"
@@ -37,8 +39,8 @@ scratch=$(mktemp -d)
 xvfb_pid=""
 window_pid=""
 cleanup() {
-    [[ -n $window_pid ]] && kill "$window_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    [[ -n $window_pid ]] && signal_child TERM "$window_pid" 2>/dev/null || true
+    [[ -n $xvfb_pid ]] && signal_child TERM "$xvfb_pid" 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -90,7 +92,7 @@ if [[ -n $win ]]; then
 else
     echo "screenshots: the window did not appear; menus skipped" >&2
 fi
-kill "$window_pid" 2>/dev/null || true
+signal_child TERM "$window_pid" 2>/dev/null || true
 wait "$window_pid" 2>/dev/null || true
 window_pid=""
 

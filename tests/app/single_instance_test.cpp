@@ -11,6 +11,7 @@
 
 #include "app/instance_check.h"
 #include "app/single_instance_lock.h"
+#include "child_process.h"
 #include "modal_helper.h"
 
 namespace kvx::test {
@@ -109,7 +110,8 @@ void SingleInstanceTest::runningWindowRefusesSecondStart() {
     QCOMPARE(first.state(), QProcess::Running);  // the running copy is left alone
 
     // A copy that dies without cleaning up leaves its file; the next start goes ahead.
-    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    const std::string refused = SignalChild(static_cast<pid_t>(first.processId()), SIGKILL);
+    QVERIFY2(refused.empty(), refused.c_str());
     QVERIFY(first.waitForFinished());
     QVERIFY(QFile::exists(lockPath));
     SingleInstanceLock third;

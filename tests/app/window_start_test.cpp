@@ -14,6 +14,7 @@
 #include <csignal>
 
 #include "app/data_folder.h"
+#include "child_process.h"
 #include "app/window_options.h"
 #include "files/config_file.h"
 #include "model/defaults.h"
@@ -110,8 +111,13 @@ struct Started {
     }
 
     // Sends signal and waits for the end; true when the program ended by itself with code 0.
+    // A program that has already ended is a failure, and nothing is sent.
     bool StopWith(int signal) {
-        ::kill(static_cast<pid_t>(process.processId()), signal);
+        const std::string refused = SignalChild(static_cast<pid_t>(process.processId()), signal);
+        if (!refused.empty()) {
+            qWarning("%s", refused.c_str());
+            return false;
+        }
         return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
                process.exitCode() == 0;
     }

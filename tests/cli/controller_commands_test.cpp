@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../files/temp_folder.h"
-#include "as_ordinary_user.h"
+#include "child_process.h"
 #include "files/config_file.h"
 #include "link/com_port.h"
 #include "link/frame.h"
@@ -73,6 +73,14 @@ class ControllerCommandTest : public ::testing::Test {
         return args;
     }
     std::string File(const char* name) const { return (dir_ / name).string(); }
+    // The built kvx3180-cli in a fresh process, as an ordinary user under root.
+    static test::ChildRun RunAsOrdinaryUser(std::vector<std::string> args) {
+        test::ChildOptions options;
+        options.argv = {test::BuiltProgram("kvx3180-cli")};
+        options.argv.insert(options.argv.end(), args.begin(), args.end());
+        options.asOrdinaryUser = true;
+        return test::RunChild(options);
+    }
     std::size_t RequestsOf(int command) const {
         std::size_t n = 0;
         for (const SimRequest& r : sim_.Requests()) n += r.command == command ? 1 : 0;
@@ -293,20 +301,14 @@ TEST_F(ControllerCommandTest, PortThatCannotBeOpenedSaysWhy) {
 }
 
 TEST_F(ControllerCommandTest, PortTheUserMayNotOpenSaysWhichGroupToJoin) {
-#if defined(__SANITIZE_THREAD__)
-    // The job's thread would start in a forked child of this threaded test, which ThreadSanitizer
-    // refuses; the other builds run it.
-    GTEST_SKIP() << "forks a threaded process";
-#endif
-    const int code = test::AsOrdinaryUser([this] {
-        const int exit = Run(RunImeiCommand, {"--port", sim_.SlavePath()});
-        const std::string want =
-            "Указанный COM порт не найден (no permission: join dialout, sudo usermod -aG dialout "
-            "$USER, log in again)\n";
-        if (err_.str() != want) std::fprintf(stderr, "%s", err_.str().c_str());
-        return err_.str() == want ? exit : 100;
-    });
-    EXPECT_EQ(code, CliError);
+    // Root's child becomes nobody; an ordinary user's own terminal is closed to it by its mode.
+    fs::permissions(sim_.SlavePath(), fs::perms::none);
+    const test::ChildRun run = RunAsOrdinaryUser({"imei", "--port", sim_.SlavePath()});
+    ASSERT_EQ(run.failure, "");
+    EXPECT_EQ(run.code, CliError);
+    EXPECT_EQ(run.err,
+              "Указанный COM порт не найден (no permission: join dialout, sudo usermod -aG dialout "
+              "$USER, log in again)\n");
 }
 
 // A name with a slash is a path, relative ones too.
@@ -366,14 +368,11 @@ TEST_F(ControllerCommandTest, ReadRefusesAnUnwritableFileFirst) {
         {File("open/mine.cnt"), "no permission"},
     };
     for (const auto& c : locked) {
-        const int code = test::AsOrdinaryUser([&] {
-            const int exit = Run(RunReadCommand, WithPort({c.file}));
-            const std::string want =
-                "kvx3180-cli read: " + c.file + ": Невозможно сохранить файл: " + c.reason + "\n";
-            if (err_.str() != want) std::fprintf(stderr, "%s", err_.str().c_str());
-            return err_.str() == want ? exit : 100;
-        });
-        EXPECT_EQ(code, CliError) << c.file;
+        const test::ChildRun run = RunAsOrdinaryUser({"read", c.file, "--port", sim_.SlavePath()});
+        ASSERT_EQ(run.failure, "") << c.file;
+        EXPECT_EQ(run.code, CliError) << c.file;
+        EXPECT_EQ(run.err,
+                  "kvx3180-cli read: " + c.file + ": Невозможно сохранить файл: " + c.reason + "\n");
     }
     EXPECT_TRUE(sim_.Requests().empty());
 }

@@ -2,14 +2,14 @@
 #include "cli/file_commands.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "../files/temp_folder.h"
-#include "as_ordinary_user.h"
+#include "child_process.h"
 
 namespace kvx {
 namespace {
@@ -193,56 +193,57 @@ INSTANTIATE_TEST_SUITE_P(
                   "usage: kvx3180-cli defaults FILE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A file the user may read but not write is read; one the user may not read says so.
+// A file the user may read but not write is read; one the user may not read says so. The child
+// gets only files in a folder every user can reach, never paths into the source tree.
 TEST(FileCommandsTest, ReadOnlyFilesAreReadAndUnreadableOnesSayWhy) {
     TempFolder folder;
     namespace fs = std::filesystem;
     fs::permissions(folder.path(),
                     fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const auto standard = (folder / "standard.cnt").string();
     const auto readOnly = (folder / "ro.cnt").string();
     const auto unreadable = (folder / "none.cnt").string();
+    WriteAll(standard, ReadAll(kStandard));
     WriteAll(readOnly, ReadAll(kSample));
     WriteAll(unreadable, ReadAll(kSample));
+    fs::permissions(standard, fs::perms::owner_read | fs::perms::others_read);
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::others_read);
     fs::permissions(unreadable, fs::perms::none);
     const struct {
         const char* name;
-        Command command;
-        CliArgs args;
+        std::vector<std::string> args;
         int code;
         std::string err;
     } cases[] = {
-        {"ShowReadOnly", RunShowCommand, {readOnly}, CliSuccess, ""},
-        {"DiffReadOnly", RunDiffCommand, {kStandard, readOnly}, CliDifferent, ""},
+        {"ShowReadOnly", {"show", readOnly}, CliSuccess, ""},
+        {"DiffReadOnly", {"diff", standard, readOnly}, CliDifferent, ""},
         {"ShowUnreadable",
-         RunShowCommand,
-         {unreadable},
+         {"show", unreadable},
          CliError,
          "kvx3180-cli show: " + unreadable + ": Невозможно открыть файл: no permission\n"},
     };
     for (const auto& c : cases) {
-        const int code = test::AsOrdinaryUser([&] {
-            const Outcome run = Execute(c.command, c.args);
-            if (run.err != c.err) std::fprintf(stderr, "%s: %s", c.name, run.err.c_str());
-            return run.err == c.err ? run.code : 100;
-        });
-        EXPECT_EQ(code, c.code) << c.name;
+        test::ChildOptions options;
+        options.argv = {test::BuiltProgram("kvx3180-cli")};
+        options.argv.insert(options.argv.end(), c.args.begin(), c.args.end());
+        options.asOrdinaryUser = true;
+        const test::ChildRun run = test::RunChild(options);
+        ASSERT_EQ(run.failure, "") << c.name;
+        EXPECT_EQ(run.code, c.code) << c.name << ": " << run.err;
+        EXPECT_EQ(run.err, c.err) << c.name;
     }
 }
 
 TEST(FileCommandsTest, UnknownCommandPrintsUsage) {
-    const char* bin = std::getenv("KVX_BIN_DIR");
-    const std::string cli = std::string(bin ? bin : "") + "/kvx3180-cli";
-    if (bin == nullptr || !std::filesystem::exists(cli)) GTEST_SKIP() << "kvx3180-cli not built";
-    TempFolder folder;
-    const auto err = folder / "err.txt";
-    const int status = std::system((cli + " frobnicate 2>" + err.string()).c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), CliError);
-    const auto text = ReadAll(err);
-    const std::string message(text.begin(), text.end());
-    EXPECT_NE(message.find("unknown command 'frobnicate'"), std::string::npos) << message;
-    EXPECT_NE(message.find("kvx3180-cli show FILE"), std::string::npos) << message;
+    const std::string cli = test::BuiltProgram("kvx3180-cli");
+    if (cli.empty()) GTEST_SKIP() << "kvx3180-cli not built";
+    test::ChildOptions options;
+    options.argv = {cli, "frobnicate"};
+    const test::ChildRun run = test::RunChild(options);
+    ASSERT_EQ(run.failure, "");
+    EXPECT_EQ(run.code, CliError);
+    EXPECT_NE(run.err.find("unknown command 'frobnicate'"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("kvx3180-cli show FILE"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -2,13 +2,12 @@
 // What the three programs answer to --help and --version, and how kvx3180-cli refuses a command
 // line it cannot use, as a user at a shell sees it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "child_process.h"
 
 namespace kvx {
 namespace {
@@ -18,19 +17,23 @@ struct Ran {
     std::string out;  // standard output and standard error together
 };
 
-// Runs a program of the build with its arguments; empty program when it was not built.
+// Runs a program of the build with its arguments (split at blanks); status -1 when it was not
+// built.
 Ran RunProgram(const std::string& program, const std::string& arguments) {
-    const char* bin = std::getenv("KVX_BIN_DIR");
-    const std::string path = std::string(bin != nullptr ? bin : "") + "/" + program;
     Ran ran;
-    if (bin == nullptr || !std::filesystem::exists(path)) return ran;
-    std::FILE* pipe = ::popen((path + " " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return ran;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        ran.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const std::string path = test::BuiltProgram(program);
+    if (path.empty()) return ran;
+    test::ChildOptions options;
+    options.argv = {path};
+    std::istringstream words(arguments);
+    for (std::string word; words >> word;) options.argv.push_back(word);
+    const test::ChildRun run = test::RunChild(options);
+    if (!run.failure.empty()) {
+        ADD_FAILURE() << program << " " << arguments << ": " << run.failure;
+        return ran;
+    }
+    ran.status = run.code;
+    ran.out = run.out + run.err;
     return ran;
 }
 

@@ -4,30 +4,37 @@
 
 #include <gtest/gtest.h>
 
-#include "../cli/as_ordinary_user.h"
+#include <cstdlib>
+
+#include "child_process.h"
 
 namespace kvx::test {
 namespace {
 
 namespace fs = std::filesystem;
 
+// What the child does: a folder locked inside, then whether the folder outlived its owner.
+int LockInsideAndReportWhatIsLeft() {
+    fs::path kept;
+    {
+        const TempFolder folder("kvx-temp-test");
+        if (folder.path().empty()) return 1;
+        kept = folder.path();
+        fs::create_directories(folder / "locked/deeper");
+        WriteAll(folder / "locked/deeper/file", {1, 2, 3});
+        fs::permissions(folder / "locked/deeper", fs::perms::owner_read | fs::perms::owner_exec);
+        fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    return fs::exists(fs::symlink_status(kept)) ? 2 : 0;
+}
+
 TEST(TempFolderTest, RemovesItselfWithWhatTheTestLockedInside) {
-    // As an ordinary user: root removes a locked folder's contents anyway.
-    const int code = AsOrdinaryUser([] {
-        fs::path kept;
-        {
-            const TempFolder folder("kvx-temp-test");
-            if (folder.path().empty()) return 1;
-            kept = folder.path();
-            fs::create_directories(folder / "locked/deeper");
-            WriteAll(folder / "locked/deeper/file", {1, 2, 3});
-            fs::permissions(folder / "locked/deeper",
-                            fs::perms::owner_read | fs::perms::owner_exec);
-            fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-        }
-        return fs::exists(fs::symlink_status(kept)) ? 2 : 0;
-    });
-    EXPECT_EQ(code, 0);
+    // As an ordinary user, in a fresh run of this test: root removes a locked folder's contents
+    // anyway.
+    if (IsRerunChild()) std::_Exit(LockInsideAndReportWhatIsLeft());
+    const ChildRun run = RerunThisTestAsOrdinaryUser();
+    ASSERT_EQ(run.failure, "") << run.err;
+    EXPECT_EQ(run.code, 0) << run.out << run.err;
 }
 
 TEST(TempFolderTest, NamesAreUniqueAndKeepTheirPrefix) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../files/temp_folder.h"
+#include "child_process.h"
 #include "files/config_file.h"
 #include "link/frame.h"
 
@@ -52,10 +53,7 @@ class SimProcess {
         fromSim_ = out[0];
     }
     ~SimProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        if (test::SignalChild(pid_, SIGKILL).empty()) waitpid(pid_, nullptr, 0);
         if (toSim_ >= 0) close(toSim_);
         if (fromSim_ >= 0) close(fromSim_);
     }
@@ -87,7 +85,8 @@ class SimProcess {
         close(toSim_);
         toSim_ = -1;
     }
-    void Signal(int sig) { kill(pid_, sig); }
+    // Fails the test, and sends nothing, when the run has already ended.
+    void Signal(int sig) { ASSERT_EQ(test::SignalChild(pid_, sig), ""); }
 
     // Exit status, or -1 when it has not ended within the timeout.
     int Wait(std::chrono::milliseconds timeout = 3000ms) {
@@ -167,7 +166,7 @@ TEST_F(SimExecutable, ServesWhatItLoadedAndDumpsWhatWasWrittenOnTerm) {
     EXPECT_EQ(Exchange(path, BuildFrame({0x34, 0}), 9), "");  // the injected fault
     EXPECT_EQ(Exchange(path, BuildFrame({0x11, 0x69, 0x00, 2, 0x12, 0x34}), 13).size(), 13u);
 
-    sim.Signal(SIGTERM);
+    ASSERT_NO_FATAL_FAILURE(sim.Signal(SIGTERM));
     EXPECT_EQ(sim.Wait(), 0);
     Images dumped = FreshImages();
     ASSERT_EQ(ReadConfigFile(dump, dumped), ConfigFileOk);
@@ -206,12 +205,12 @@ TEST_F(SimExecutable, OutlivesItsConsoleAndDumpsOnUsr1) {
     ASSERT_TRUE(sim.Started());
     const std::string path = sim.ReadLine();
     sim.CloseInput();
-    EXPECT_EQ(sim.Wait(300ms), -1) << "end of input must not end the run";
+    ASSERT_EQ(sim.Wait(300ms), -1) << "end of input must not end the run";
     EXPECT_EQ(Exchange(path, BuildFrame({0x21}), 23).size(), 23u);
-    sim.Signal(SIGUSR1);
+    ASSERT_NO_FATAL_FAILURE(sim.Signal(SIGUSR1));
     for (int i = 0; i < 100 && !fs::exists(dump); ++i) std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(fs::exists(dump));
-    sim.Signal(SIGINT);
+    ASSERT_NO_FATAL_FAILURE(sim.Signal(SIGINT));
     EXPECT_EQ(sim.Wait(), 0);
 }
 

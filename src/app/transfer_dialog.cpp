@@ -218,12 +218,16 @@ void TFormReadWriteAtion::ShowDifferences(const std::vector<DifferenceRow>& rows
         true);
 }
 
-void TFormReadWriteAtion::ReportBackup(const std::string& /*path*/, const std::string& error) {
-    if (error.empty()) return;
+void TFormReadWriteAtion::ReportBackup(const BackupReport& backup) {
+    QStringList lines;
+    if (!backup.note.empty()) lines << QString::fromStdString(backup.note);
+    if (!backup.error.empty())
+        lines << QString::fromUtf8(kBackupNotSaved) + QString::fromStdString(backup.error);
+    if (lines.isEmpty()) return;
     OnDialogThread(
-        [this, shown = QString::fromStdString(error)] {
+        [this, shown = lines.join(QLatin1Char('\n'))] {
             // Under the progress bar, in the window's text colour: the job itself went well.
-            auto* note = new QLabel(QStringLiteral("Резервная копия не сохранена: ") + shown, this);
+            auto* note = new QLabel(shown, this);
             note->setObjectName(QStringLiteral("BackupNote"));
             note->setWordWrap(true);
             note->setAlignment(Qt::AlignLeft | Qt::AlignTop);

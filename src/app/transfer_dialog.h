@@ -38,7 +38,7 @@ class TFormReadWriteAtion : public QDialog, public TransferReporter {
     bool CloseRequested() const override { return closeRequested_.load(); }
     void CloseDialog() override;
     void ShowDifferences(const std::vector<DifferenceRow>& rows) override;
-    void ReportBackup(const std::string& path, const std::string& error) override;
+    void ReportBackup(const BackupReport& backup) override;
 
     QLabel* actionName() const { return actionName_; }
     QProgressBar* progressBar() const { return progressBar_; }

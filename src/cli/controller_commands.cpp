@@ -62,13 +62,18 @@ class TerminalReporter : public TransferReporter {
     void ShowDifferences(const std::vector<DifferenceRow>& rows) override {
         differences_ = DifferenceText(rows);
     }
-    void ReportBackup(const std::string& path, const std::string& error) override {
-        backupNote_ = error.empty() ? "backup saved to " + path : "backup not saved: " + error;
+    void ReportBackup(const BackupReport& backup) override {
+        if (!backup.note.empty()) backupNotes_.push_back(backup.note);
+        if (!backup.error.empty()) {
+            backupNotes_.push_back("backup not saved: " + backup.error);
+        } else if (!backup.path.empty()) {
+            backupNotes_.push_back("backup saved to " + backup.path);
+        }
     }
 
     const std::string& Result() const { return result_; }
     const std::string& Differences() const { return differences_; }
-    const std::string& BackupNote() const { return backupNote_; }
+    const std::vector<std::string>& BackupNotes() const { return backupNotes_; }
     const std::string& Version() const { return version_; }
 
   private:
@@ -86,7 +91,7 @@ class TerminalReporter : public TransferReporter {
     std::string result_;
     std::string version_;
     std::string differences_;
-    std::string backupNote_;
+    std::vector<std::string> backupNotes_;
     int max_ = 256;
     int position_ = 0;
     std::atomic<bool> closeRequested_{false};
@@ -193,7 +198,7 @@ JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostre
     // Lets the last frame (the end of programming) leave before the device is released.
     port.Close();
     run.result = Printable(reporter.Result());
-    if (!reporter.BackupNote().empty()) err << "kvx3180-cli: " << reporter.BackupNote() << '\n';
+    for (const std::string& note : reporter.BackupNotes()) err << "kvx3180-cli: " << note << '\n';
     run.differences = reporter.Differences();
     return run;
 }

@@ -1,10 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/backups.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -18,77 +27,208 @@ namespace {
 
 constexpr std::string_view kSuffix = ".cnt";
 constexpr std::size_t kStampLength = 15;  // YYYYMMDD-HHMMSS
+constexpr mode_t kFolderMode = 0700;
+constexpr mode_t kFileMode = 0600;
+constexpr int kLastCounter = 999;
+
+std::string Reason(int error) {
+    return std::generic_category().message(error);
+}
+
+std::string Problem(const fs::path& path, int error) {
+    return path.string() + ": " + Reason(error);
+}
 
 bool Digits(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
-// Letters, digits, '.' and '-': what a firmware text may bring into a name.
+bool NameChar(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x80 && (std::isalnum(u) != 0 || c == '.' || c == '-');
+}
+
+// Letters, digits, '.' and '-': what a firmware text may bring into a name. Never '_', which
+// separates the parts.
 std::string NamePart(std::string_view text) {
     std::string part;
     for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x80 && (std::isalnum(u) != 0 || c == '.' || c == '-')) part += c;
+        if (NameChar(c)) part += c;
     }
     return part;
 }
 
-struct Parsed {
-    bool ok = false;
-    std::string stamp;  // what orders the files: the date and time, then the name
-    BackupEntry entry;
-};
-
-// "YYYYMMDD-HHMMSS[_firmware][_imei][_n].cnt"
-Parsed Parse(const fs::path& path) {
-    Parsed p;
-    const std::string name = path.filename().string();
-    if (name.size() < kStampLength + kSuffix.size() || !name.ends_with(kSuffix)) return p;
-    const std::string_view stamp(name.data(), kStampLength);
-    if (!Digits(stamp.substr(0, 8)) || stamp[8] != '-' || !Digits(stamp.substr(9, 6))) return p;
-    std::string rest = name.substr(kStampLength, name.size() - kStampLength - kSuffix.size());
-    std::vector<std::string> parts;
-    while (!rest.empty()) {
-        if (rest[0] != '_') return p;
-        const std::size_t next = rest.find('_', 1);
-        parts.push_back(rest.substr(1, next == std::string::npos ? std::string::npos : next - 1));
-        rest = next == std::string::npos ? std::string() : rest.substr(next);
-    }
-    // A trailing short number only tells apart two backups of one second.
-    if (!parts.empty() && parts.back().size() < 4 && Digits(parts.back())) parts.pop_back();
-    for (const std::string& part : parts) {
-        if (part.size() >= 14 && Digits(part)) {
-            p.entry.imei = part;
-        } else {
-            p.entry.firmware = part;
-        }
-    }
-    p.ok = true;
-    p.stamp = name;
-    p.entry.path = path;
-    p.entry.time = std::string(stamp.substr(0, 4)) + "-" + std::string(stamp.substr(4, 2)) + "-" +
-                   std::string(stamp.substr(6, 2)) + " " + std::string(stamp.substr(9, 2)) + ":" +
-                   std::string(stamp.substr(11, 2)) + ":" + std::string(stamp.substr(13, 2));
-    return p;
+int Number(std::string_view digits) {
+    int n = 0;
+    for (const char c : digits) n = n * 10 + (c - '0');
+    return n;
 }
 
-// Oldest first.
-std::vector<Parsed> Scan(const fs::path& folder) {
-    std::vector<Parsed> found;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (!it->is_regular_file(error)) continue;
-        Parsed p = Parse(it->path());
-        if (p.ok) found.push_back(std::move(p));
+// "YYYYMMDD-HHMMSS" with a month, day, hour, minute and second that exist.
+bool ValidStamp(std::string_view s) {
+    if (!Digits(s.substr(0, 8)) || s[8] != '-' || !Digits(s.substr(9, 6))) return false;
+    const int month = Number(s.substr(4, 2));
+    const int day = Number(s.substr(6, 2));
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && Number(s.substr(9, 2)) <= 23 &&
+           Number(s.substr(11, 2)) <= 59 && Number(s.substr(13, 2)) <= 60;
+}
+
+struct Found {
+    BackupEntry entry;
+    std::string name;
+    struct timespec modified {};
+};
+
+// "YYYYMMDD-HHMMSS_firmware_imei[_n].cnt", read by position. Anything else after a valid stamp
+// is a backup of unknown firmware and IMEI; without a valid stamp the file is not a backup.
+bool Parse(const std::string& name, BackupEntry& entry) {
+    if (name.size() < kStampLength + kSuffix.size() || !name.ends_with(kSuffix)) return false;
+    const std::string_view stamp(name.data(), kStampLength);
+    if (!ValidStamp(stamp)) return false;
+    entry.time = std::string(stamp.substr(0, 4)) + "-" + std::string(stamp.substr(4, 2)) + "-" +
+                 std::string(stamp.substr(6, 2)) + " " + std::string(stamp.substr(9, 2)) + ":" +
+                 std::string(stamp.substr(11, 2)) + ":" + std::string(stamp.substr(13, 2));
+    const std::string_view rest(name.data() + kStampLength,
+                                name.size() - kStampLength - kSuffix.size());
+    std::vector<std::string_view> parts;
+    for (std::size_t at = 0; at < rest.size();) {
+        if (rest[at] != '_') break;
+        const std::size_t next = rest.find('_', at + 1);
+        const std::size_t end = next == std::string_view::npos ? rest.size() : next;
+        parts.push_back(rest.substr(at + 1, end - at - 1));
+        at = end;
     }
-    // Names of one second differ only after the stamp; "x.cnt" sorts before "x_2.cnt".
-    std::sort(found.begin(), found.end(), [](const Parsed& a, const Parsed& b) {
-        const std::string_view x(a.stamp.data(), a.stamp.size() - kSuffix.size());
-        const std::string_view y(b.stamp.data(), b.stamp.size() - kSuffix.size());
-        return x < y;
-    });
+    const bool firmwareOk =
+        parts.size() >= 2 && std::all_of(parts[0].begin(), parts[0].end(), NameChar);
+    const bool imeiOk = parts.size() >= 2 && Digits(parts[1]);
+    // The counter of a second backup in one second: 2 and up, written without leading zeros.
+    const bool counterOk =
+        parts.size() == 2 || (parts.size() == 3 && !parts[2].empty() && parts[2].size() <= 3 &&
+                              Digits(parts[2]) && parts[2][0] != '0' && Number(parts[2]) >= 2);
+    entry.known = !rest.empty() && rest[0] == '_' && firmwareOk && imeiOk && counterOk;
+    // Every '_' of rest was consumed as a separator only when the split reached the end.
+    std::size_t consumed = 0;
+    for (const std::string_view part : parts) consumed += part.size() + 1;
+    if (consumed != rest.size()) entry.known = false;
+    if (entry.known) {
+        entry.firmware = std::string(parts[0]);
+        entry.imei = std::string(parts[1]);
+    }
+    return true;
+}
+
+bool Older(const Found& a, const Found& b) {
+    if (a.modified.tv_sec != b.modified.tv_sec) return a.modified.tv_sec < b.modified.tv_sec;
+    if (a.modified.tv_nsec != b.modified.tv_nsec) return a.modified.tv_nsec < b.modified.tv_nsec;
+    return a.name < b.name;
+}
+
+// The backups of the folder, oldest first. Symbolic links, FIFOs and devices are not backups:
+// nothing that could block a reader or lead out of the folder is listed or removed.
+std::vector<Found> Scan(const fs::path& folder, int* error) {
+    std::vector<Found> found;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        if (error != nullptr) *error = errno;
+        return found;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        Found f;
+        f.name = e->d_name;
+        if (!Parse(f.name, f.entry)) continue;
+        f.entry.path = folder / f.name;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), e->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode))
+            continue;
+        f.modified = info.st_mtim;
+        found.push_back(std::move(f));
+    }
+    ::closedir(dir);
+    std::sort(found.begin(), found.end(), Older);
     return found;
+}
+
+// A symbolic link whose target does not exist: "File exists" from mkdir would hide that.
+std::string DanglingLink(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
+    if (::stat(path.c_str(), &info) == 0) return {};
+    std::error_code error;
+    const fs::path target = fs::read_symlink(path, error);
+    return path.string() + ": a symbolic link to " + target.string() + ", which does not exist";
+}
+
+// Creates one folder for secrets: 0700 whatever the umask.
+bool MakePrivateFolder(const fs::path& folder, std::string& error) {
+    if (::mkdir(folder.c_str(), kFolderMode) == 0 && ::chmod(folder.c_str(), kFolderMode) == 0)
+        return true;
+    error = Problem(folder, errno);
+    return false;
+}
+
+// Makes the folder ready for a backup: creates it (and its parent, the program's data folder,
+// both 0700) when missing; an existing folder that others may enter is tightened, and `note`
+// says so.
+std::string PrepareFolder(const fs::path& folder, std::string& note) {
+    if (std::string problem = BackupFolderProblem(folder); !problem.empty()) return problem;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        std::string problem;
+        if (const fs::path data = folder.parent_path(); !data.empty()) {
+            std::error_code error;
+            if (const fs::path above = data.parent_path(); !above.empty()) {
+                fs::create_directories(above, error);
+                if (error) {
+                    if (std::string link = DanglingLink(above); !link.empty()) return link;
+                    return above.string() + ": " + error.message();
+                }
+            }
+            if (std::string link = DanglingLink(data); !link.empty()) return link;
+            if (::lstat(data.c_str(), &info) != 0 && !MakePrivateFolder(data, problem))
+                return problem;
+        }
+        MakePrivateFolder(folder, problem);
+        return problem;
+    }
+    if ((info.st_mode & 077) != 0) {
+        // Others lose every access; what the owner may do stays as it was.
+        const mode_t tightened = info.st_mode & 0700;
+        if (::chmod(folder.c_str(), tightened) != 0) return Problem(folder, errno);
+        char modes[40];
+        std::snprintf(modes, sizeof modes, "%04o -> %04o",
+                      static_cast<unsigned>(info.st_mode & 07777),
+                      static_cast<unsigned>(tightened));
+        note = folder.string() + ": access for other users removed (mode " + modes + ")";
+    }
+    return {};
+}
+
+bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Gives the finished temporary file a name no other file has: never replaces, never follows
+// whatever stands under a taken name (a file, a FIFO, a link).
+bool ClaimName(const fs::path& temp, const fs::path& path) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the exclusive rename: a hard link is just as exclusive.
+    if (::link(temp.c_str(), path.c_str()) != 0) return false;
+    ::unlink(temp.c_str());
+    return true;
 }
 
 }  // namespace
@@ -98,11 +238,28 @@ fs::path BackupFolder() {
     fs::path base;
     if (data != nullptr && fs::path(data).is_absolute()) {
         base = data;
+    } else if (const char* home = std::getenv("HOME");
+               home != nullptr && fs::path(home).is_absolute()) {
+        base = fs::path(home) / ".local" / "share";
     } else {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home != nullptr ? home : ".") / ".local" / "share";
+        return {};
     }
     return base / "kvx3180" / "backups";
+}
+
+std::string BackupFolderProblem(const fs::path& folder) {
+    if (folder.empty()) {
+        return "no folder for backups: neither XDG_DATA_HOME nor HOME is set to an absolute "
+               "path";
+    }
+    if (std::string link = DanglingLink(folder); !link.empty()) return link;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) {
+        if (errno == ENOENT) return DanglingLink(folder.parent_path());
+        return Problem(folder, errno);
+    }
+    if (!S_ISDIR(info.st_mode)) return Problem(folder, ENOTDIR);
+    return {};
 }
 
 std::string ImeiDigits(std::string_view imeiLine) {
@@ -120,34 +277,57 @@ std::string BackupFileName(std::chrono::system_clock::time_point when, std::stri
     localtime_r(&t, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string name = stamp;
-    if (const std::string f = NamePart(firmware); !f.empty()) name += "_" + f;
-    if (const std::string i = ImeiDigits(imei); !i.empty()) name += "_" + i;
-    return name + std::string(kSuffix);
+    return std::string(stamp) + "_" + NamePart(firmware) + "_" + ImeiDigits(imei) +
+           std::string(kSuffix);
 }
 
 BackupSaveResult SaveBackup(const fs::path& folder, const Images& images, std::string_view firmware,
                             std::string_view imeiLine, std::chrono::system_clock::time_point when,
                             std::size_t keep) {
     BackupSaveResult result;
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        result.error = folder.string() + ": " + error.message();
+    result.error = PrepareFolder(folder, result.note);
+    if (!result.error.empty()) return result;
+
+    // Written whole under a private temporary name first, so that a full disk leaves no half
+    // backup under a backup's name.
+    std::string temp = (folder / ".backup-XXXXXX").string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        result.error = Problem(folder, errno);
         return result;
+    }
+    std::array<std::uint8_t, kConfigFileSize> bytes{};
+    EncodeConfigFile(images, bytes.data());
+    bool ok = ::fchmod(fd, kFileMode) == 0 && WriteAll(fd, bytes.data(), bytes.size()) &&
+              ::fsync(fd) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
     const std::string name = BackupFileName(when, firmware, imeiLine);
     const std::string stem = name.substr(0, name.size() - kSuffix.size());
     fs::path path = folder / name;
-    for (int n = 2; fs::exists(path, error) && n < 1000; ++n) {
+    for (int n = 2; ok; ++n) {
+        if (ClaimName(temp, path)) break;
+        if (errno != EEXIST || n > kLastCounter) {
+            ok = false;
+            error = errno;
+            break;
+        }
         path = folder / (stem + "_" + std::to_string(n) + std::string(kSuffix));
     }
-    if (WriteConfigFile(path, images) != ConfigFileOk) {
-        result.error = path.string() + ": запись не удалась";
+    if (!ok) {
+        ::unlink(temp.c_str());
+        result.error = Problem(path, error);
         return result;
     }
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     result.path = path;
-    PruneBackups(folder, keep);
+    PruneBackups(folder, keep, path);
     return result;
 }
 
@@ -156,18 +336,28 @@ BackupSaveResult SaveBackupNow(const Images& images, std::string_view firmware,
     return SaveBackup(BackupFolder(), images, firmware, imeiLine, std::chrono::system_clock::now());
 }
 
-std::vector<BackupEntry> ListBackups(const fs::path& folder) {
+std::vector<BackupEntry> ListBackups(const fs::path& folder, std::string* problem) {
     std::vector<BackupEntry> entries;
-    const std::vector<Parsed> found = Scan(folder);
-    for (auto it = found.rbegin(); it != found.rend(); ++it) entries.push_back(it->entry);
+    std::string why = BackupFolderProblem(folder);
+    if (why.empty()) {
+        int error = 0;
+        const std::vector<Found> found = Scan(folder, &error);
+        // A folder not made yet holds no backups; that is no problem.
+        if (error != 0 && error != ENOENT) why = Problem(folder, error);
+        for (auto it = found.rbegin(); it != found.rend(); ++it) entries.push_back(it->entry);
+    }
+    if (problem != nullptr) *problem = why;
     return entries;
 }
 
-void PruneBackups(const fs::path& folder, std::size_t keep) {
-    const std::vector<Parsed> found = Scan(folder);
-    if (found.size() <= keep) return;
-    std::error_code error;
-    for (std::size_t i = 0; i < found.size() - keep; ++i) fs::remove(found[i].entry.path, error);
+void PruneBackups(const fs::path& folder, std::size_t keep, const fs::path& spare) {
+    std::vector<Found> found = Scan(folder, nullptr);
+    // Ordered by modification time, so a clock set back never makes the newest look oldest; and
+    // the backup just written stays whatever its time says.
+    std::erase_if(found, [&spare](const Found& f) { return f.entry.path == spare; });
+    const std::size_t others = spare.empty() ? keep : (keep > 0 ? keep - 1 : 0);
+    if (found.size() <= others) return;
+    for (std::size_t i = 0; i < found.size() - others; ++i) ::unlink(found[i].entry.path.c_str());
 }
 
 }  // namespace kvx

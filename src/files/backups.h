@@ -3,7 +3,8 @@
 // Automatic backups: every configuration read whole from a controller is kept as a normal
 // configuration file in one folder, named for when it was read, the firmware and the IMEI, so
 // that a client's previous configuration can be put back. The folder keeps the newest
-// kBackupLimit files.
+// kBackupLimit files. Backups hold the controller's passwords and PIN: the folder is the
+// user's alone (0700) and so is every file (0600).
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -17,25 +18,34 @@ namespace kvx {
 
 inline constexpr std::size_t kBackupLimit = 1000;
 
-// $XDG_DATA_HOME/kvx3180/backups; XDG_DATA_HOME defaults to ~/.local/share (an unset or relative
-// value is ignored, as the XDG rules say).
+// $XDG_DATA_HOME/kvx3180/backups; XDG_DATA_HOME defaults to $HOME/.local/share (an unset or
+// relative value is ignored, as the XDG rules say). Empty when neither gives an absolute path:
+// there is then no place for backups, and BackupFolderProblem says so.
 std::filesystem::path BackupFolder();
+
+// Why the folder cannot hold backups as it stands: no folder at all, a dangling symbolic link,
+// something that is not a folder, a folder that cannot be read. Empty when it is usable or does
+// not exist yet (SaveBackup creates it).
+std::string BackupFolderProblem(const std::filesystem::path& folder);
 
 // The IMEI in the controller's IMEI line: its digits, empty when it has none.
 std::string ImeiDigits(std::string_view imeiLine);
 
 // "20261213-043012_G.04.06_353012345678901.cnt": local date and time, the firmware version and
-// the IMEI, each left out when unknown; characters unfit for a file name are dropped.
+// the IMEI, each part in its place and empty when unknown ("20261213-043012_G.04.06_.cnt");
+// characters unfit for a file name are dropped.
 std::string BackupFileName(std::chrono::system_clock::time_point when, std::string_view firmware,
                            std::string_view imei);
 
 struct BackupSaveResult {
     std::filesystem::path path;  // the file written; empty on failure
-    std::string error;           // why nothing was written; empty on success
+    std::string error;           // why nothing was written (with the system's reason)
+    std::string note;            // what the user should know even so (a folder tightened)
 };
 
-// Writes the images (atomically) into the folder, creating it when missing; a name already taken
-// gets "_2", "_3" ... Then removes the oldest backups beyond `keep`.
+// Writes the images into a new file of the folder, creating the folder when missing. The name
+// is taken exclusively, so two jobs of one second never share a file: a name already taken
+// gets "_2", "_3" ... Then removes the oldest backups beyond `keep`, never the one just written.
 BackupSaveResult SaveBackup(const std::filesystem::path& folder, const Images& images,
                             std::string_view firmware, std::string_view imeiLine,
                             std::chrono::system_clock::time_point when,
@@ -50,13 +60,20 @@ struct BackupEntry {
     std::string time;  // "2026-12-13 04:30:12"
     std::string firmware;
     std::string imei;
+    // False for a name with a valid date and time whose rest is not as BackupFileName writes it:
+    // firmware and IMEI are then unknown (empty), not guessed.
+    bool known = true;
 };
 
-// The backups in the folder, newest first. Only files named as BackupFileName names them count:
-// other files in the folder are neither listed nor removed.
-std::vector<BackupEntry> ListBackups(const std::filesystem::path& folder);
+// The backups in the folder, newest (by modification time) first. Only regular files whose
+// name starts with a backup's date and time and ends in ".cnt" count: other files in the folder
+// are neither listed nor removed. problem (when given): BackupFolderProblem, or why the folder
+// could not be read.
+std::vector<BackupEntry> ListBackups(const std::filesystem::path& folder,
+                                     std::string* problem = nullptr);
 
-// Removes the oldest backups beyond `keep`.
-void PruneBackups(const std::filesystem::path& folder, std::size_t keep = kBackupLimit);
+// Removes the oldest backups (by modification time) beyond `keep`; `spare` is never removed.
+void PruneBackups(const std::filesystem::path& folder, std::size_t keep = kBackupLimit,
+                  const std::filesystem::path& spare = {});
 
 }  // namespace kvx

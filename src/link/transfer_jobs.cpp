@@ -77,15 +77,15 @@ bool Identified(ControllerLink& link, TransferReporter& reporter, const JobOptio
     return true;
 }
 
-// All four blocks into readBack, each under its step text; then the configuration-read hook.
+// All four blocks into readBack, each under its step text; then the configuration-read hook,
+// which may stop the job.
 bool ReadConfiguration(ControllerLink& link, TransferReporter& reporter, const char* stepText,
                        Images& readBack, const JobOptions& options, const ControllerIdentity& who) {
     for (int block = 0; block < kBlocks; ++block) {
         Show(reporter, stepText + BlockName(block));
         if (!ReadBlockOf(link, block, readBack)) return false;
     }
-    if (options.configurationRead) options.configurationRead(readBack, who);
-    return true;
+    return !options.configurationRead || options.configurationRead(readBack, who);
 }
 
 const char* const kReadBackText = "Чтение конфигурации ";

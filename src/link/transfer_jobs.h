@@ -47,8 +47,9 @@ struct JobOptions {
     bool askImei = false;
     // Called once every block of the controller's configuration has been read, with the bytes
     // as the controller holds them: by read, compare and program changes. Never after a read
-    // that failed part way.
-    std::function<void(const Images& read, const ControllerIdentity& who)> configurationRead;
+    // that failed part way. False stops the job there as failed, before program changes writes
+    // anything; the hook has then shown why.
+    std::function<bool(const Images& read, const ControllerIdentity& who)> configurationRead;
 };
 
 // A piece of a block that program changes writes: its first byte and its length.

@@ -10,6 +10,17 @@
 
 namespace kvx {
 
+// What became of the backup of a configuration read whole: the file written or why none was (one
+// of the two is empty), and what the user should know either way (a folder tightened).
+// The start of every text about a backup that was not saved; the reason follows.
+inline constexpr char kBackupNotSaved[] = "Резервная копия не сохранена: ";
+
+struct BackupReport {
+    std::string path;
+    std::string error;
+    std::string note;
+};
+
 enum class LabelColour { Default, Red, Blue };
 
 class TransferReporter {
@@ -37,8 +48,9 @@ class TransferReporter {
     // controller (a) against editor (b). Returns once shown.
     virtual void ShowDifferences(const std::vector<DifferenceRow>& /*rows*/) {}
     // After a job that saved (or failed to save) a backup of the configuration it read, before
-    // EnableClose: the file written, or why none was. A failed backup never fails the job.
-    virtual void ReportBackup(const std::string& /*path*/, const std::string& /*error*/) {}
+    // EnableClose. A failed backup fails no read or compare; program changes stops before its
+    // first write unless told to go on, and then shows the failure as its result instead.
+    virtual void ReportBackup(const BackupReport& /*backup*/) {}
 };
 
 }  // namespace kvx

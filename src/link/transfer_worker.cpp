@@ -63,7 +63,7 @@ TransferReporter* TransferWorker::WaitForReporter(std::stop_token stop) {
 TransferWorker::BackupResult TransferWorker::SaveToBackupFolder(const Images& read,
                                                                 const ControllerIdentity& who) {
     const BackupSaveResult saved = SaveBackupNow(read, who.firmware, who.imei);
-    return {saved.path.string(), saved.error};
+    return {saved.path.string(), saved.error, saved.note};
 }
 
 void TransferWorker::Execute(std::stop_token stop) {
@@ -72,6 +72,7 @@ void TransferWorker::Execute(std::stop_token stop) {
 
     JobOutcome outcome = JobOutcome::Failed;
     std::optional<BackupResult> backup;
+    bool stoppedForBackup = false;  // the result already names the backup's failure
     try {
         if (port_.Connected()) {
             // Swallows a late reply to a poll that the pause cut short. A device unplugged since
@@ -93,9 +94,16 @@ void TransferWorker::Execute(std::stop_token stop) {
             JobOptions options;
             if (Backup && job_ != JobCode::Program && job_ != JobCode::Imei) {
                 options.askImei = true;
-                options.configurationRead = [this, &backup](const Images& read,
-                                                            const ControllerIdentity& who) {
+                options.configurationRead = [this, reporter, &backup, &stoppedForBackup](
+                                                const Images& read, const ControllerIdentity& who) {
                     backup = Backup(read, who);
+                    if (job_ != JobCode::ProgramChanges || backup->error.empty()) return true;
+                    if (GoOnWithoutBackup && GoOnWithoutBackup(backup->error)) return true;
+                    stoppedForBackup = true;
+                    ShowResult(
+                        *reporter, LabelColour::Red,
+                        kBackupNotSaved + backup->error + ". Контроллер не программировался");
+                    return false;
                 };
             }
             outcome = RunJob(job_, link, *reporter, editor_, readBack_, options, &identity_);
@@ -115,7 +123,8 @@ void TransferWorker::Execute(std::stop_token stop) {
     outcome_ = outcome;
     finished_ = true;
     // Reported after the result, so that the step texts of the job do not hide it.
-    if (backup) reporter->ReportBackup(backup->path, backup->error);
+    if (backup && stoppedForBackup) backup->error.clear();
+    if (backup && (!stoppedForBackup || !backup->note.empty())) reporter->ReportBackup(*backup);
     if (job_ == JobCode::Compare && outcome == JobOutcome::Different)
         reporter->ShowDifferences(DifferenceRows(DiffImages(readBack_, editor_)));
     if (job_ == JobCode::Imei && outcome == JobOutcome::Success) reporter->ShowCopyButton();

@@ -20,12 +20,12 @@
 
 #include "link/frame_trace.h"
 #include "link/transfer_jobs.h"
+#include "link/transfer_reporter.h"
 #include "model/images.h"
 
 namespace kvx {
 
 class ComPort;
-class TransferReporter;
 
 class TransferWorker {
   public:
@@ -54,14 +54,15 @@ class TransferWorker {
     FrameTraceFn Trace;
 
     // What a saved backup reports: the file written, or why none was (one of the two is empty).
-    struct BackupResult {
-        std::string path;
-        std::string error;
-    };
+    using BackupResult = BackupReport;
     // Optional, set before Start: saves the configuration that a read, compare or program
     // changes job has read whole (on the worker's thread). With it those jobs ask the IMEI
     // after identification, for the backup's name.
     std::function<BackupResult(const Images& read, const ControllerIdentity& who)> Backup;
+    // Optional, set before Start: asked on the worker's thread, with the reason, when program
+    // changes could not save its backup; true writes the controller all the same. Unset, the
+    // job stops before its first write: what it would overwrite exists nowhere else.
+    std::function<bool(const std::string& reason)> GoOnWithoutBackup;
 
     // The Backup the window and the command-line tool use: the configuration into the user's
     // backup folder, named after the controller.

@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/backups.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "files/config_file.h"
 #include "temp_folder.h"
@@ -33,6 +40,17 @@ std::chrono::system_clock::time_point At(int hour, int minute, int second) {
     return std::chrono::system_clock::from_time_t(std::mktime(&local));
 }
 
+// Seconds after the epoch as the file's modification time.
+void SetModified(const fs::path& path, std::time_t seconds) {
+    const struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+mode_t Mode(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 Images Sample(std::uint8_t seed) {
     Images images = FreshImages();
     for (std::size_t i = 0; i < kBlockSize; ++i) {
@@ -46,10 +64,11 @@ TEST(BackupsTest, NameHoldsDateTimeFirmwareAndImei) {
     const auto when = At(4, 30, 12);
     EXPECT_EQ(BackupFileName(when, " G.04.06", "353012345678901     "),
               "20261213-043012_G.04.06_353012345678901.cnt");
-    EXPECT_EQ(BackupFileName(when, " G.04.06", ""), "20261213-043012_G.04.06.cnt");
+    // Each part keeps its place when unknown, so that the list reads it back by position.
+    EXPECT_EQ(BackupFileName(when, " G.04.06", ""), "20261213-043012_G.04.06_.cnt");
     // Nothing from the controller may leave the folder or hide the name.
-    EXPECT_EQ(BackupFileName(when, "../\x1B/x", "IMEI:35/30"), "20261213-043012_..x_3530.cnt");
-    EXPECT_EQ(BackupFileName(when, "", ""), "20261213-043012.cnt");
+    EXPECT_EQ(BackupFileName(when, "../\x1B/x_y", "IMEI:35/30"), "20261213-043012_..xy_3530.cnt");
+    EXPECT_EQ(BackupFileName(when, "", ""), "20261213-043012__.cnt");
 }
 
 TEST(BackupsTest, FolderFollowsXdgDataHome) {
@@ -62,6 +81,21 @@ TEST(BackupsTest, FolderFollowsXdgDataHome) {
     EXPECT_EQ(BackupFolder(), fs::path(std::getenv("HOME")) / ".local/share/kvx3180/backups");
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(BackupFolder(), fs::path(std::getenv("HOME")) / ".local/share/kvx3180/backups");
+    // Neither gives an absolute path: no folder, never one relative to wherever the program runs.
+    const std::string home = std::getenv("HOME");
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        if (value == nullptr) {
+            ::unsetenv("HOME");
+        } else {
+            ::setenv("HOME", value, 1);
+        }
+        EXPECT_EQ(BackupFolder(), fs::path()) << (value ? value : "unset");
+        const auto saved = SaveBackupNow(FreshImages(), "", "");
+        EXPECT_TRUE(saved.path.empty());
+        EXPECT_NE(saved.error.find("neither XDG_DATA_HOME nor HOME"), std::string::npos)
+            << saved.error;
+    }
+    ::setenv("HOME", home.c_str(), 1);
     if (saved != nullptr) ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
 }
 
@@ -81,13 +115,18 @@ TEST(BackupsTest, SavesAReadableFileAndListsNewestFirst) {
     ASSERT_EQ(ReadConfigFile(first.path, read), ConfigFileOk);
     EXPECT_TRUE(CompareImages(read, Sample(1)));
 
+    // The order is the order of writing, whatever the names say.
+    SetModified(first.path, 100);
+    SetModified(second.path, 200);
+    SetModified(third.path, 300);
     const auto list = ListBackups(folder);
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0].path, second.path);
-    EXPECT_EQ(list[0].time, "2026-12-13 05:00:00");
-    EXPECT_EQ(list[0].firmware, "G.02.06");
-    EXPECT_EQ(list[0].imei, "");
-    EXPECT_EQ(list[1].path, third.path);
+    EXPECT_EQ(list[0].path, third.path);
+    EXPECT_EQ(list[1].path, second.path);
+    EXPECT_EQ(list[1].time, "2026-12-13 05:00:00");
+    EXPECT_EQ(list[1].firmware, "G.02.06");
+    EXPECT_EQ(list[1].imei, "");
+    EXPECT_TRUE(list[1].known);
     EXPECT_EQ(list[2].path, first.path);
     EXPECT_EQ(list[2].imei, "353012345678901");
     EXPECT_TRUE(fs::exists(folder / "notes.cnt"));
@@ -135,6 +174,205 @@ TEST(BackupsTest, AFolderThatCannotBeWrittenIsReportedNotThrown) {
         EXPECT_TRUE(ListBackups(ro).empty());
     }
 }
+
+TEST(BackupsTest, AClockSetBackNeverPrunesTheBackupJustWritten) {
+    TempFolder temp;
+    const fs::path folder = temp / "backups";
+    fs::create_directories(folder);
+    // 1000 backups written while the clock ran ahead: later names and modification times than
+    // the backup about to be written. Their names order them opposite to their times.
+    const std::time_t ahead = std::time(nullptr) + 400 * 24 * 3600;
+    for (int i = 0; i < 1000; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "20271213-%02d%02d00_G.04.06_.cnt", i / 60, i % 60);
+        std::ofstream(folder / name) << "x";
+        SetModified(folder / name, ahead - i);
+    }
+    const auto saved = SaveBackup(folder, Sample(4), " G.04.06", "", At(4, 0, 0));
+    ASSERT_TRUE(saved.error.empty()) << saved.error;
+    EXPECT_TRUE(fs::exists(saved.path)) << "reported saved and still there";
+    EXPECT_EQ(ListBackups(folder).size(), kBackupLimit);
+    EXPECT_FALSE(fs::exists(folder / "20271213-163900_G.04.06_.cnt")) << "the oldest by time goes";
+    EXPECT_TRUE(fs::exists(folder / "20271213-000000_G.04.06_.cnt"));
+}
+
+TEST(BackupsTest, FilesAreTheUsersAloneWhateverTheUmask) {
+    for (const mode_t mask : {0000, 0022, 0077, 0277}) {
+        TempFolder temp;
+        const fs::path data = temp / "share" / "kvx3180";
+        const mode_t previous = ::umask(mask);
+        const auto saved = SaveBackup(data / "backups", Sample(6), " G.04.06", "", At(4, 0, 0));
+        ::umask(previous);
+        ASSERT_TRUE(saved.error.empty()) << saved.error;
+        EXPECT_EQ(Mode(saved.path), 0600u) << "umask " << mask;
+        EXPECT_EQ(Mode(data / "backups"), 0700u) << "umask " << mask;
+        EXPECT_EQ(Mode(data), 0700u) << "umask " << mask;
+        EXPECT_TRUE(saved.note.empty()) << saved.note;
+    }
+}
+
+TEST(BackupsTest, AFolderOthersMayEnterIsTightenedOnceAndSaid) {
+    TempFolder temp;
+    const fs::path folder = temp / "backups";
+    fs::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    const auto first = SaveBackup(folder, Sample(7), " G.04.06", "", At(4, 0, 0));
+    ASSERT_TRUE(first.error.empty()) << first.error;
+    EXPECT_EQ(Mode(folder), 0700u);
+    EXPECT_NE(first.note.find(folder.string()), std::string::npos) << first.note;
+    EXPECT_NE(first.note.find("0755 -> 0700"), std::string::npos) << first.note;
+    const auto second = SaveBackup(folder, Sample(7), " G.04.06", "", At(4, 0, 1));
+    EXPECT_TRUE(second.error.empty());
+    EXPECT_TRUE(second.note.empty()) << "said once: " << second.note;
+}
+
+// What stands where the folder should be: every way out names the reason, the same for saving
+// and for listing, and nothing is written.
+TEST(BackupsTest, AnUnusableFolderIsNamedWithItsReason) {
+    TempFolder temp;
+    { std::ofstream(temp / "file") << "a file"; }
+    fs::create_symlink(temp / "nowhere", temp / "dangling");
+    fs::create_directories(temp / "data");
+    fs::create_symlink(temp / "gone", temp / "data" / "kvx3180");
+    struct Case {
+        fs::path folder;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {temp / "file", "Not a directory"},
+        {temp / "file" / "backups", "Not a directory"},
+        {temp / "dangling", "which does not exist"},
+        {temp / "data" / "kvx3180" / "backups", "which does not exist"},
+        {fs::path(), "neither XDG_DATA_HOME nor HOME"},
+    };
+    for (const Case& c : cases) {
+        const auto saved = SaveBackup(c.folder, Sample(5), " G.04.06", "", At(4, 0, 0));
+        EXPECT_TRUE(saved.path.empty()) << c.folder;
+        EXPECT_NE(saved.error.find(c.reason), std::string::npos) << saved.error;
+        EXPECT_EQ(saved.error.find("File exists"), std::string::npos) << saved.error;
+        std::string problem;
+        EXPECT_TRUE(ListBackups(c.folder, &problem).empty());
+        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    }
+    EXPECT_FALSE(fs::exists(temp / "nowhere"));
+    EXPECT_FALSE(fs::exists(temp / "gone"));
+    // A folder not made yet is no problem: nothing listed, nothing wrong.
+    std::string problem = "unset";
+    EXPECT_TRUE(ListBackups(temp / "later" / "backups", &problem).empty());
+    EXPECT_EQ(problem, "");
+}
+
+TEST(BackupsTest, AWriteThatFailsPartWayNamesTheReasonAndLeavesNothing) {
+    TempFolder temp;
+    const fs::path folder = temp / "backups";
+    fs::create_directories(folder);
+    // A file size limit fails the write as a full disk would, without a disk to fill.
+    struct rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto saved = SaveBackup(folder, Sample(8), " G.04.06", "", At(4, 0, 0));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_TRUE(saved.path.empty());
+    EXPECT_NE(saved.error.find("File too large"), std::string::npos) << saved.error;
+    EXPECT_TRUE(fs::is_empty(folder)) << "no half backup, no temporary file";
+}
+
+TEST(BackupsTest, ANameIsTakenExclusivelyAndNothingInTheWayIsFollowed) {
+    TempFolder temp;
+    const fs::path folder = temp / "backups";
+    fs::create_directories(folder);
+    const std::string stem = (folder / "20261213-040000_G.04.06_").string();
+    // A FIFO (a reader would block on it), a link to a file outside, a folder: all kept as
+    // they are; the backup takes the next free name.
+    ASSERT_EQ(::mkfifo((stem + ".cnt").c_str(), 0600), 0);
+    { std::ofstream(temp / "outside") << "outside"; }
+    fs::create_symlink(temp / "outside", stem + "_2.cnt");
+    fs::create_directories(stem + "_3.cnt");
+    const auto saved = SaveBackup(folder, Sample(9), " G.04.06", "", At(4, 0, 0));
+    ASSERT_TRUE(saved.error.empty()) << saved.error;
+    EXPECT_EQ(saved.path, stem + "_4.cnt");
+    EXPECT_TRUE(fs::is_fifo(stem + ".cnt"));
+    std::ifstream outside(temp / "outside");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "outside");
+    const auto list = ListBackups(folder);
+    ASSERT_EQ(list.size(), 1u) << "a FIFO, a link or a folder is no backup";
+    EXPECT_EQ(list[0].path, saved.path);
+
+    // Many jobs in one second: each its own file, each whole.
+    std::vector<BackupSaveResult> results(16);
+    std::vector<std::thread> jobs;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        jobs.emplace_back([&results, &folder, i] {
+            results[i] = SaveBackup(folder, Sample(static_cast<std::uint8_t>(10 + i)), " G.04.06",
+                                    "353012345678901", At(5, 0, 0));
+        });
+    }
+    for (std::thread& job : jobs) job.join();
+    std::vector<fs::path> paths;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        ASSERT_TRUE(results[i].error.empty()) << results[i].error;
+        paths.push_back(results[i].path);
+        Images read = FreshImages();
+        ASSERT_EQ(ReadConfigFile(results[i].path, read), ConfigFileOk);
+        EXPECT_TRUE(CompareImages(read, Sample(static_cast<std::uint8_t>(10 + i))));
+    }
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(std::unique(paths.begin(), paths.end()), paths.end());
+    EXPECT_EQ(ListBackups(folder).size(), 1 + results.size());
+}
+
+// Names are read by position: what is not as the program writes it is listed with an unknown
+// firmware and IMEI rather than misread.
+struct NameCase {
+    const char* name;
+    bool listed;
+    bool known;
+    const char* firmware;
+    const char* imei;
+};
+
+class BackupNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(BackupNameTest, IsReadByPosition) {
+    const NameCase& c = GetParam();
+    TempFolder temp;
+    { std::ofstream(temp.path() / c.name) << "x"; }
+    const auto list = ListBackups(temp.path());
+    ASSERT_EQ(list.size(), c.listed ? 1u : 0u) << c.name;
+    if (!c.listed) return;
+    EXPECT_EQ(list[0].known, c.known) << c.name;
+    EXPECT_EQ(list[0].firmware, c.firmware) << c.name;
+    EXPECT_EQ(list[0].imei, c.imei) << c.name;
+    EXPECT_EQ(list[0].time, "2026-12-13 04:30:12");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, BackupNameTest,
+    ::testing::Values(NameCase{"20261213-043012_G.04.06_353012345678901.cnt", true, true, "G.04.06",
+                               "353012345678901"},
+                      NameCase{"20261213-043012_G.04.06_3530.cnt", true, true, "G.04.06", "3530"},
+                      NameCase{"20261213-043012_G.04.06_3530123456789.cnt", true, true, "G.04.06",
+                               "3530123456789"},
+                      NameCase{"20261213-043012_G.04.06_35.cnt", true, true, "G.04.06", "35"},
+                      NameCase{"20261213-043012_G.04.06_35_2.cnt", true, true, "G.04.06", "35"},
+                      NameCase{"20261213-043012_G.04.06__12.cnt", true, true, "G.04.06", ""},
+                      NameCase{"20261213-043012__.cnt", true, true, "", ""},
+                      NameCase{"20261213-043012_G.04.06_35_02.cnt", true, false, "", ""},
+                      NameCase{"20261213-043012_G.04.06_35_1.cnt", true, false, "", ""},
+                      NameCase{"20261213-043012_G.04.06_35_2_3.cnt", true, false, "", ""},
+                      NameCase{"20261213-043012_G.04.06_35x.cnt", true, false, "", ""},
+                      NameCase{"20261213-043012_G.04.06.cnt", true, false, "", ""},
+                      NameCase{"20261213-043012.cnt", true, false, "", ""},
+                      NameCase{"20261213-043012_G\x1B]0;x\x07_35.cnt", true, false, "", ""},
+                      NameCase{"20261213-043012x_G_35.cnt", true, false, "", ""},
+                      NameCase{"20261313-043012_G_35.cnt", false, false, "", ""},
+                      NameCase{"20261213-043012_G_35.txt", false, false, "", ""},
+                      NameCase{"notes.cnt", false, false, "", ""}),
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace kvx

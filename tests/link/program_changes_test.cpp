@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -231,7 +232,7 @@ TEST_P(BackupHookTest, SavesWhatAWholeReadBrought) {
         ++calls;
         saved = read;
         who = identity;
-        return TransferWorker::BackupResult{"/backups/x.cnt", ""};
+        return TransferWorker::BackupResult{"/backups/x.cnt", "", ""};
     };
     if (c.failRead) {
         // Blocks 1 and 2 arrive; the third block's first read (address 0x0200) fails.
@@ -264,16 +265,92 @@ INSTANTIATE_TEST_SUITE_P(
                       BackupCase{"FullProgram", JobCode::Program, false, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SimLinkTest, AFailedBackupIsReportedButDoesNotFailTheJob) {
-    sim_.LoadImages(PatternImages(31));
+// A backup that could not be saved: read and compare overwrite nothing and go on; program
+// changes is about to overwrite the only copy of what it read, so it writes only when told to.
+struct FailedBackupCase {
+    const char* name;
+    JobCode job;
+    std::optional<bool> answer;  // what GoOnWithoutBackup says; nullopt: nobody to ask
+    JobOutcome outcome;
+    bool written;       // the controller now holds the editor's configuration
+    const char* label;  // the result text starts with it
+    std::vector<std::string> reports;
+};
+
+class FailedBackupTest : public SimLinkTest,
+                         public ::testing::WithParamInterface<FailedBackupCase> {};
+
+TEST_P(FailedBackupTest, StopsProgramChangesBeforeItsFirstWrite) {
+    const FailedBackupCase& c = GetParam();
+    const Images controller = PatternImages(31);
+    sim_.LoadImages(controller);
+    editor_ = c.job == JobCode::ProgramChanges ? PatternImages(32) : controller;
     backup_ = [](const Images&, const ControllerIdentity&) {
-        return TransferWorker::BackupResult{"", "/ro: Read-only file system"};
+        return TransferWorker::BackupResult{"", "/full: No space left on device", ""};
     };
-    EXPECT_EQ(RunWorker(JobCode::Read), JobOutcome::Success);
-    EXPECT_EQ(reporter_.Label(), "Конфигурация считана");
-    EXPECT_EQ(reporter_.BackupReports(),
-              std::vector<std::string>{"error: /ro: Read-only file system"});
+    std::vector<std::string> asked;
+    if (c.answer) {
+        goOnWithoutBackup_ = [&asked, &c](const std::string& reason) {
+            asked.push_back(reason);
+            return *c.answer;
+        };
+    }
+    EXPECT_EQ(RunWorker(c.job), c.outcome);
+    EXPECT_TRUE(reporter_.Label().starts_with(c.label)) << reporter_.Label();
+    EXPECT_EQ(reporter_.BackupReports(), c.reports);
+    const bool asks = c.answer && c.job == JobCode::ProgramChanges;
+    EXPECT_EQ(asked, asks ? std::vector<std::string>{"/full: No space left on device"}
+                          : std::vector<std::string>{});
+    if (c.job != JobCode::ProgramChanges) return;
+    EXPECT_EQ(RequestsOf(CmdWrite).empty() && RequestsOf(CmdWriteExt).empty(), !c.written);
+    Images held = sim_.ReadImages();
+    held.main[138] = 0;
+    Images wanted = c.written ? editor_ : controller;
+    wanted.main[138] = 0;
+    for (const ImageId image : kBlockOrder) EXPECT_TRUE(SameBlock(held, wanted, image));
 }
+
+const char kStopped[] =
+    "Резервная копия не сохранена: /full: No space left on device. Контроллер не программировался";
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, FailedBackupTest,
+    ::testing::Values(FailedBackupCase{"Read",
+                                       JobCode::Read,
+                                       std::nullopt,
+                                       JobOutcome::Success,
+                                       false,
+                                       "Конфигурация считана",
+                                       {"error: /full: No space left on device"}},
+                      FailedBackupCase{"Compare",
+                                       JobCode::Compare,
+                                       true,
+                                       JobOutcome::Success,
+                                       false,
+                                       "Конфигурация контроллера соответствует текущей",
+                                       {"error: /full: No space left on device"}},
+                      FailedBackupCase{"ChangesNobodyToAsk",
+                                       JobCode::ProgramChanges,
+                                       std::nullopt,
+                                       JobOutcome::Failed,
+                                       false,
+                                       kStopped,
+                                       {}},
+                      FailedBackupCase{"ChangesRefused",
+                                       JobCode::ProgramChanges,
+                                       false,
+                                       JobOutcome::Failed,
+                                       false,
+                                       kStopped,
+                                       {}},
+                      FailedBackupCase{"ChangesAllowed",
+                                       JobCode::ProgramChanges,
+                                       true,
+                                       JobOutcome::Success,
+                                       true,
+                                       "Программирование завершено успешно, записано байт: ",
+                                       {"error: /full: No space left on device"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kvx

@@ -98,9 +98,14 @@ void RecordingReporter::ShowDifferences(const std::vector<DifferenceRow>& rows) 
     differences_ = rows;
 }
 
-void RecordingReporter::ReportBackup(const std::string& path, const std::string& error) {
+void RecordingReporter::ReportBackup(const BackupReport& backup) {
     std::lock_guard lock(mutex_);
-    backupReports_.push_back(error.empty() ? path : "error: " + error);
+    if (!backup.note.empty()) backupReports_.push_back("note: " + backup.note);
+    if (!backup.error.empty()) {
+        backupReports_.push_back("error: " + backup.error);
+    } else if (!backup.path.empty()) {
+        backupReports_.push_back(backup.path);
+    }
 }
 
 std::vector<DifferenceRow> RecordingReporter::Differences() const {
@@ -146,6 +151,7 @@ JobOutcome SimLinkTest::RunWorker(
     TransferWorker worker(job, port_, editor_);
     worker.Trace = std::move(trace);
     worker.Backup = backup_;
+    worker.GoOnWithoutBackup = goOnWithoutBackup_;
     worker.Start();
     worker.SetReporter(&reporter_);
     worker.Wait();

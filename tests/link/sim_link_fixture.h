@@ -36,7 +36,7 @@ class RecordingReporter : public TransferReporter {
     void CloseDialog() override;
 
     void ShowDifferences(const std::vector<DifferenceRow>& rows) override;
-    void ReportBackup(const std::string& path, const std::string& error) override;
+    void ReportBackup(const BackupReport& backup) override;
 
     void RequestClose() { closeRequested_ = true; }
 
@@ -50,7 +50,7 @@ class RecordingReporter : public TransferReporter {
     int CloseEnabled() const;
     int DialogClosed() const;
     std::vector<DifferenceRow> Differences() const;
-    // "path" or "error: text" per ReportBackup call.
+    // Per ReportBackup call: "note: text" when it has a note, then "path" or "error: text".
     std::vector<std::string> BackupReports() const;
 
   private:
@@ -86,6 +86,8 @@ class SimLinkTest : public ::testing::Test {
 
     // When set, every worker of RunWorker saves backups through it.
     std::function<TransferWorker::BackupResult(const Images&, const ControllerIdentity&)> backup_;
+    // When set, what every worker of RunWorker asks when a backup of program changes failed.
+    std::function<bool(const std::string& reason)> goOnWithoutBackup_;
     ControllerIdentity identity_;  // what the last RunWorker learnt
 
     Simulator sim_;

@@ -97,14 +97,43 @@ class TerminalReporter : public TransferReporter {
     std::atomic<bool> closeRequested_{false};
 };
 
-// Texts from the controller (an IMEI, a version) are shown as they came, but control characters
-// must not reach the terminal, where they could rewrite the screen or the window title.
-std::string Printable(std::string text) {
-    for (char& c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) c = '?';
+// Length of the well-formed UTF-8 character at text[at], 0 when it is none.
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4
+                          : lead >= 0xE0               ? 3
+                          : lead >= 0xC2               ? 2
+                                                       : 0;
+    if (n == 0 || at + n > text.size()) return 0;
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
     }
-    return text;
+    return n;
+}
+
+// Texts from the controller (an IMEI, a version) and file names are shown as they came, but
+// control characters must not reach the terminal, where they could rewrite the screen or the
+// window title: the C0 ones, DEL, the C1 ones (U+0080-U+009F) and bytes that are no UTF-8.
+std::string Printable(std::string_view text) {
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto u = static_cast<unsigned char>(text[at]);
+        if (u < 0x80) {
+            shown += u < 0x20 || u == 0x7F ? '?' : text[at];
+            ++at;
+            continue;
+        }
+        const std::size_t n = Utf8Length(text, at);
+        const bool c1 = n == 2 && u == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+        if (n == 0 || c1) {
+            shown += '?';
+            at += n == 0 ? 1 : n;
+        } else {
+            shown.append(text.substr(at, n));
+            at += n;
+        }
+    }
+    return shown;
 }
 
 struct JobArgs {
@@ -198,7 +227,8 @@ JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostre
     // Lets the last frame (the end of programming) leave before the device is released.
     port.Close();
     run.result = Printable(reporter.Result());
-    for (const std::string& note : reporter.BackupNotes()) err << "kvx3180-cli: " << note << '\n';
+    for (const std::string& note : reporter.BackupNotes())
+        err << "kvx3180-cli: " << Printable(note) << '\n';
     run.differences = reporter.Differences();
     return run;
 }
@@ -290,9 +320,17 @@ int RunBackupsCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
         err << "usage: kvx3180-cli backups\n";
         return CliError;
     }
-    for (const BackupEntry& b : ListBackups(BackupFolder())) {
-        out << b.time << "  " << (b.firmware.empty() ? "-" : b.firmware) << "  "
-            << (b.imei.empty() ? "-" : b.imei) << "  " << b.path.string() << '\n';
+    std::string problem;
+    const std::vector<BackupEntry> backups = ListBackups(BackupFolder(), &problem);
+    if (!problem.empty()) {
+        err << "kvx3180-cli backups: " << Printable(problem) << '\n';
+        return CliError;
+    }
+    for (const BackupEntry& b : backups) {
+        // A name not as the program writes it: its firmware and IMEI are not known.
+        const char* none = b.known ? "-" : "?";
+        out << b.time << "  " << (b.firmware.empty() ? none : b.firmware) << "  "
+            << (b.imei.empty() ? none : b.imei) << "  " << Printable(b.path.string()) << '\n';
     }
     return CliSuccess;
 }

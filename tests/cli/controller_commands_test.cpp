@@ -371,8 +371,8 @@ TEST_F(ControllerCommandTest, ReadRefusesAnUnwritableFileFirst) {
         const test::ChildRun run = RunAsOrdinaryUser({"read", c.file, "--port", sim_.SlavePath()});
         ASSERT_EQ(run.failure, "") << c.file;
         EXPECT_EQ(run.code, CliError) << c.file;
-        EXPECT_EQ(run.err,
-                  "kvx3180-cli read: " + c.file + ": Невозможно сохранить файл: " + c.reason + "\n");
+        EXPECT_EQ(run.err, "kvx3180-cli read: " + c.file +
+                               ": Невозможно сохранить файл: " + c.reason + "\n");
     }
     EXPECT_TRUE(sim_.Requests().empty());
 }
@@ -555,6 +555,95 @@ TEST_F(ControllerCommandTest, ProgramChangedLeavesWhatTheFullProgramWould) {
     file.main[138] = 0;
     EXPECT_TRUE(CompareImages(sim_.ReadImages(), file));
     EXPECT_TRUE(BackupFiles().empty());
+}
+
+// What program --changed is about to overwrite exists only in what it read: without its backup
+// it writes nothing, unless --no-backup says that no backup is wanted.
+TEST_F(ControllerCommandTest, ProgramChangedWritesNothingWithoutItsBackup) {
+    const Images controller = StandardImages();
+    Images file = controller;
+    EncodePhoneNumber(file.phone, 2, "+79001234567");
+    ASSERT_EQ(WriteConfigFile(File("p.cnt"), file), ConfigFileOk);
+    fs::create_directories(dir_ / "data");
+    { std::ofstream(dir_ / "data" / "kvx3180") << "a file in the way"; }
+    for (const bool noBackup : {false, true}) {
+        sim_.LoadImages(controller);
+        sim_.ClearRequests();
+        CliArgs args = WithPort({File("p.cnt"), "--changed"});
+        if (noBackup) args.push_back("--no-backup");
+        const int code = Run(RunProgramCommand, args);
+        if (noBackup) {
+            EXPECT_EQ(code, CliSuccess) << err_.str();
+            Images wanted = file;
+            wanted.main[138] = 0;
+            EXPECT_TRUE(CompareImages(sim_.ReadImages(), wanted));
+            continue;
+        }
+        EXPECT_EQ(code, CliError);
+        EXPECT_EQ(out_.str(), "");
+        EXPECT_NE(err_.str().find("Резервная копия не сохранена: " + (dir_ / "data").string()),
+                  std::string::npos)
+            << err_.str();
+        EXPECT_NE(err_.str().find("Not a directory"), std::string::npos) << err_.str();
+        EXPECT_EQ(RequestsOf(CmdWrite) + RequestsOf(CmdWriteExt), 0u);
+        EXPECT_TRUE(CompareImages(sim_.ReadImages(), controller));
+    }
+}
+
+TEST_F(ControllerCommandTest, BackupsOnAnUnusableFolderNamesTheProblem) {
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        const char* problem;
+    };
+    const fs::path data = dir_ / "data" / "kvx3180";
+    const std::vector<Case> cases = {
+        {"a file", [&] { std::ofstream(Backups()) << "x"; }, "Not a directory"},
+        {"a dangling link", [&] { fs::create_symlink(dir_ / "gone", Backups()); },
+         "which does not exist"},
+        {"no home",
+         [] {
+             ::unsetenv("XDG_DATA_HOME");
+             ::unsetenv("HOME");
+         },
+         "neither XDG_DATA_HOME nor HOME"},
+    };
+    for (const Case& c : cases) {
+        std::error_code ignored;
+        fs::remove_all(dir_ / "data", ignored);
+        fs::create_directories(data);
+        c.arrange();
+        EXPECT_EQ(Run(RunBackupsCommand, {}), CliError) << c.name;
+        EXPECT_EQ(out_.str(), "") << c.name;
+        EXPECT_NE(err_.str().find(c.problem), std::string::npos) << c.name << ": " << err_.str();
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+    }
+    // No backup made yet is no problem.
+    std::error_code ignored;
+    fs::remove_all(dir_ / "data", ignored);
+    EXPECT_EQ(Run(RunBackupsCommand, {}), CliSuccess) << err_.str();
+    EXPECT_EQ(out_.str(), "");
+}
+
+TEST_F(ControllerCommandTest, BackupsListsStrangeNamesSafely) {
+    fs::create_directories(Backups());
+    const std::string hostile = "20261213-043012_G\x1B]0;owned\x07\xC2\x9B_35.cnt";
+    { std::ofstream(Backups() / hostile) << "x"; }
+    { std::ofstream(Backups() / "20261213-053012_G.04.06_3530.cnt") << "x"; }
+    EXPECT_EQ(Run(RunBackupsCommand, {}), CliSuccess) << err_.str();
+    const std::string listed = out_.str();
+    for (const char c : listed) {
+        const auto u = static_cast<unsigned char>(c);
+        EXPECT_TRUE(u >= 0x20 || c == '\n') << "control byte " << int(u) << " in " << listed;
+    }
+    EXPECT_EQ(listed.find("\xC2\x9B"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("2026-12-13 04:30:12  ?  ?  " + Backups().string() +
+                          "/20261213-043012_G?]0;owned??_35.cnt\n"),
+              std::string::npos)
+        << listed;
+    EXPECT_NE(listed.find("2026-12-13 05:30:12  G.04.06  3530  "), std::string::npos) << listed;
 }
 
 }  // namespace

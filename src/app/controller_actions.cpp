@@ -7,8 +7,10 @@
 #include "app/com_port_dialog.h"
 #include "app/main_window.h"
 #include "app/program_application.h"
+#include "app/thread_handoff.h"
 #include "app/trace_switch.h"
 #include "app/transfer_dialog.h"
+#include "app/window_prompts.h"
 #include "link/com_port.h"
 #include "link/transfer_worker.h"
 #include "panel/main_panel_control.h"
@@ -96,6 +98,11 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
     busy_ = true;
     auto worker = std::make_unique<TransferWorker>(job, window_.port(), window_.images());
     worker->Backup = TransferWorker::SaveToBackupFolder;
+    if (job == JobCode::ProgramChanges) {
+        worker->GoOnWithoutBackup = [this](const std::string& reason) {
+            return AskProgramWithoutBackup(reason);
+        };
+    }
     worker->Trace = window_.traceSwitch()->trace().Recorder();
     worker->Start();
     auto dialog = std::make_unique<TFormReadWriteAtion>(&window_);
@@ -124,6 +131,23 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
 
     ResumePoller();
     if (action != nullptr) action->setEnabled(true);
+}
+
+bool ControllerActions::AskProgramWithoutBackup(const std::string& reason) {
+    bool yes = false;
+    // The worker waits for the answer; the question is the window's, over the transfer dialog.
+    HandOver(this);
+    QMetaObject::invokeMethod(
+        this,
+        [this, &yes, shown = QString::fromStdString(reason)] {
+            TakeOver(this);
+            QWidget* parent = dialog_ != nullptr ? static_cast<QWidget*>(dialog_) : &window_;
+            yes = window_.prompts().AskProgramWithoutBackup(parent, shown);
+            HandOver(this);
+        },
+        Qt::BlockingQueuedConnection);
+    TakeOver(this);
+    return yes;
 }
 
 void ControllerActions::ComPortConfig() {

@@ -51,6 +51,8 @@ class ControllerActions : public QObject {
 
   private:
     void RunJob(QAction* action, JobCode job);
+    // On the worker's thread: asks the user on the window's thread and waits for the answer.
+    bool AskProgramWithoutBackup(const std::string& reason);
     bool PausePoller();
     void ResumePoller();
 

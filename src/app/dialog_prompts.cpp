@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/main_window.h"
+#include "link/transfer_reporter.h"
 
 namespace kvx {
 
@@ -74,6 +75,20 @@ WindowPrompts::SaveChoice DialogPrompts::AskSaveChanges(QWidget* parent) {
     if (box.clickedButton() == yes) return SaveChoice::Save;
     if (box.clickedButton() == no) return SaveChoice::Discard;
     return SaveChoice::Cancel;
+}
+
+bool DialogPrompts::AskProgramWithoutBackup(QWidget* parent, const QString& reason) {
+    QMessageBox box(QMessageBox::Warning, MainWindow::Title(),
+                    QString::fromUtf8(kBackupNotSaved) + reason +
+                        QStringLiteral(". Программировать без резервной копии?"),
+                    QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    // Enter and Escape both keep the controller as it is: its old configuration is kept nowhere.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void DialogPrompts::Warn(QWidget* parent, const QString& caption, const QString& text) {

@@ -12,6 +12,7 @@ class DialogPrompts : public WindowPrompts {
     QString OpenFileName(QWidget* parent, const QString& initial) override;
     bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
     SaveChoice AskSaveChanges(QWidget* parent) override;
+    bool AskProgramWithoutBackup(QWidget* parent, const QString& reason) override;
     void Warn(QWidget* parent, const QString& caption, const QString& text) override;
 };
 

@@ -86,6 +86,7 @@ class MainWindow : public QMainWindow {
     QWidget* PageWidgetOf(int pageType) const;
     QWidget* VisiblePage() const;
     void SetPrompts(std::unique_ptr<WindowPrompts> prompts);
+    WindowPrompts& prompts() const { return *prompts_; }
     RecentFiles* recentFiles() const { return recent_; }
 
     QAction* fileNewAction() const { return fileNew1_; }
@@ -161,7 +162,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WindowPrompts> prompts_;
     ControllerActions* actions_ = nullptr;  // the controller operations and the port dialog
     RecentFiles* recent_ = nullptr;
-    TraceSwitch* traceSwitch_ = nullptr;    // a child: outlives the poller and the workers
+    TraceSwitch* traceSwitch_ = nullptr;  // a child: outlives the poller and the workers
 
     QAction* fileNew1_ = nullptr;
     QAction* fileOpen1_ = nullptr;

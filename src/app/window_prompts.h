@@ -20,6 +20,9 @@ class WindowPrompts {
     // "Сохранить изменения в файле?" before unsaved edits are replaced: Да, Нет or Отмена.
     enum class SaveChoice { Save, Discard, Cancel };
     virtual SaveChoice AskSaveChanges(QWidget* parent) = 0;
+    // Before program changes overwrites the controller although the backup of what it read was
+    // not saved: Да or Нет (the default, also for Escape); true for Да. reason: why not saved.
+    virtual bool AskProgramWithoutBackup(QWidget* parent, const QString& reason) = 0;
     // A warning with OK.
     virtual void Warn(QWidget* parent, const QString& caption, const QString& text) = 0;
 };

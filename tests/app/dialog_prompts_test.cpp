@@ -24,6 +24,8 @@ class DialogPromptsTest : public QObject {
     void warningHasOkOnly();
     void saveChangesOffersYesNoCancel_data();
     void saveChangesOffersYesNoCancel();
+    void programWithoutBackupDefaultsToNo_data();
+    void programWithoutBackupDefaultsToNo();
 };
 
 void DialogPromptsTest::saveDialogAddsExtension() {
@@ -160,6 +162,46 @@ void DialogPromptsTest::saveChangesOffersYesNoCancel() {
     QCOMPARE(text, QStringLiteral("Сохранить изменения в файле?"));
     buttons.sort();
     QCOMPARE(buttons, (QStringList{"Да", "Нет", "Отмена"}));
+}
+
+void DialogPromptsTest::programWithoutBackupDefaultsToNo_data() {
+    QTest::addColumn<QString>("press");  // the button's text, or a key
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("yes") << "Да" << true;
+    QTest::newRow("no") << "Нет" << false;
+    QTest::newRow("enter") << "enter" << false;
+    QTest::newRow("escape") << "escape" << false;
+}
+
+void DialogPromptsTest::programWithoutBackupDefaultsToNo() {
+    QFETCH(QString, press);
+    QFETCH(bool, expected);
+    QStringList buttons;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return modal->close(), void();
+        text = box->text();
+        icon = box->icon();
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+            if (button->text() == press) chosen = button;
+        }
+        if (chosen != nullptr) {
+            chosen->click();
+        } else {
+            QTest::keyClick(box, press == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+        }
+    });
+    QCOMPARE(DialogPrompts().AskProgramWithoutBackup(nullptr, "/b: No space left on device"),
+             expected);
+    QCOMPARE(text, QStringLiteral("Резервная копия не сохранена: /b: No space left on device. "
+                                  "Программировать без резервной копии?"));
+    QCOMPARE(icon, QMessageBox::Warning);
+    buttons.sort();
+    QCOMPARE(buttons, (QStringList{"Да", "Нет"}));
 }
 
 }  // namespace kvx::test

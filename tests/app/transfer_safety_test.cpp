@@ -59,6 +59,8 @@ class TransferSafetyTest : public QObject {
     void failedReadKeepsNoBackup();
     void backupThatCannotBeWrittenIsShownButTheReadSucceeds();
     void backupsDialogOpensTheChosenBackup();
+    void programChangesAsksBeforeWritingWithoutBackup_data();
+    void programChangesAsksBeforeWritingWithoutBackup();
     void unsavedEditsAreOfferedASave_data();
     void unsavedEditsAreOfferedASave();
     void titleShowsUnsavedEditsAndCloseAsksNothing();
@@ -275,6 +277,54 @@ void TransferSafetyTest::backupThatCannotBeWrittenIsShownButTheReadSucceeds() {
         note.startsWith(QStringLiteral("Резервная копия не сохранена: ") + c.folder.File("data")),
         qPrintable(note));
     QVERIFY(CompareImages(c.window->images(), controller));
+}
+
+void TransferSafetyTest::programChangesAsksBeforeWritingWithoutBackup_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+}
+
+void TransferSafetyTest::programChangesAsksBeforeWritingWithoutBackup() {
+    QFETCH(bool, answer);
+    SimulatedController c;
+    QVERIFY(c.Ready());
+    MainWindow& window = *c.window;
+    const Images controller = Controller();
+    c.sim.LoadImages(controller);
+    window.images() = controller;
+    window.images().phone[40] ^= 0x0F;
+    // A file where the data folder should be: no backup folder can be made.
+    QFile blocker(c.folder.File(QStringLiteral("data")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ScriptedPrompts* prompts = Scripted(window);
+    prompts->answers = {answer};
+    c.sim.ClearRequests();
+
+    TransferSeen seen;
+    ModalScript script({FinishTransfer(seen)});
+    window.programChangesAction()->trigger();
+
+    const QString reason = c.BackupFolder() + QStringLiteral(": Not a directory");
+    QCOMPARE(prompts->asked->size(), std::size_t{1});
+    QCOMPARE(prompts->asked->front().kind, QStringLiteral("noBackup"));
+    QCOMPARE(prompts->asked->front().text, reason);
+    int writes = 0;
+    for (const SimRequest& r : c.sim.Requests()) writes += r.command == CmdWrite;
+    if (!answer) {
+        QCOMPARE(seen.text, QStringLiteral("Резервная копия не сохранена: ") + reason +
+                                QStringLiteral(". Контроллер не программировался"));
+        QCOMPARE(seen.colour, kRed);
+        QCOMPARE(writes, 0);
+        QVERIFY(CompareImages(c.sim.ReadImages(), controller));
+        return;
+    }
+    QCOMPARE(seen.text, QStringLiteral("Программирование завершено успешно, записано байт: 28"));
+    QCOMPARE(writes, 2);
+    Images wanted = window.images();
+    wanted.main[138] = 0;
+    QVERIFY(CompareImages(c.sim.ReadImages(), wanted));
 }
 
 void TransferSafetyTest::backupsDialogOpensTheChosenBackup() {

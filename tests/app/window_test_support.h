@@ -72,7 +72,7 @@ inline MainWindow::PageFactory RecordingFactory(QStringList* log) {
 class ScriptedPrompts : public WindowPrompts {
   public:
     struct Asked {
-        QString kind;  // "save", "open", "ask", "warn"
+        QString kind;  // "save", "open", "ask", "noBackup", "warn"
         QString caption;
         QString text;  // the message, or the initial file name of a dialog
     };
@@ -97,6 +97,13 @@ class ScriptedPrompts : public WindowPrompts {
         const SaveChoice choice = saveChoices.front();
         saveChoices.pop_front();
         return choice;
+    }
+    // Answered from answers (Нет once they run out), like AskYesNo.
+    bool AskProgramWithoutBackup(QWidget*, const QString& reason) override {
+        asked->push_back({QStringLiteral("noBackup"), {}, reason});
+        const bool yes = !answers.empty() && answers.front();
+        if (!answers.empty()) answers.pop_front();
+        return yes;
     }
     void Warn(QWidget*, const QString& caption, const QString& text) override {
         asked->push_back({QStringLiteral("warn"), caption, text});

@@ -162,7 +162,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WindowPrompts> prompts_;
     ControllerActions* actions_ = nullptr;  // the controller operations and the port dialog
     RecentFiles* recent_ = nullptr;
-    TraceSwitch* traceSwitch_ = nullptr;  // a child: outlives the poller and the workers
+    TraceSwitch* traceSwitch_ = nullptr;    // a child: outlives the poller and the workers
 
     QAction* fileNew1_ = nullptr;
     QAction* fileOpen1_ = nullptr;

@@ -74,7 +74,7 @@ Figures RunJob(kvx::JobCode job, kvx::ComPort& port, kvx::Images& editor) {
     kvx::TransferWorker worker(job, port, editor);
     // As in the window: the jobs that read ask the IMEI for their backup (none is written here).
     worker.Backup = [](const kvx::Images&, const kvx::ControllerIdentity&) {
-        return kvx::TransferWorker::BackupResult{"-", ""};
+        return kvx::TransferWorker::BackupResult{"-", "", ""};
     };
     // Every character that went over the line, both ways, as the job itself saw it.
     worker.Trace = [&figures](bool, std::string_view text) {

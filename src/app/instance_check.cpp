@@ -3,13 +3,15 @@
 
 #include <QMessageBox>
 
+#include "app/file_handoff.h"
 #include "app/main_window.h"
 #include "app/single_instance_lock.h"
 
 namespace kvx {
 
-bool RefuseSecondInstance(SingleInstanceLock& lock) {
+bool RefuseSecondInstance(SingleInstanceLock& lock, const QString& file) {
     if (lock.TryAcquire()) return false;
+    if (!file.isEmpty() && HandFileToRunningCopy(HandoffSocketPath(lock.path()), file)) return true;
     QMessageBox box(QMessageBox::Warning, MainWindow::Title(),
                     QStringLiteral("Программа уже запущена"), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("AlreadyRunning"));

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "app/data_folder.h"
+#include "app/file_handoff.h"
 #include "app/instance_check.h"
 #include "app/main_window.h"
 #include "app/program_application.h"
@@ -61,12 +62,11 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    kvx::SingleInstanceLock lock;
-    if (kvx::RefuseSecondInstance(lock)) return 0;
-
     // A file named on the command line is found from the folder the program was started in.
     const QString file =
         options.file.isEmpty() ? QString() : QFileInfo(options.file).absoluteFilePath();
+    kvx::SingleInstanceLock lock;
+    if (kvx::RefuseSecondInstance(lock, file)) return 0;
     if (options.dataFolder) {
         const QString error = kvx::EnterDataFolder(kvx::XdgDataFolder());
         if (!error.isEmpty()) {
@@ -82,6 +82,11 @@ int main(int argc, char* argv[]) {
         // As if chosen with Open, with the window on screen to own Open's messages.
         if (!file.isEmpty()) window.OpenFile(file);
         kvx::TerminationSignals termination(&window);
+        // A later start with a file hands it over rather than run beside this one.
+        kvx::FileHandoffServer handoff;
+        QObject::connect(&handoff, &kvx::FileHandoffServer::fileReceived, &window,
+                         &kvx::MainWindow::OpenHandedFile);
+        handoff.Listen(kvx::HandoffSocketPath(lock.path()));
         // --screenshot-dir (for the screenshot script): walk every page, save pictures, close.
         if (const QString screenshotDir = options.screenshotDir; !screenshotDir.isEmpty()) {
             QTimer::singleShot(300, &window, [&window, screenshotDir] {

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
@@ -21,10 +22,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
+#include <optional>
 
 #include "app/about_box.h"
 #include "app/action_icons.h"
 #include "app/backups_dialog.h"
+#include "app/closed_file.h"
 #include "app/controller_actions.h"
 #include "app/dialog_prompts.h"
 #include "app/edit_watcher.h"
@@ -54,6 +57,8 @@ constexpr int kDividerWidth = 3;
 constexpr int kPanelWidths[MainWindow::kStatusPanelCount] = {220, 60, 70, 250};
 constexpr int kPanelMargin = 2;  // between a panel's frame and its text
 constexpr int kPanelFrame = 1;
+// How often a handed-over file looks again whether the window is free to open it.
+constexpr int kHandedFileRetryMs = 200;
 
 const QString kSaveCaption = QStringLiteral("Сохранение конфигурации");
 const QString kOpenCaption = QStringLiteral("Открытие файла конфигурации");
@@ -70,6 +75,19 @@ bool Storable(int pageType) {
 // Names of files and folders go to the system in its own encoding.
 std::filesystem::path FsPath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// The backups folder keeps only what controllers held: what the user edits is saved elsewhere.
+bool InBackupFolder(const QString& path) {
+    QString backups;
+    try {
+        backups = QFileInfo(QFile::decodeName(BackupFolder().c_str())).canonicalFilePath();
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (backups.isEmpty()) return false;  // no such folder: nothing is in it
+    const QString folder = QFileInfo(path).absoluteDir().canonicalPath();
+    return folder == backups || folder.startsWith(backups + QLatin1Char('/'));
 }
 
 }  // namespace
@@ -107,8 +125,9 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     const QScreen* screen = QGuiApplication::primaryScreen();
     FitToScreen(screen != nullptr ? screen->availableGeometry() : QRect());
 
-    StartUp();
+    const bool readDefaultFile = StartUp();
     MarkSaved();
+    if (readDefaultFile) RestoreClosedFile();
     // A changed control may mean unsaved edits: look once the event has been handled.
     WatchEdits(stack_, this, [this] {
         screenTouched_ = true;
@@ -352,14 +371,15 @@ void MainWindow::FitToScreen(const QRect& available) {
     move(FittedWindowPosition(size, available, frame));
 }
 
-void MainWindow::StartUp() {
+bool MainWindow::StartUp() {
     // The window's port starts as COM2: a file that cannot be read, or one whose port number
     // names no port (0, 9), leaves it so.
     std::string portName = kDefaultPortName;
     ReadProgramSettings(kProgramSettingsFile, portName);
     port_.SetPort(portName);
 
-    if (ReadConfigFile(kDefaultConfigFile, images_) != ConfigFileOk) ApplyAllDefaults(images_);
+    const bool read = ReadConfigFile(kDefaultConfigFile, images_) == ConfigFileOk;
+    if (!read) ApplyAllDefaults(images_);
     SetStatusPanel(0, kDefaultFileName);
 
     // No controller attached is the usual case at start-up: the poller reports it later.
@@ -368,6 +388,15 @@ void MainWindow::StartUp() {
     } catch (const std::exception&) {
     }
     ShowPortState();
+    return read;
+}
+
+void MainWindow::RestoreClosedFile() {
+    const std::optional<ClosedFile> closed = RecallClosedFile(kDefaultFileName);
+    if (!closed) return;
+    if (!closed->name.isEmpty()) SetStatusPanel(0, closed->name);
+    inNoFile_ = closed->unsaved;
+    UpdateTitle();
 }
 
 PageWidget* MainWindow::EditorOf(int pageType) const {
@@ -423,6 +452,7 @@ void MainWindow::SetStatusPanel(int index, const QString& text) {
 }
 
 bool MainWindow::HasUnsavedEdits() {
+    if (inNoFile_) return true;
     // A page whose controls were touched since it was loaded goes into a copy: looking must not
     // change the images.
     Images now = images_;
@@ -433,6 +463,7 @@ bool MainWindow::HasUnsavedEdits() {
 }
 
 void MainWindow::MarkSaved() {
+    inNoFile_ = false;
     saved_ = images_;
     if (PageWidget* page = EditorOf(currentPage_); page != nullptr && screenTouched_)
         page->StorePage(saved_, currentPage_);
@@ -448,6 +479,8 @@ void MainWindow::UpdateTitle() {
 }
 
 bool MainWindow::ConfirmDiscard() {
+    // The cell editor was made after the edit watcher looked, so only its commit tells of it.
+    if (PageWidget* page = EditorOf(currentPage_)) page->CommitEdits();
     if (!HasUnsavedEdits()) return true;
     switch (prompts_->AskSaveChanges(this)) {
         case WindowPrompts::SaveChoice::Save:
@@ -465,11 +498,16 @@ void MainWindow::ConfigurationRead(const std::string& imeiLine) {
     const std::string digits = ImeiDigits(imeiLine);
     const QString stem =
         digits.empty() ? QStringLiteral("kvx3180") : QString::fromStdString(digits);
-    const QString folder = QFileInfo(StatusPanel(0)).absolutePath();
+    // A copy has no folder of its own: it goes beside "default.cnt", never among the backups.
+    const QString folder = QFileInfo(copy_ ? kDefaultFileName : StatusPanel(0)).absolutePath();
+    copy_ = false;
     SetStatusPanel(0, QDir(folder).filePath(
                           stem + QDate::currentDate().toString(QStringLiteral("_yyyy-MM-dd")) +
                           QStringLiteral(".cnt")));
     MarkSaved();
+    // That file does not exist: what was read is unsaved until the user saves it.
+    inNoFile_ = true;
+    UpdateTitle();
 }
 
 QString MainWindow::StatusPanel(int index) const {
@@ -491,16 +529,24 @@ void MainWindow::FileNew() {
     ApplyAllDefaults(images_);
     // Edits on screen are discarded: the page is loaded, not stored.
     LoadPage(currentPage_);
+    copy_ = false;
     SetStatusPanel(0, kDefaultFileName);
     MarkSaved();
 }
 
 void MainWindow::FileSave() {
-    const QString initial = StatusPanel(0);
+    // A copy offers its name alone: the folder is the user's to pick.
+    const QString initial = copy_ ? QFileInfo(StatusPanel(0)).fileName() : StatusPanel(0);
     // The page then shows exactly what is saved.
     StorePage(currentPage_);
     LoadPage(currentPage_);
-    const QString path = prompts_->SaveFileName(this, initial);
+    QString path = prompts_->SaveFileName(this, initial);
+    while (!path.isEmpty() && InBackupFolder(path)) {
+        prompts_->Warn(this, kSaveCaption,
+                       QStringLiteral("В папке резервных копий файл не сохраняется, "
+                                      "выберите другую папку"));
+        path = prompts_->SaveFileName(this, QFileInfo(path).fileName());
+    }
     if (path.isEmpty()) return;
     if (QFileInfo::exists(path) &&
         !prompts_->AskYesNo(this, kSaveCaption, QStringLiteral("Файл уже существует, заменить?"))) {
@@ -510,6 +556,7 @@ void MainWindow::FileSave() {
         prompts_->Warn(this, kSaveCaption, QStringLiteral("Невозможно сохранить файл"));
         return;
     }
+    copy_ = false;
     SetStatusPanel(0, path);
     recent_->Add(path);
     MarkSaved();
@@ -520,7 +567,6 @@ void MainWindow::FileOpen() {
     const QString path = prompts_->OpenFileName(this, lastOpenName_);
     if (!path.isEmpty()) OpenFile(path);
 }
-
 
 void MainWindow::Backups() {
     BackupsDialog dialog(ListBackups(BackupFolder()), this);
@@ -536,6 +582,7 @@ bool MainWindow::OpenFile(const QString& path) {
     switch (ReadConfigFile(FsPath(path), images_)) {
         case ConfigFileOk:
             LoadPage(currentPage_);
+            copy_ = InBackupFolder(path);
             SetStatusPanel(0, path);
             recent_->Add(path);
             MarkSaved();
@@ -548,6 +595,19 @@ bool MainWindow::OpenFile(const QString& path) {
             return false;
     }
     return false;
+}
+
+void MainWindow::OpenHandedFile(const QString& path) {
+    if (closed_) return;
+    if (QApplication::activeModalWidget() != nullptr || actions_->Busy()) {
+        QTimer::singleShot(kHandedFileRetryMs, this, [this, path] { OpenHandedFile(path); });
+        return;
+    }
+    // The user asked for this from elsewhere: the window comes forward to ask and show it.
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    if (ConfirmDiscard()) OpenFile(path);
 }
 
 void MainWindow::About() {
@@ -583,7 +643,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         closed_ = true;
         WriteProgramSettings(kProgramSettingsFile, port_.Port());
         StorePage(tree_->SelectedPage());
-        WriteConfigFile(kDefaultConfigFile, images_);
+        // "default.cnt" is where the images wait, not their file: the note keeps the file's name
+        // and its unsaved state for the next start. Its own name needs no note.
+        const QString name =
+            copy_ || StatusPanel(0) == kDefaultFileName ? QString() : StatusPanel(0);
+        const bool unsaved = !name.isEmpty() && HasUnsavedEdits();
+        if (WriteConfigFile(kDefaultConfigFile, images_) == ConfigFileOk)
+            RememberClosedFile(kDefaultFileName, {name, unsaved});
     }
     event->accept();
 }

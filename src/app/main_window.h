@@ -68,15 +68,19 @@ class MainWindow : public QMainWindow {
 
     // --- Unsaved edits. ---
     // True when the images, with the page on screen as its controls now stand, differ from what
-    // was last opened, saved, read or set to defaults (byte 138, which the jobs clear, aside).
+    // was last opened, saved or set to defaults (byte 138, which the jobs clear, aside), and
+    // whatever they hold while they are in no file yet: after a read, or after a start that
+    // brought back the unsaved edits of the last close.
     bool HasUnsavedEdits();
     // The images as they stand are what the user has: nothing to save.
     void MarkSaved();
     // Before unsaved edits are replaced: "Сохранить изменения в файле?". Да saves (false when the
-    // save did not happen), Нет goes on, Отмена stops. True when the command may go on.
+    // save did not happen), Нет goes on, Отмена stops. True when the command may go on. An open
+    // cell editor is committed first: its text is an edit too.
     bool ConfirmDiscard();
-    // After a read from the controller: the images are what was read, and the file name becomes
-    // one of the controller's own (IMEI and date) in the previous file's folder.
+    // After a read from the controller: the images are what was read, unsaved until saved, and
+    // the file name becomes one of the controller's own (IMEI and date) in the previous file's
+    // folder.
     void ConfigurationRead(const std::string& imeiLine);
 
     // --- For tests and the screenshot walk. ---
@@ -114,8 +118,12 @@ class MainWindow : public QMainWindow {
     void FileOpen();
     // What Open does once the file is chosen (also for a file on the command line, a recent file
     // and a backup), without asking about unsaved edits: read it, or say why not. True when it
-    // was read.
+    // was read. A file of the backups folder opens as a copy: no current file, so Save asks
+    // for a new name.
     bool OpenFile(const QString& path);
+    // A file handed over by a later start: Open's question about unsaved edits, then OpenFile,
+    // once no dialog or controller operation is under way.
+    void OpenHandedFile(const QString& path);
     void FileSave();
     void About();
     // Controller operations: their handlers come with the transfer jobs.
@@ -138,7 +146,9 @@ class MainWindow : public QMainWindow {
     QToolBar* CreateToolBar(QWidget* parent);
     void CreateStatusBar();
     QWidget* CreateCentre(const PageFactory& factory);
-    void StartUp();
+    // True when "default.cnt" was read (not replaced by the defaults).
+    bool StartUp();
+    void RestoreClosedFile();
     void OnSelectionChanged(int pageType);
     void ShowPage(int pageType);
     PageWidget* EditorOf(int pageType) const;
@@ -149,6 +159,8 @@ class MainWindow : public QMainWindow {
     int currentPage_ = -1;
     bool closed_ = false;
     QString lastOpenName_;          // what the open dialog offers next time
+    bool copy_ = false;             // an opened backup: no current file, Save asks for one
+    bool inNoFile_ = false;         // read, or brought back unsaved: "*" until saved
     Images saved_ = FreshImages();  // what was last opened, saved, read or set to defaults
     bool titlePending_ = false;     // a look at the unsaved edits is queued
     bool screenTouched_ = false;    // a control of the page on screen changed since its load
@@ -162,7 +174,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<WindowPrompts> prompts_;
     ControllerActions* actions_ = nullptr;  // the controller operations and the port dialog
     RecentFiles* recent_ = nullptr;
-    TraceSwitch* traceSwitch_ = nullptr;    // a child: outlives the poller and the workers
+    TraceSwitch* traceSwitch_ = nullptr;  // a child: outlives the poller and the workers
 
     QAction* fileNew1_ = nullptr;
     QAction* fileOpen1_ = nullptr;

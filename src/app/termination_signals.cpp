@@ -5,7 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
@@ -19,6 +22,7 @@ namespace {
 constexpr int kSignals[] = {SIGTERM, SIGINT};
 // How often a close waiting for a modal dialog looks again.
 constexpr int kModalRetryMs = 200;
+constexpr char kWaitProperty[] = "kvxWaitOnTermination";
 
 int pipeEnds[2] = {-1, -1};  // [0] written by the handler, [1] read by the window's thread
 struct sigaction previous[std::size(kSignals)] = {};
@@ -44,8 +48,9 @@ TerminationSignals::TerminationSignals(QWidget* window, QObject* parent)
         struct sigaction action {};
         action.sa_handler = OnSignal;
         sigemptyset(&action.sa_mask);
-        // SA_RESTART: the window's system calls go on; SA_RESETHAND: the second signal kills.
-        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        // SA_RESTART: the window's system calls go on. The handler stays: a second signal
+        // must not end the program before the close has written the files.
+        action.sa_flags = SA_RESTART;
         sigaction(kSignals[i], &action, &previous[i]);
     }
 }
@@ -69,14 +74,29 @@ void TerminationSignals::OnReadable() {
         any = true;
         number = byte;
     }
-    if (!any) return;
+    if (!any || closing_) return;
+    closing_ = true;
     emit received(number);
     CloseWindow();
 }
 
+void TerminationSignals::WaitFor(QWidget* dialog) {
+    dialog->setProperty(kWaitProperty, true);
+}
+
 void TerminationSignals::CloseWindow() {
     if (window_ == nullptr) return;
-    if (QApplication::activeModalWidget() != nullptr) {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // Answered as Отмена: the escape button where the box has one, else a plain reject.
+        // The caller may then ask again (a warning after a cancelled save): looked at next time.
+        if (!modal->property(kWaitProperty).toBool()) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box != nullptr && box->escapeButton() != nullptr) {
+                box->escapeButton()->click();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            }
+        }
         QTimer::singleShot(kModalRetryMs, this, &TerminationSignals::CloseWindow);
         return;
     }

@@ -2,8 +2,10 @@
 #pragma once
 // SIGTERM and SIGINT (logout, Ctrl+C in the terminal) close the window as "Файл → Закрыть" does,
 // so "default.cnt" and "DODIrev.cfg" are written. The handler only writes a byte into a socket
-// pair; the window's thread reads it and closes the window there. A second such signal ends the
-// program at once (the handler is reset to the default when it runs), for a window that hangs.
+// pair; the window's thread reads it and closes the window there. A prompt open at the time is
+// answered as Отмена, so the close is not left waiting for a person who has gone. Later signals
+// change nothing: the close already under way writes the files, and a second Ctrl+C must not
+// lose them (SIGKILL remains for a window that hangs).
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -26,6 +28,10 @@ class TerminationSignals : public QObject {
     // with the default actions.
     bool Installed() const { return notifier_ != nullptr; }
 
+    // A modal dialog that ends by itself and must not be cut short (a controller operation
+    // under way): the close waits for it instead of answering it as Отмена.
+    static void WaitFor(QWidget* dialog);
+
   signals:
     void received(int signalNumber);
 
@@ -34,6 +40,7 @@ class TerminationSignals : public QObject {
     void CloseWindow();
 
     QPointer<QWidget> window_;
+    bool closing_ = false;  // a signal has come: the window is on its way out
     QSocketNotifier* notifier_ = nullptr;
 };
 

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <algorithm>
 
+#include "app/termination_signals.h"
 #include "app/thread_handoff.h"
 
 namespace kvx {
@@ -32,6 +33,8 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
+    // The worker ends the dialog; a termination signal waits for that.
+    TerminationSignals::WaitFor(this);
     QFont small = font();
     small.setPixelSize(11);  // the 8-point dialog font
     setFont(small);

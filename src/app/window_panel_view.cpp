@@ -63,8 +63,11 @@ std::optional<std::array<std::uint8_t, 4>> WindowPanelView::PinBytes() {
 
 std::optional<KeyRows> WindowPanelView::ReadKeyGrid() {
     KeyRows grid;
-    const ArmingPageWidget* page = ArmingPage();
+    ArmingPageWidget* page = ArmingPage();
     if (page == nullptr) return grid;  // every row empty-coded: counts as occupied
+    // A name being typed into a row makes it taken: the key must not be placed over it, nor the
+    // editor later write the user's text over the key placed there.
+    page->CommitEdits();
     for (int row = 0; row < KeyGrid::kRows; ++row) {
         grid[static_cast<std::size_t>(row)] = {page->keyGrid()->keyCode(row).toStdString(),
                                                page->keyGrid()->userName(row).toStdString()};

@@ -13,6 +13,7 @@
 #include "app/pages/arming_page_widget.h"
 #include "app/pages/key_grid.h"
 #include "app/pages/page_widget.h"
+#include "app/window_panel_view.h"
 #include "files/config_file.h"
 #include "transfer_test_support.h"
 #include "window_test_support.h"
@@ -92,6 +93,8 @@ class MainWindowEditsTest : public QObject {
     void newDiscardsEdit();
     void openKeyEditorIsStoredFirst_data();
     void openKeyEditorIsStoredFirst();
+    void openKeyEditorIsAnUnsavedEdit_data();
+    void openKeyEditorIsAnUnsavedEdit();
 };
 
 void MainWindowEditsTest::editSurvivesMoveAndRestart_data() {
@@ -246,6 +249,63 @@ void MainWindowEditsTest::openKeyEditorIsStoredFirst() {
     // The screen agrees with what was stored.
     QCOMPARE(column == 0 ? grid->keyCode(2).trimmed() : grid->userName(2),
              column == 0 ? keys.toUpper() : keys);
+}
+
+void MainWindowEditsTest::openKeyEditorIsAnUnsavedEdit_data() {
+    QTest::addColumn<QString>("command");  // what looks at the key grid while the editor is open
+    QTest::newRow("new") << "new";
+    QTest::newRow("open") << "open";
+    QTest::newRow("read (F6)") << "read";
+    QTest::newRow("poller's key registration") << "poller";
+}
+
+void MainWindowEditsTest::openKeyEditorIsAnUnsavedEdit() {
+    QFETCH(QString, command);
+    WorkFolder folder;
+    WriteProgramSettings(kProgramSettingsFile, "ttyNONE");
+    MainWindow window;
+    window.livePanel()->Disable();
+    auto prompts = std::make_unique<ScriptedPrompts>();
+    prompts->saveChoices = {WindowPrompts::SaveChoice::Cancel};
+    prompts->paths = {folder.File(QStringLiteral("other.cnt"))};
+    const std::shared_ptr<int> saveAsked = prompts->saveAsked;
+    window.SetPrompts(std::move(prompts));
+    window.SelectPage(13);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(!window.HasUnsavedEdits());
+    KeyGrid* grid = qobject_cast<ArmingPageWidget*>(window.PageWidgetOf(13))->keyGrid();
+    grid->setCurrentCell(2, 1);
+    grid->editItem(grid->item(2, 1));
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setCursorPosition(0);
+    QTest::keyClicks(editor, QStringLiteral("AB CD"));  // no Enter: the text is in the editor only
+    const Images before = window.images();
+
+    if (command == QLatin1String("poller")) {
+        WindowPanelView view(window);
+        const std::optional<KeyRows> rows = view.ReadKeyGrid();
+        QVERIFY(rows.has_value());
+        // The row being typed into is taken: a presented key goes elsewhere.
+        QCOMPARE(QString::fromStdString((*rows)[2].name), QStringLiteral("AB CD"));
+    } else {
+        if (command == QLatin1String("new")) {
+            window.FileNew();
+        } else if (command == QLatin1String("open")) {
+            window.FileOpen();
+        } else {
+            QTest::keyClick(editor, Qt::Key_F6);  // as the user does, focus still in the cell
+        }
+        QCOMPARE(*saveAsked, 1);
+        QVERIFY(CompareImages(window.images(), before));  // Отмена: nothing replaced
+        QVERIFY(window.HasUnsavedEdits());
+    }
+    // Committed, not lost: the cell holds the text and no editor is left open.
+    QCOMPARE(grid->userName(2), QStringLiteral("AB CD"));
+    QVERIFY(grid->viewport()->findChild<QLineEdit*>() == nullptr ||
+            !grid->viewport()->findChild<QLineEdit*>()->isVisible());
 }
 
 }  // namespace kvx::test

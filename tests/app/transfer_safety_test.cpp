@@ -231,8 +231,9 @@ void TransferSafetyTest::readKeepsABackupAndNamesTheFileAfterTheController() {
              clientFolder + QStringLiteral("/353012345678901_") +
                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
                  QStringLiteral(".cnt"));
-    QVERIFY(!window.HasUnsavedEdits());
-    QVERIFY(!window.isWindowModified());
+    // That file does not exist yet: what was read is unsaved until it is saved.
+    QVERIFY(window.HasUnsavedEdits());
+    QVERIFY(window.isWindowModified());
 }
 
 void TransferSafetyTest::failedReadKeepsNoBackup() {
@@ -412,7 +413,8 @@ void TransferSafetyTest::unsavedEditsAreOfferedASave() {
     const bool replaced = window.images().text[17] != 0x5D;
     QCOMPARE(replaced, goesOn);
     QCOMPARE(c.sim.Requests().empty(), !(goesOn && command == QLatin1String("read")));
-    QCOMPARE(window.HasUnsavedEdits(), !goesOn);
+    // What a read brought is in no file yet: unsaved as the edit it replaced.
+    QCOMPARE(window.HasUnsavedEdits(), !goesOn || command == QLatin1String("read"));
 }
 
 void TransferSafetyTest::titleShowsUnsavedEditsAndCloseAsksNothing() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the window is started: its command line, the data folder of the desktop entry, a file to
-// open at start, and SIGTERM/SIGINT closing it so its files are written.
+// open at start or handed over by a second start, and SIGTERM/SIGINT closing it so its files are
+// written, an open prompt and a second signal notwithstanding.
 #include <sys/stat.h>
 
 #include <QDeadlineTimer>
@@ -9,13 +10,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 
+#include "app/closed_file.h"
 #include "app/data_folder.h"
-#include "child_process.h"
 #include "app/window_options.h"
+#include "child_process.h"
 #include "files/config_file.h"
 #include "model/defaults.h"
 
@@ -90,14 +93,7 @@ struct Started {
 
     // Starts it and waits until it has taken over SIGTERM, that is until the window is up.
     bool Start(const QStringList& arguments) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
-        process.setProcessEnvironment(env);
+        process.setProcessEnvironment(Environment());
         process.setWorkingDirectory(cwd);
         process.start(qEnvironmentVariable("KVX_BIN_DIR") + QStringLiteral("/kvx3180-programmer"),
                       arguments);
@@ -108,6 +104,16 @@ struct Started {
             QTest::qWait(20);
         }
         return false;
+    }
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
+        return env;
     }
 
     // Sends signal and waits for the end; true when the program ended by itself with code 0.
@@ -139,6 +145,8 @@ class WindowStartTest : public QObject {
     void desktopStartKeepsFilesInDataFolder();
     void fileOnCommandLineIsOpened();
     void badArgumentsEndWithUsage();
+    void secondStartHandsItsFileOver_data();
+    void secondStartHandsItsFileOver();
 };
 
 void WindowStartTest::parsesItsCommandLine_data() {
@@ -308,6 +316,75 @@ void WindowStartTest::badArgumentsEndWithUsage() {
     const QByteArray err = program.process.readAllStandardError();
     QVERIFY2(err.contains("unknown option --bogus"), err.constData());
     QVERIFY(err.contains("usage: kvx3180-programmer"));
+}
+
+void WindowStartTest::secondStartHandsItsFileOver_data() {
+    QTest::addColumn<bool>("unsaved");     // the running window holds unsaved edits
+    QTest::addColumn<int>("signalCount");  // SIGTERMs sent once the file has been handed over
+    QTest::newRow("nothing unsaved: opened") << false << 1;
+    QTest::newRow("unsaved: the prompt open, one signal") << true << 1;
+    QTest::newRow("unsaved: the prompt open, two signals") << true << 2;
+}
+
+void WindowStartTest::secondStartHandsItsFileOver() {
+    QFETCH(bool, unsaved);
+    QFETCH(int, signalCount);
+    SKIP_WITHOUT_PROGRAM();
+    Started program;
+    const auto fileOf = [](std::uint8_t tag) {
+        Images images = FreshImages();
+        ApplyAllDefaults(images);
+        images.text[9] = tag;
+        return images;
+    };
+    const QString defaultFile = program.cwd + QStringLiteral("/default.cnt");
+    const QString client = program.cwd + QStringLiteral("/client.cnt");
+    const QString handed = program.root.filePath(QStringLiteral("handed.cnt"));
+    QCOMPARE(WriteConfigFile(QFile::encodeName(defaultFile).toStdString(), fileOf('D')),
+             ConfigFileOk);
+    QCOMPARE(WriteConfigFile(QFile::encodeName(handed).toStdString(), fileOf('H')), ConfigFileOk);
+    const QByteArray defaultBytes = ReadAll(defaultFile);
+    if (unsaved) {
+        // As a window closed with unsaved edits of client.cnt leaves it: the next start shows
+        // them with "*", so a file handed over is first met by "Сохранить изменения в файле?".
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           program.root.filePath(QStringLiteral("config")));
+        RememberClosedFile(defaultFile, {client, true});
+    }
+    QVERIFY2(program.Start({}), program.process.readAllStandardError().constData());
+
+    QProcess second;
+    second.setProcessEnvironment(program.Environment());
+    second.setWorkingDirectory(program.root.path());
+    second.start(qEnvironmentVariable("KVX_BIN_DIR") + QStringLiteral("/kvx3180-programmer"),
+                 {QStringLiteral("handed.cnt")});
+    // Handed over and gone at once, without "Программа уже запущена" waiting for an OK.
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(program.process.state() == QProcess::Running);
+
+    if (unsaved) {
+        QTest::qWait(1000);  // the prompt is up by now
+        // Two signals close together, as from a second Ctrl+C: the close still writes.
+        for (int i = 1; i < signalCount; ++i) {
+            QVERIFY(SignalChild(static_cast<pid_t>(program.process.processId()), SIGTERM).empty());
+        }
+        QVERIFY(program.StopWith(SIGTERM));
+        // Answered as Отмена: the configuration stays, and still belongs to client.cnt.
+        QCOMPARE(ReadAll(defaultFile), defaultBytes);
+        const std::optional<ClosedFile> closed = RecallClosedFile(defaultFile);
+        QVERIFY(closed.has_value());
+        QCOMPARE(closed->name, client);
+        QVERIFY(closed->unsaved);
+    } else {
+        // Opened: what the window closes with is the handed file.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ReadAll(program.root.filePath(QStringLiteral("config/kvx3180/kvx3180-programmer.conf")))
+                .contains(QFile::encodeName(handed)),
+            10000);
+        QVERIFY(program.StopWith(SIGTERM));
+        QCOMPARE(ReadAll(defaultFile), ReadAll(handed));
+    }
 }
 
 }  // namespace kvx::test

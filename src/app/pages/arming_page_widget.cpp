@@ -152,8 +152,12 @@ void ArmingPageWidget::SetValues(const ArmingPage& page) {
     }
 }
 
-void ArmingPageWidget::StorePage(Images& images, int pageType) {
+void ArmingPageWidget::CommitEdits() {
     keys_->CommitEdits();
+}
+
+void ArmingPageWidget::StorePage(Images& images, int pageType) {
+    CommitEdits();
     StoreArmingPage(Values(), images, pageType);
 }
 

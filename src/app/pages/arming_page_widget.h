@@ -24,6 +24,7 @@ class ArmingPageWidget : public PageWidget {
 
     void StorePage(Images& images, int pageType) override;
     void LoadPage(Images& images, int pageType) override;
+    void CommitEdits() override;
 
     ArmingPage Values() const;
     void SetValues(const ArmingPage& page);

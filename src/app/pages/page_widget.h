@@ -16,6 +16,8 @@ public:
     virtual void StorePage(Images& images, int pageType) = 0;
     // Images -> struct -> controls (Load may correct the image), and the page's heading.
     virtual void LoadPage(Images& images, int pageType) = 0;
+    // Closes any open cell editor, its text kept, so the controls hold all the user typed.
+    virtual void CommitEdits() {}
 };
 
 }  // namespace kvx

@@ -26,7 +26,8 @@ inline constexpr std::uintmax_t kTraceFileLimit = 10 * 1024 * 1024;
 // Windows-1251. In a write to the passwords or the PIN (and in a read reply that brings them back)
 // each of their bytes shows as "**", and so does the frame's checksum, which would give their XOR
 // away. A reply is masked by its own header and by the request it answers (`request`), so a
-// garbled echo cannot uncover it.
+// garbled echo cannot uncover it. A frame covering a secret that does not parse exactly (length,
+// header, hex, checksum) is starred from its first data character on, wherever the secrets sit.
 std::string TraceText(bool toController, std::string_view text, std::string_view request = {});
 
 // "YYYY-MM-DD HH:MM:SS.mmm PC->KVX text" (KVX->PC for what was received), local time.

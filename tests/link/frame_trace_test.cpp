@@ -135,6 +135,9 @@ TEST(TraceText, MasksTheSecretsOfAReadReply) {
     ExpectNoSecret(shown);
 }
 
+// A reply that does not parse exactly (length, header, hex, checksum) may hold the secrets
+// anywhere in its data: all of it is starred, from the first data character on, counted back by
+// the characters lost.
 TEST(TraceText, AGarbledReplyStillHidesTheSecrets) {
     const MainImage image = WithSecrets();
     const std::string request = ReadRequest(0, 255);
@@ -142,6 +145,8 @@ TEST(TraceText, AGarbledReplyStillHidesTheSecrets) {
     struct Case {
         const char* what;
         std::string text;
+        std::string request;
+        std::size_t starsFrom;  // every character from here on is a star
     };
     std::string wrongEcho = reply;
     wrongEcho[2] = 'F';  // the echoed address no longer says 0
@@ -149,19 +154,45 @@ TEST(TraceText, AGarbledReplyStillHidesTheSecrets) {
     lost.erase(100, 1);  // a character lost before the secrets moves them one place
     std::string gained = reply;
     gained.insert(100, "A");
+    std::string badChecksum = reply;
+    badChecksum[reply.size() - 2] = badChecksum[reply.size() - 2] == '0' ? '1' : '0';
+    std::string lowerCase = reply;
+    lowerCase[20] = 'e';  // not the controller's hex
+    const std::string secretsOnly = ReadReply(image, 95, 14);
     const std::vector<Case> cases = {
-        {"wrong echo", wrongEcho},
-        {"character lost", lost},
-        {"character gained", gained},
-        {"cut inside the PIN", reply.substr(0, 8 + 2 * 106 + 1)},
-        {"cut after the secrets", reply.substr(0, 8 + 2 * 120)},
+        {"wrong echo", wrongEcho, request, 8},
+        {"character lost", lost, request, 8},
+        {"character gained", gained, request, 8},
+        {"ten characters lost at the start", reply.substr(10), request, 0},
+        {"two characters lost at the start", reply.substr(2), request, 6},
+        {"secrets alone, four characters lost at the start", secretsOnly.substr(4),
+         ReadRequest(95, 14), 4},
+        {"checksum wrong", badChecksum, request, 8},
+        {"not the controller's hex", lowerCase, request, 8},
+        {"cut inside the PIN", reply.substr(0, 8 + 2 * 106 + 1), request, 8},
+        {"cut after the secrets", reply.substr(0, 8 + 2 * 120), request, 8},
+        // Without the request, the reply's own header still marks the secrets.
+        {"character lost, no request", lost, "", 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectNoSecret(TraceText(false, c.text, request));
+        const std::string shown = TraceText(false, c.text, c.request);
+        ExpectNoSecret(shown);
+        const std::size_t size = c.text.back() == '\r' ? c.text.size() - 1 : c.text.size();
+        ASSERT_EQ(shown.size(), size);
+        EXPECT_EQ(shown.substr(c.starsFrom), std::string(size - c.starsFrom, '*')) << shown;
+        EXPECT_EQ(shown.substr(0, c.starsFrom), c.text.substr(0, c.starsFrom));
     }
-    // Without the request, the reply's own header still marks the secrets.
-    ExpectNoSecret(TraceText(false, lost));
+}
+
+// A reply that parses exactly keeps everything but the secrets and its checksum in the clear, and
+// a read that covers no secret is shown as received, damaged or not.
+TEST(TraceText, OnlyAReplyCoveringASecretIsStarred) {
+    const MainImage image = WithSecrets();
+    const std::string plain = ReadReply(image, 120, 16);
+    EXPECT_EQ(TraceText(false, plain, ReadRequest(120, 16)), plain.substr(0, plain.size() - 1));
+    const std::string cut = plain.substr(6);
+    EXPECT_EQ(TraceText(false, cut, ReadRequest(120, 16)), cut.substr(0, cut.size() - 1));
 }
 
 TEST(TraceLine, TimeDirectionText) {

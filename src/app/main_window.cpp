@@ -98,9 +98,17 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     CreateMenus();
     CreateStatusBar();
     connect(traceSwitch_, &TraceSwitch::fileChanged, statusPanels_[3], &StatusBarPanel::SetNote);
-    connect(traceSwitch_, &TraceSwitch::openFailed, this, [this](const QString& path) {
+    connect(traceSwitch_, &TraceSwitch::openFailed, this,
+            [this](const QString& path, const QString& reason) {
+                prompts_->Warn(this, QStringLiteral("Журнал обмена"),
+                               QStringLiteral("Невозможно открыть файл журнала ") + path +
+                                   QStringLiteral(": ") + reason);
+            });
+    connect(traceSwitch_, &TraceSwitch::folderTightened, this, [this](const QString& folder) {
         prompts_->Warn(this, QStringLiteral("Журнал обмена"),
-                       QStringLiteral("Невозможно открыть файл журнала ") + path);
+                       QStringLiteral("Папка журнала была открыта другим пользователям; теперь "
+                                      "она доступна только вам: ") +
+                           folder);
     });
     setCentralWidget(CreateCentre(factory));
 
@@ -520,7 +528,6 @@ void MainWindow::FileOpen() {
     const QString path = prompts_->OpenFileName(this, lastOpenName_);
     if (!path.isEmpty()) OpenFile(path);
 }
-
 
 void MainWindow::Backups() {
     BackupsDialog dialog(ListBackups(BackupFolder()), this);

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/frame_trace.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <iterator>
 #include <optional>
 #include <ostream>
 
+#include "files/private_folder.h"
 #include "link/frame.h"
 #include "model/cp1251.h"
 #include "model/describe.h"
@@ -16,6 +20,16 @@
 namespace kvx {
 
 namespace {
+
+// The whole text, or as much as the file takes (a full disk loses trace lines, nothing else).
+void WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
 
 // Whether the byte at this address of the 16-bit space holds a password or the PIN. The main
 // block lies at address 0, so the address is the main image's offset.
@@ -159,31 +173,37 @@ void FrameTrace::OpenStream(std::ostream& out) {
     stream_ = &out;
 }
 
-bool FrameTrace::OpenFile(const std::filesystem::path& path, std::uintmax_t limit) {
+FrameTrace::Opened FrameTrace::OpenFile(const std::filesystem::path& path, std::uintmax_t limit) {
     Close();
     std::lock_guard lock(mutex_);
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    file_.open(path, std::ios::binary | std::ios::app);
-    if (!file_.is_open()) return false;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    size_ = error ? 0 : size;
+    Opened opened;
+    const PrivateFolderResult folder = MakePrivateFolder(path.parent_path());
+    opened.tightened = folder.tightened;
+    if (!folder.problem.empty()) {
+        opened.problem = folder.problem;
+        return opened;
+    }
+    file_ = OpenPrivateFileForAppend(path, opened.problem);
+    if (file_ < 0) return opened;
+    struct stat info {};
+    size_ = ::fstat(file_, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
     path_ = path;
     limit_ = limit;
-    return true;
+    return opened;
 }
 
 void FrameTrace::Close() {
     std::lock_guard lock(mutex_);
     stream_ = nullptr;
-    if (file_.is_open()) file_.close();
+    if (file_ >= 0) ::close(file_);
+    file_ = -1;
     path_.clear();
     lastRequest_.clear();
 }
 
 bool FrameTrace::On() const {
     std::lock_guard lock(mutex_);
-    return stream_ != nullptr || file_.is_open();
+    return stream_ != nullptr || file_ >= 0;
 }
 
 std::filesystem::path FrameTrace::File() const {
@@ -194,7 +214,7 @@ std::filesystem::path FrameTrace::File() const {
 void FrameTrace::Record(bool toController, std::string_view text) {
     const auto now = std::chrono::system_clock::now();
     std::lock_guard lock(mutex_);
-    if (stream_ == nullptr && !file_.is_open()) return;
+    if (stream_ == nullptr && file_ < 0) return;
     WriteLocked(
         TraceLine(now, toController, text, toController ? std::string_view{} : lastRequest_));
     if (toController) lastRequest_ = text;
@@ -210,22 +230,26 @@ void FrameTrace::WriteLocked(const std::string& line) {
         return;
     }
     if (size_ + line.size() + 1 > limit_) DropOlderHalfLocked();
-    // Flushed line by line: the trace is wanted most when the program did not end well.
-    file_ << line << '\n' << std::flush;
+    // Written line by line: the trace is wanted most when the program did not end well.
+    WriteAll(file_, line + '\n');
     size_ += line.size() + 1;
 }
 
 void FrameTrace::DropOlderHalfLocked() {
-    file_.close();
-    std::string kept;
-    {
-        std::ifstream in(path_, std::ios::binary);
-        const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const std::size_t cut = all.find('\n', all.size() / 2);
-        if (cut != std::string::npos) kept = all.substr(cut + 1);
+    // Through the same descriptor: the path is looked at only once, when the trace is opened.
+    std::string all;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(file_, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        all.append(buffer, static_cast<std::size_t>(n));
+        at += n;
     }
-    std::ofstream(path_, std::ios::binary | std::ios::trunc) << kept;
-    file_.open(path_, std::ios::binary | std::ios::app);
+    const std::size_t cut = all.find('\n', all.size() / 2);
+    const std::string kept = cut != std::string::npos ? all.substr(cut + 1) : std::string();
+    if (::ftruncate(file_, 0) != 0) return;
+    WriteAll(file_, kept);
     size_ = kept.size();
 }
 

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/frame_trace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -258,7 +261,7 @@ TEST_F(FrameTraceFile, AppendsLinesOnlyWhileOnAndMakesItsFolder) {
     FrameTrace trace;
     trace.Record(true, "21DF\r");  // off: nothing, nowhere
     const fs::path path = dir_ / "state" / "kvx3180" / "trace.log";
-    ASSERT_TRUE(trace.OpenFile(path));
+    ASSERT_EQ(trace.OpenFile(path).problem, "");
     EXPECT_TRUE(trace.On());
     EXPECT_EQ(trace.File(), path);
     trace.Record(true, "21DF\r");
@@ -267,7 +270,7 @@ TEST_F(FrameTraceFile, AppendsLinesOnlyWhileOnAndMakesItsFolder) {
     EXPECT_FALSE(trace.On());
     EXPECT_TRUE(trace.File().empty());
     trace.Record(true, "36CA\r");
-    ASSERT_TRUE(trace.OpenFile(path));  // switched on again the same day: appended
+    ASSERT_EQ(trace.OpenFile(path).problem, "");  // switched on again the same day: appended
     trace.Record(true, "32CE\r");
     trace.Close();
     const auto lines = Lines(path);
@@ -281,15 +284,75 @@ TEST_F(FrameTraceFile, AFileThatCannotBeOpenedLeavesTheTraceOff) {
     fs::create_directories(dir_);
     std::ofstream(dir_ / "file") << "x";
     FrameTrace trace;
-    EXPECT_FALSE(trace.OpenFile(dir_ / "file" / "trace.log"));
+    EXPECT_EQ(trace.OpenFile(dir_ / "file" / "trace.log").problem,
+              (dir_ / "file").string() + ": not a folder");
     EXPECT_FALSE(trace.On());
+}
+
+// The trace carries the frames around the secrets: its file is the user's alone whatever the
+// umask, and a folder or file an earlier run left open to others is narrowed.
+TEST_F(FrameTraceFile, IsPrivateWhateverTheUmask) {
+    const mode_t umaskBefore = ::umask(0);
+    const fs::path fresh = dir_ / "state" / "kvx3180" / "trace.log";
+    FrameTrace trace;
+    const FrameTrace::Opened made = trace.OpenFile(fresh);
+    EXPECT_EQ(made.problem, "");
+    EXPECT_FALSE(made.tightened);
+    trace.Record(true, "21DF\r");
+    trace.Close();
+    const fs::path open = dir_ / "open" / "trace.log";
+    fs::create_directories(open.parent_path());
+    std::ofstream(open) << "old line\n";
+    ::chmod(open.parent_path().c_str(), 0755);
+    ::chmod(open.c_str(), 0644);
+    const FrameTrace::Opened narrowed = trace.OpenFile(open);
+    trace.Close();
+    ::umask(umaskBefore);
+    EXPECT_EQ(narrowed.problem, "");
+    EXPECT_TRUE(narrowed.tightened);
+    const auto mode = [](const fs::path& p) {
+        struct stat info {};
+        ::stat(p.c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(dir_ / "state"), 0700u);
+    EXPECT_EQ(mode(fresh.parent_path()), 0700u);
+    EXPECT_EQ(mode(fresh), 0600u);
+    EXPECT_EQ(mode(open.parent_path()), 0700u);
+    EXPECT_EQ(mode(open), 0600u);
+    EXPECT_EQ(Lines(open).front(), "old line");
+}
+
+// A FIFO at the trace's path would wait for a reader forever, and a device may act when opened:
+// both are refused at once. OpenFile runs on its own thread so that a wait fails the test within
+// seconds; the test then opens the FIFO's other end to let it go.
+TEST_F(FrameTraceFile, AFifoOrADeviceIsRefusedWithoutWaiting) {
+    fs::create_directories(dir_);
+    const fs::path fifo = dir_ / "fifo.log";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path device = dir_ / "device.log";
+    fs::create_symlink("/dev/null", device);
+    for (const fs::path& path : {fifo, device}) {
+        SCOPED_TRACE(path.string());
+        FrameTrace trace;
+        auto opening = std::async(std::launch::async, [&] { return trace.OpenFile(path); });
+        if (opening.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+            ADD_FAILURE() << "OpenFile waits";
+            const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            opening.wait();
+            if (reader >= 0) ::close(reader);
+            continue;
+        }
+        EXPECT_EQ(opening.get().problem, path.string() + ": not a regular file");
+        EXPECT_FALSE(trace.On());
+    }
 }
 
 TEST_F(FrameTraceFile, KeepsUnderItsLimitByDroppingTheOlderHalf) {
     const fs::path path = dir_ / "trace.log";
     constexpr std::uintmax_t kLimit = 2000;
     FrameTrace trace;
-    ASSERT_TRUE(trace.OpenFile(path, kLimit));
+    ASSERT_EQ(trace.OpenFile(path, kLimit).problem, "");
     std::uintmax_t largest = 0;
     for (int i = 0; i < 300; ++i) {
         trace.Record(i % 2 == 0, "N" + std::to_string(i) + "\r");

@@ -74,7 +74,7 @@ demo: deps $(BUILD)/build.ninja
 
 # kvx3180-programmer_VERSION_ARCH.deb in this folder, built without the tests in build-deb.
 deb:
-	bash packaging/build-deb.sh build-deb
+	JOBS=$(JOBS) bash packaging/build-deb.sh build-deb
 
 screenshots: build
 	bash scripts/screenshots.sh $(BUILD)/bin

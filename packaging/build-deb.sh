@@ -3,7 +3,7 @@
 # make deb: builds the programs without the tests, with Debian's hardening flags, in BUILD_DIR
 # and packs them with CPack; the .deb is copied into the current folder.
 #
-#   bash packaging/build-deb.sh BUILD_DIR
+#   [JOBS=N] bash packaging/build-deb.sh BUILD_DIR     (N parallel jobs; all cores by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-deb}
@@ -21,7 +21,7 @@ if [ ! -f "$build/build.ninja" ]; then
         cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DKVX_TESTS=OFF \
         -DCMAKE_INSTALL_PREFIX=/usr ${KVX_DEB_CMAKE_FLAGS:-}
 fi
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${JOBS:-$(nproc)}"
 rm -f "$build"/*.deb
 (cd "$build" && cpack)
 for deb in "$build"/*.deb; do

@@ -116,9 +116,17 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     CreateMenus();
     CreateStatusBar();
     connect(traceSwitch_, &TraceSwitch::fileChanged, statusPanels_[3], &StatusBarPanel::SetNote);
-    connect(traceSwitch_, &TraceSwitch::openFailed, this, [this](const QString& path) {
+    connect(traceSwitch_, &TraceSwitch::openFailed, this,
+            [this](const QString& path, const QString& reason) {
+                prompts_->Warn(this, QStringLiteral("Журнал обмена"),
+                               QStringLiteral("Невозможно открыть файл журнала ") + path +
+                                   QStringLiteral(": ") + reason);
+            });
+    connect(traceSwitch_, &TraceSwitch::folderTightened, this, [this](const QString& folder) {
         prompts_->Warn(this, QStringLiteral("Журнал обмена"),
-                       QStringLiteral("Невозможно открыть файл журнала ") + path);
+                       QStringLiteral("Папка журнала была открыта другим пользователям; теперь "
+                                      "она доступна только вам: ") +
+                           folder);
     });
     setCentralWidget(CreateCentre(factory));
 

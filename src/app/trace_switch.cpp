@@ -24,10 +24,12 @@ void TraceSwitch::SetOn(bool on) {
     // The day the trace is switched on names the file; a later day goes on in it.
     const auto path = TraceFilePath(std::chrono::system_clock::now());
     const QString shown = QFile::decodeName(path.c_str());
-    if (!trace_.OpenFile(path)) {
+    const FrameTrace::Opened opened = trace_.OpenFile(path);
+    if (opened.tightened) emit folderTightened(QFile::decodeName(path.parent_path().c_str()));
+    if (!opened.problem.empty()) {
         const QSignalBlocker quiet(action_);
         action_->setChecked(false);
-        emit openFailed(shown);
+        emit openFailed(shown, QString::fromStdString(opened.problem));
         return;
     }
     emit fileChanged(shown);

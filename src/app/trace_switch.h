@@ -24,8 +24,10 @@ class TraceSwitch : public QObject {
   signals:
     // The file being written, or empty once the trace is off.
     void fileChanged(const QString& path);
-    // The file could not be opened; the item is off again.
-    void openFailed(const QString& path);
+    // The file could not be opened, for this reason; the item is off again.
+    void openFailed(const QString& path, const QString& reason);
+    // The trace's folder was open to other users and is now the user's alone.
+    void folderTightened(const QString& folder);
 
   private:
     void SetOn(bool on);

@@ -41,6 +41,8 @@ std::string FileProblem(int result, int osError) {
             return "no such file";
         case EISDIR:
             return "is a folder";
+        case EINVAL:  // a FIFO or a device, refused before it is opened
+            return "not a regular file";
         case EACCES:
         case EPERM:
             return "no permission";

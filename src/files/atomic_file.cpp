@@ -91,12 +91,21 @@ bool ReadFileHead(const std::filesystem::path& source, std::size_t limit,
     int error = 0;
     bytes.assign(limit, 0);
     std::size_t got = 0;
-    const int fd =
-        ::open(source.c_str(), (access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0) {
+    // Only a regular file is opened at all: opening a FIFO waits for a writer, and opening a
+    // device may act on it (a serial port raises its modem lines). O_NONBLOCK keeps a FIFO put
+    // in its place between the look and the open from blocking; fstat then refuses it.
+    struct stat info {};
+    int fd = -1;
+    if (::stat(source.c_str(), &info) != 0) {
         error = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     } else {
-        struct stat info {};
+        fd = ::open(source.c_str(),
+                    (access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) error = errno;
+    }
+    if (fd >= 0) {
         if (::fstat(fd, &info) != 0) {
             error = errno;
         } else if (!S_ISREG(info.st_mode)) {

@@ -22,7 +22,8 @@ enum class FileAccess { ReadWrite, ReadOnly };
 
 // Reads at most limit bytes from the start of an existing regular file. Returns false when the
 // file cannot be opened, is not a regular file, a read fails or closing fails; osError (when
-// given) then holds the system's error number (EISDIR for a folder).
+// given) then holds the system's error number (EISDIR for a folder, EINVAL for anything else that
+// is not a regular file: a FIFO or a device, which is never opened and so never waited for).
 bool ReadFileHead(const std::filesystem::path& source, std::size_t limit,
                   std::vector<std::uint8_t>& bytes, FileAccess access = FileAccess::ReadWrite,
                   int* osError = nullptr);

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iosfwd>
 #include <mutex>
@@ -26,7 +25,8 @@ inline constexpr std::uintmax_t kTraceFileLimit = 10 * 1024 * 1024;
 // Windows-1251. In a write to the passwords or the PIN (and in a read reply that brings them back)
 // each of their bytes shows as "**", and so does the frame's checksum, which would give their XOR
 // away. A reply is masked by its own header and by the request it answers (`request`), so a
-// garbled echo cannot uncover it.
+// garbled echo cannot uncover it. A frame covering a secret that does not parse exactly (length,
+// header, hex, checksum) is starred from its first data character on, wherever the secrets sit.
 std::string TraceText(bool toController, std::string_view text, std::string_view request = {});
 
 // "YYYY-MM-DD HH:MM:SS.mmm PC->KVX text" (KVX->PC for what was received), local time.
@@ -41,14 +41,22 @@ std::filesystem::path TraceFilePath(std::chrono::system_clock::time_point day);
 class FrameTrace {
   public:
     FrameTrace() = default;  // off
+    ~FrameTrace() { Close(); }
     FrameTrace(const FrameTrace&) = delete;
     FrameTrace& operator=(const FrameTrace&) = delete;
 
     // Appends to a stream that outlives the trace (the command-line tool: standard error).
     void OpenStream(std::ostream& out);
+    // What OpenFile did.
+    struct Opened {
+        std::string problem;     // why the trace is off; empty when it is on
+        bool tightened = false;  // its folder was open to others and is now the user's alone
+    };
     // Appends to a file, making its folder. When the file would grow past `limit` bytes, its
-    // older half is dropped (at a line boundary). False, and off, when it cannot be opened.
-    bool OpenFile(const std::filesystem::path& path, std::uintmax_t limit = kTraceFileLimit);
+    // older half is dropped (at a line boundary). The frames hold the passwords' neighbours, so
+    // the file is created 0600 in a 0700 folder whatever the umask; a FIFO or a device at the
+    // path is refused, never opened. Off, with the problem, when it cannot be opened.
+    Opened OpenFile(const std::filesystem::path& path, std::uintmax_t limit = kTraceFileLimit);
     void Close();
     bool On() const;
     // The file being written; empty when off or writing to a stream.
@@ -65,7 +73,7 @@ class FrameTrace {
 
     mutable std::mutex mutex_;
     std::ostream* stream_ = nullptr;
-    std::ofstream file_;
+    int file_ = -1;  // the trace file's descriptor, opened for appending
     std::filesystem::path path_;
     std::uintmax_t limit_ = kTraceFileLimit;
     std::uintmax_t size_ = 0;

@@ -87,7 +87,7 @@ class PageWriter {
 
     void Line(const Field& f, std::string value) { Line(Label(f), std::move(value), {&f}); }
     void Line(std::string label, std::string value, std::initializer_list<const Field*> fields) {
-        FieldLine line{std::move(label), std::move(value), {}, {}};
+        FieldLine line{std::move(label), std::move(value), {}, {}, false};
         for (const Field* f : fields) AddBits(line.bits, *f);
         page_.fields.push_back(std::move(line));
     }
@@ -117,6 +117,7 @@ class PageWriter {
         }
         Masked(control, shown);
         page_.fields.back().hidden = text;
+        page_.fields.back().secret = true;
     }
 
   private:
@@ -296,6 +297,15 @@ void Mark(BitMap& map, const std::vector<ImageBits>& bits) {
     }
 }
 
+bool BitsDiffer(const Images& a, const Images& b, const std::vector<ImageBits>& bits) {
+    for (const ImageBits& bit : bits) {
+        const auto i = static_cast<std::size_t>(bit.offset);
+        if (((ImageBytes(a, bit.image)[i] ^ ImageBytes(b, bit.image)[i]) & bit.mask) != 0)
+            return true;
+    }
+    return false;
+}
+
 std::vector<RawDifference> Differences(const Images& a, const Images& b, const BitMap& ignored) {
     std::vector<RawDifference> out;
     for (const ImageId id : kImageIds) {
@@ -382,9 +392,11 @@ ImagesDifference DiffImages(const Images& a, const Images& b) {
         const auto& linesA = pagesA[p].fields;
         const auto& linesB = pagesB[p].fields;
         for (std::size_t i = 0; i < linesA.size() && i < linesB.size(); ++i) {
-            if (linesA[i].value == linesB[i].value && linesA[i].hidden == linesB[i].hidden) {
-                continue;
-            }
+            const bool shownAlike =
+                linesA[i].value == linesB[i].value && linesA[i].hidden == linesB[i].hidden;
+            // The bytes of a secret are never listed: a difference after its end (the tail
+            // of an older password) is the secret's own line.
+            if (shownAlike && !(linesA[i].secret && BitsDiffer(a, b, linesA[i].bits))) continue;
             diff.fields.push_back(
                 {pagesA[p].pageType, linesA[i].label, linesA[i].value, linesB[i].value});
             Mark(explained, linesA[i].bits);

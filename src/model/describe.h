@@ -34,6 +34,8 @@ struct FieldLine {
     // Passwords and the PIN show one "#" a character; what they hold is kept only to tell two
     // configurations apart, never printed.
     std::string hidden;
+    // A password or the PIN: none of its bytes is ever listed, not even those after its end.
+    bool secret = false;
 };
 
 struct PageDescription {
@@ -81,7 +83,9 @@ struct ImagesDifference {
 };
 
 // What differs between two configurations: the lines that show differently, then every other
-// differing bit, so that no difference of bytes 0..255 goes unreported.
+// differing bit, so that no difference of bytes 0..255 goes unreported. A secret whose bytes
+// differ only where its value does not reach (after its end) is listed as its line, never as
+// bytes.
 ImagesDifference DiffImages(const Images& a, const Images& b);
 
 // The standard configuration with the factory secrets: every image's defaults over fresh images.

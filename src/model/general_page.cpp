@@ -6,6 +6,20 @@
 #include "model/page_type.h"
 
 namespace kvx {
+
+namespace {
+
+// A text handed back as it was loaded leaves its field's bytes as they are: encoding it again
+// would rewrite what lies after its end (0xFF, where an older password left its tail).
+void StoreText(MainImage& image, const std::string& text, int width,
+               std::string (*decode)(const MainImage&),
+               void (*encode)(MainImage&, std::string_view)) {
+    if (text == PadToWidth(decode(image), width)) return;
+    encode(image, text);
+}
+
+}  // namespace
+
 void StoreGeneralPage(const GeneralPage& page, Images& images, int pageType) {
     if (PageKindOf(pageType) != PageKind::General) return;
     SetFlag(images, PageField(pageType, "CheckBoxACK"), page.ack);
@@ -14,10 +28,12 @@ void StoreGeneralPage(const GeneralPage& page, Images& images, int pageType) {
     SetList(images, PageField(pageType, "ComboBoxDialPriority"), page.dialPriority);
     SetFlag(images, PageField(pageType, "CheckBoxRadioMute"), page.radioMute);
     SetList(images, PageField(pageType, "ComboBoxDATAProtocol"), page.dataProtocol);
-    EncodeSmsCentre(images.main, page.smsCentre);
-    EncodePin(images.main, page.pin);
-    EncodeDtmfPassword(images.main, page.dtmfPassword);
-    EncodeSmsPassword(images.main, page.smsPassword);
+    StoreText(images.main, page.smsCentre, kSmsCentreWidth, DecodeSmsCentre, EncodeSmsCentre);
+    StoreText(images.main, page.pin, kPinWidth, DecodePin, EncodePin);
+    StoreText(images.main, page.dtmfPassword, kDtmfPasswordWidth, DecodeDtmfPassword,
+              EncodeDtmfPassword);
+    StoreText(images.main, page.smsPassword, kSmsPasswordWidth, DecodeSmsPassword,
+              EncodeSmsPassword);
 }
 
 GeneralPage LoadGeneralPage(Images& images, int pageType) {

@@ -22,7 +22,9 @@
 #include "app/pages/output_page_widget.h"
 #include "app/pages/page_factory.h"
 #include "app/pages/page_ui.h"
+#include "model/codecs.h"
 #include "model/defaults.h"
+#include "model/general_page.h"
 #include "model/page_values.h"
 
 using namespace kvx;
@@ -93,6 +95,9 @@ class PagesEditingTest : public QObject {
     void clickPastTheTextPutsTheCursorAfterIt();
     void secretsShowHashesUntilRevealed_data();
     void secretsShowHashesUntilRevealed();
+    void passwordLeftAsLoadedKeepsItsBytes();
+    void nameBoxesTakeOnlyWhatTheyStore_data();
+    void nameBoxesTakeOnlyWhatTheyStore();
     void pinEchoesHashes();
     void blackBoxSwitchAndUnit_data();
     void blackBoxSwitchAndUnit();
@@ -588,6 +593,56 @@ void PagesEditingTest::secretsShowHashesUntilRevealed() {
     const std::string& field =
         edit == "MaskEditPassword" ? stored.smsPassword : stored.dtmfPassword;
     QCOMPARE(QString::fromStdString(field), secret);
+}
+
+// A stored password the mask cannot show ("@" and "_" are no letters or digits) goes back as it
+// came, whatever else on the page was touched and whether it was revealed; typing replaces it
+// under the mask's rules.
+void PagesEditingTest::passwordLeftAsLoadedKeepsItsBytes() {
+    GeneralPageWidget page;
+    Images images = Defaults();
+    EncodeSmsPassword(images.main, "P@SS_1");
+    const Images loaded = images;
+    page.LoadPage(images, 1);
+    page.show();
+    Control<QCheckBox>(&page, "CheckBoxACK")->click();
+    QTest::mouseClick(Control<QToolButton>(&page, "MaskEditPasswordShow"), Qt::LeftButton);
+    page.StorePage(images, 1);
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(images.main.data()) + 97, 8),
+             QByteArray(reinterpret_cast<const char*>(loaded.main.data()) + 97, 8));
+    auto* box = Control<QLineEdit>(&page, "MaskEditPassword");
+    Retype(box, QStringLiteral("Q@7"));
+    page.StorePage(images, 1);
+    QCOMPARE(QString::fromStdString(LoadGeneralPage(images, 1).smsPassword),
+             QStringLiteral("Q7      "));
+}
+
+// The name boxes take only what Windows-1251 holds, as the key grid does: "é" and "ü" are
+// refused, "€" is kept.
+void PagesEditingTest::nameBoxesTakeOnlyWhatTheyStore_data() {
+    QTest::addColumn<int>("pageType");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("input name") << 15 << "ComboBoxSensName";
+    QTest::newRow("active state") << 16 << "ComboBoxSensActSt";
+    QTest::newRow("passive state") << 22 << "ComboBoxSensPassSt";
+    QTest::newRow("relay name") << 24 << "ComboBoxReleName";
+    QTest::newRow("output name") << 30 << "ComboBoxReleName";
+}
+
+void PagesEditingTest::nameBoxesTakeOnlyWhatTheyStore() {
+    QFETCH(int, pageType);
+    QFETCH(QString, box);
+    std::unique_ptr<PageWidget> page(CreatePageWidget(PageKindOf(pageType), nullptr));
+    Images images = Defaults();
+    page->LoadPage(images, pageType);
+    page->show();
+    QLineEdit* edit = Control<QComboBox>(page.get(), qPrintable(box))->lineEdit();
+    Retype(edit, QString());
+    TypeText(edit, QString::fromUtf8("Zé€üя"));
+    QCOMPARE(edit->text(), QString::fromUtf8("Z€я"));
+    page->StorePage(images, pageType);
+    page->LoadPage(images, pageType);
+    QCOMPARE(edit->text(), QString::fromUtf8("Z€я"));
 }
 
 void PagesEditingTest::pinEchoesHashes() {

@@ -2,11 +2,16 @@
 #include "cli/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../files/temp_folder.h"
 #include "child_process.h"
@@ -231,6 +236,43 @@ TEST(FileCommandsTest, ReadOnlyFilesAreReadAndUnreadableOnesSayWhy) {
         ASSERT_EQ(run.failure, "") << c.name;
         EXPECT_EQ(run.code, c.code) << c.name << ": " << run.err;
         EXPECT_EQ(run.err, c.err) << c.name;
+    }
+}
+
+// A FIFO where a configuration file should be would wait for a writer forever, and a device may
+// act when opened: both are refused as not regular files, at once. Each run is bounded, so a
+// command that waits fails within seconds instead of hanging the test.
+TEST(FileCommandsTest, NonRegularFilesAreRefusedWithoutWaiting) {
+    const std::string cli = test::BuiltProgram("kvx3180-cli");
+    if (cli.empty()) GTEST_SKIP() << "kvx3180-cli not built";
+    TempFolder folder;
+    const std::string fifo = (folder / "fifo.cnt").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string refused;  // the path the tool names
+    } cases[] = {
+        {"ShowFifo", {"show", fifo}, fifo},
+        {"DiffFifoFirst", {"diff", fifo, kSample}, fifo},
+        {"DiffFifoSecond", {"diff", kSample, fifo}, fifo},
+        {"ProgramFifo", {"program", fifo, "--port", (folder / "no-port").string()}, fifo},
+        {"CompareFifo", {"compare", fifo, "--port", (folder / "no-port").string()}, fifo},
+        {"ShowDevice", {"show", "/dev/null"}, "/dev/null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ChildOptions options;
+        options.argv = {cli};
+        options.argv.insert(options.argv.end(), c.args.begin(), c.args.end());
+        options.bound = std::chrono::seconds(5);
+        const test::ChildRun run = test::RunChild(options);
+        ASSERT_EQ(run.failure, "");
+        EXPECT_EQ(run.code, CliError);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.refused + ": Невозможно открыть файл: not a regular file\n"),
+                  std::string::npos)
+            << run.err;
     }
 }
 

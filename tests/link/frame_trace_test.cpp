@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/frame_trace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -135,6 +138,9 @@ TEST(TraceText, MasksTheSecretsOfAReadReply) {
     ExpectNoSecret(shown);
 }
 
+// A reply that does not parse exactly (length, header, hex, checksum) may hold the secrets
+// anywhere in its data: all of it is starred, from the first data character on, counted back by
+// the characters lost.
 TEST(TraceText, AGarbledReplyStillHidesTheSecrets) {
     const MainImage image = WithSecrets();
     const std::string request = ReadRequest(0, 255);
@@ -142,6 +148,8 @@ TEST(TraceText, AGarbledReplyStillHidesTheSecrets) {
     struct Case {
         const char* what;
         std::string text;
+        std::string request;
+        std::size_t starsFrom;  // every character from here on is a star
     };
     std::string wrongEcho = reply;
     wrongEcho[2] = 'F';  // the echoed address no longer says 0
@@ -149,19 +157,45 @@ TEST(TraceText, AGarbledReplyStillHidesTheSecrets) {
     lost.erase(100, 1);  // a character lost before the secrets moves them one place
     std::string gained = reply;
     gained.insert(100, "A");
+    std::string badChecksum = reply;
+    badChecksum[reply.size() - 2] = badChecksum[reply.size() - 2] == '0' ? '1' : '0';
+    std::string lowerCase = reply;
+    lowerCase[20] = 'e';  // not the controller's hex
+    const std::string secretsOnly = ReadReply(image, 95, 14);
     const std::vector<Case> cases = {
-        {"wrong echo", wrongEcho},
-        {"character lost", lost},
-        {"character gained", gained},
-        {"cut inside the PIN", reply.substr(0, 8 + 2 * 106 + 1)},
-        {"cut after the secrets", reply.substr(0, 8 + 2 * 120)},
+        {"wrong echo", wrongEcho, request, 8},
+        {"character lost", lost, request, 8},
+        {"character gained", gained, request, 8},
+        {"ten characters lost at the start", reply.substr(10), request, 0},
+        {"two characters lost at the start", reply.substr(2), request, 6},
+        {"secrets alone, four characters lost at the start", secretsOnly.substr(4),
+         ReadRequest(95, 14), 4},
+        {"checksum wrong", badChecksum, request, 8},
+        {"not the controller's hex", lowerCase, request, 8},
+        {"cut inside the PIN", reply.substr(0, 8 + 2 * 106 + 1), request, 8},
+        {"cut after the secrets", reply.substr(0, 8 + 2 * 120), request, 8},
+        // Without the request, the reply's own header still marks the secrets.
+        {"character lost, no request", lost, "", 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ExpectNoSecret(TraceText(false, c.text, request));
+        const std::string shown = TraceText(false, c.text, c.request);
+        ExpectNoSecret(shown);
+        const std::size_t size = c.text.back() == '\r' ? c.text.size() - 1 : c.text.size();
+        ASSERT_EQ(shown.size(), size);
+        EXPECT_EQ(shown.substr(c.starsFrom), std::string(size - c.starsFrom, '*')) << shown;
+        EXPECT_EQ(shown.substr(0, c.starsFrom), c.text.substr(0, c.starsFrom));
     }
-    // Without the request, the reply's own header still marks the secrets.
-    ExpectNoSecret(TraceText(false, lost));
+}
+
+// A reply that parses exactly keeps everything but the secrets and its checksum in the clear, and
+// a read that covers no secret is shown as received, damaged or not.
+TEST(TraceText, OnlyAReplyCoveringASecretIsStarred) {
+    const MainImage image = WithSecrets();
+    const std::string plain = ReadReply(image, 120, 16);
+    EXPECT_EQ(TraceText(false, plain, ReadRequest(120, 16)), plain.substr(0, plain.size() - 1));
+    const std::string cut = plain.substr(6);
+    EXPECT_EQ(TraceText(false, cut, ReadRequest(120, 16)), cut.substr(0, cut.size() - 1));
 }
 
 TEST(TraceLine, TimeDirectionText) {
@@ -227,7 +261,7 @@ TEST_F(FrameTraceFile, AppendsLinesOnlyWhileOnAndMakesItsFolder) {
     FrameTrace trace;
     trace.Record(true, "21DF\r");  // off: nothing, nowhere
     const fs::path path = dir_ / "state" / "kvx3180" / "trace.log";
-    ASSERT_TRUE(trace.OpenFile(path));
+    ASSERT_EQ(trace.OpenFile(path).problem, "");
     EXPECT_TRUE(trace.On());
     EXPECT_EQ(trace.File(), path);
     trace.Record(true, "21DF\r");
@@ -236,7 +270,7 @@ TEST_F(FrameTraceFile, AppendsLinesOnlyWhileOnAndMakesItsFolder) {
     EXPECT_FALSE(trace.On());
     EXPECT_TRUE(trace.File().empty());
     trace.Record(true, "36CA\r");
-    ASSERT_TRUE(trace.OpenFile(path));  // switched on again the same day: appended
+    ASSERT_EQ(trace.OpenFile(path).problem, "");  // switched on again the same day: appended
     trace.Record(true, "32CE\r");
     trace.Close();
     const auto lines = Lines(path);
@@ -250,15 +284,75 @@ TEST_F(FrameTraceFile, AFileThatCannotBeOpenedLeavesTheTraceOff) {
     fs::create_directories(dir_);
     std::ofstream(dir_ / "file") << "x";
     FrameTrace trace;
-    EXPECT_FALSE(trace.OpenFile(dir_ / "file" / "trace.log"));
+    EXPECT_EQ(trace.OpenFile(dir_ / "file" / "trace.log").problem,
+              (dir_ / "file").string() + ": not a folder");
     EXPECT_FALSE(trace.On());
+}
+
+// The trace carries the frames around the secrets: its file is the user's alone whatever the
+// umask, and a folder or file an earlier run left open to others is narrowed.
+TEST_F(FrameTraceFile, IsPrivateWhateverTheUmask) {
+    const mode_t umaskBefore = ::umask(0);
+    const fs::path fresh = dir_ / "state" / "kvx3180" / "trace.log";
+    FrameTrace trace;
+    const FrameTrace::Opened made = trace.OpenFile(fresh);
+    EXPECT_EQ(made.problem, "");
+    EXPECT_FALSE(made.tightened);
+    trace.Record(true, "21DF\r");
+    trace.Close();
+    const fs::path open = dir_ / "open" / "trace.log";
+    fs::create_directories(open.parent_path());
+    std::ofstream(open) << "old line\n";
+    ::chmod(open.parent_path().c_str(), 0755);
+    ::chmod(open.c_str(), 0644);
+    const FrameTrace::Opened narrowed = trace.OpenFile(open);
+    trace.Close();
+    ::umask(umaskBefore);
+    EXPECT_EQ(narrowed.problem, "");
+    EXPECT_TRUE(narrowed.tightened);
+    const auto mode = [](const fs::path& p) {
+        struct stat info {};
+        ::stat(p.c_str(), &info);
+        return info.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(dir_ / "state"), 0700u);
+    EXPECT_EQ(mode(fresh.parent_path()), 0700u);
+    EXPECT_EQ(mode(fresh), 0600u);
+    EXPECT_EQ(mode(open.parent_path()), 0700u);
+    EXPECT_EQ(mode(open), 0600u);
+    EXPECT_EQ(Lines(open).front(), "old line");
+}
+
+// A FIFO at the trace's path would wait for a reader forever, and a device may act when opened:
+// both are refused at once. OpenFile runs on its own thread so that a wait fails the test within
+// seconds; the test then opens the FIFO's other end to let it go.
+TEST_F(FrameTraceFile, AFifoOrADeviceIsRefusedWithoutWaiting) {
+    fs::create_directories(dir_);
+    const fs::path fifo = dir_ / "fifo.log";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path device = dir_ / "device.log";
+    fs::create_symlink("/dev/null", device);
+    for (const fs::path& path : {fifo, device}) {
+        SCOPED_TRACE(path.string());
+        FrameTrace trace;
+        auto opening = std::async(std::launch::async, [&] { return trace.OpenFile(path); });
+        if (opening.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+            ADD_FAILURE() << "OpenFile waits";
+            const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            opening.wait();
+            if (reader >= 0) ::close(reader);
+            continue;
+        }
+        EXPECT_EQ(opening.get().problem, path.string() + ": not a regular file");
+        EXPECT_FALSE(trace.On());
+    }
 }
 
 TEST_F(FrameTraceFile, KeepsUnderItsLimitByDroppingTheOlderHalf) {
     const fs::path path = dir_ / "trace.log";
     constexpr std::uintmax_t kLimit = 2000;
     FrameTrace trace;
-    ASSERT_TRUE(trace.OpenFile(path, kLimit));
+    ASSERT_EQ(trace.OpenFile(path, kLimit).problem, "");
     std::uintmax_t largest = 0;
     for (int i = 0; i < 300; ++i) {
         trace.Record(i % 2 == 0, "N" + std::to_string(i) + "\r");

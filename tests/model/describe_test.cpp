@@ -7,7 +7,9 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "model/codecs.h"
 #include "model/cp1251.h"
 #include "model/field_table.h"
 
@@ -336,6 +338,41 @@ TEST(DiffImagesTest, SecretsNeverShowWhatTheyHold) {
             EXPECT_EQ(value.find_first_of("0123456789ALMPEFOXQ"), std::string::npos)
                 << f.label << ": " << value;
         }
+    }
+}
+
+// The bytes after a secret's end (the tail of an older, longer password) differ while the values
+// show alike: the secret's own line is listed, "##" both sides, and no byte of it is.
+TEST(DiffImagesTest, BytesAfterASecretsEndAreListedAsTheSecret) {
+    struct Case {
+        const char* what;
+        std::function<void(Images&)> both;    // the secret as both configurations hold it
+        std::function<void(Images&)> change;  // the tail of the second one
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {"SMS password", [](Images& i) { EncodeSmsPassword(i.main, "RA"); },
+         [](Images& i) {
+             for (int k = 101; k <= 104; ++k) i.main[static_cast<std::size_t>(k)] = "RA66"[k - 101];
+         },
+         "Безопасность: Пароль доступа для SMS управления"},
+        {"PIN", [](Images& i) { EncodePin(i.main, "73"); }, [](Images& i) { i.main[107] = 0x12; },
+         "Безопасность: PIN код"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Images a = StandardImages();
+        c.both(a);
+        Images b = a;
+        c.change(b);
+        ASSERT_FALSE(CompareImages(a, b));
+        const ImagesDifference diff = DiffImages(a, b);
+        EXPECT_TRUE(diff.bytes.empty())
+            << ImageName(diff.bytes.front().image) << "[" << diff.bytes.front().offset << "]";
+        ASSERT_EQ(diff.fields.size(), 1u);
+        EXPECT_EQ(diff.fields[0].label, c.label);
+        EXPECT_EQ(diff.fields[0].a, "\"##\"");
+        EXPECT_EQ(diff.fields[0].b, "\"##\"");
     }
 }
 

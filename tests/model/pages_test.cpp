@@ -229,6 +229,37 @@ TEST(GeneralPageRules, BlankTextsAndNoSelection) {
     EXPECT_EQ(images.main[94], 0x7F) << "no selection stores all ones; bit 7 kept";
 }
 
+// A text left as it was loaded writes back exactly its loaded bytes, tail after the end
+// included; an edited one is encoded afresh.
+TEST(GeneralPageRules, TextsLeftAsLoadedKeepTheirBytes) {
+    struct Case {
+        const char* what;
+        int offset;
+        Bytes bytes;  // the field as a file may hold it
+        std::string GeneralPage::*text;
+        std::string edited;
+        Bytes stored;  // the field after the edited text is stored
+    };
+    const std::vector<Case> cases = {
+        {"sms password with a tail", 97, Bytes{'P', '@', 'S', 'S', '_', '1', 0x00, 'X'},
+         &GeneralPage::smsPassword, "PSS1    ", Bytes{'P', 'S', 'S', '1', 0x00, 0xFF, 0xFF, 0xFF}},
+        {"pin with a tail", 105, Bytes{0x37, 0xFF, 0x12, 0x34}, &GeneralPage::pin, "1       ",
+         Bytes{0x1F, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Images images = DefaultImages();
+        std::copy(c.bytes.begin(), c.bytes.end(), images.main.begin() + c.offset);
+        const Images before = images;
+        GeneralPage page = LoadGeneralPage(images, 1);
+        StoreGeneralPage(page, images, 1);
+        EXPECT_EQ(images.main, before.main);
+        page.*c.text = c.edited;
+        StoreGeneralPage(page, images, 1);
+        EXPECT_EQ(test::Slice(images.main, c.offset, static_cast<int>(c.stored.size())), c.stored);
+    }
+}
+
 TEST(ConnectionPageRules, CallDurationCode) {
     struct Case {
         int item;

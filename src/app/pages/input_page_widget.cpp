@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -23,15 +22,6 @@
 namespace kvx {
 
 namespace {
-
-QComboBox* NewNameBox(const QString& name, std::span<const std::string_view> items,
-                      QWidget* parent) {
-    QComboBox* box = NewList(name, items, parent);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->setMaxLength(kTextFieldLength);
-    return box;
-}
 
 QSlider* NewBarrier(const QString& name, QWidget* parent) {
     auto* bar = new QSlider(Qt::Horizontal, parent);

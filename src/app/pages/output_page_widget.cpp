@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -30,10 +29,7 @@ OutputPageWidget::OutputPageWidget(QWidget* parent) : PageWidget(parent) {
 
     auto* nameRow = new QHBoxLayout;
     nameRow->setContentsMargins(0, 0, 0, 0);
-    releName_ = NewList(QStringLiteral("ComboBoxReleName"), kReleNameItems, this);
-    releName_->setEditable(true);
-    releName_->setInsertPolicy(QComboBox::NoInsert);
-    releName_->lineEdit()->setMaxLength(kTextFieldLength);
+    releName_ = NewNameBox(QStringLiteral("ComboBoxReleName"), kReleNameItems, this);
     nameRow->addWidget(NewLabel(QString(), QStringLiteral("Название реле"), this));
     nameRow->addWidget(releName_);
     nameRow->addStretch();

@@ -15,9 +15,11 @@
 #include <algorithm>
 
 #include "app/pages/masked_line_edit.h"
+#include "app/pages/stored_text_validator.h"
 #include "model/control_names.h"
 #include "model/cp1251.h"
 #include "model/item_lists.h"
+#include "model/limits.h"
 
 namespace kvx {
 
@@ -105,6 +107,16 @@ QComboBox* NewList(const QString& name, std::span<const std::string_view> items,
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     FillList(box, items);
+    return box;
+}
+
+QComboBox* NewNameBox(const QString& name, std::span<const std::string_view> items,
+                      QWidget* parent) {
+    QComboBox* box = NewList(name, items, parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->setMaxLength(kTextFieldLength);
+    box->setValidator(new StoredTextValidator(box));
     return box;
 }
 

@@ -47,6 +47,11 @@ QCheckBox* NewCheckBox(const QString& name, const QString& text, QWidget* parent
 QRadioButton* NewRadio(const QString& name, const QString& text, QWidget* parent);
 // A drop-down list filled with the items, nothing selected.
 QComboBox* NewList(const QString& name, std::span<const std::string_view> items, QWidget* parent);
+// An editable list for a name (an input, its states, a relay, an output): the items to pick from,
+// any text of up to 8 characters typed, and only characters Windows-1251 holds, since the image
+// stores nothing else.
+QComboBox* NewNameBox(const QString& name, std::span<const std::string_view> items,
+                      QWidget* parent);
 // A label that breaks its caption into lines when the page is narrow.
 QLabel* NewWrappedLabel(const QString& text, QWidget* parent);
 // The page's own column: narrow margins, the page area is small.

@@ -10,7 +10,7 @@ namespace kvx {
 
 class PageWidget : public QWidget {
     Q_OBJECT
-public:
+  public:
     using QWidget::QWidget;
     // Controls -> struct -> images. Pages of one kind share a widget; pageType picks the record.
     virtual void StorePage(Images& images, int pageType) = 0;

@@ -28,11 +28,17 @@ SecretEdit::SecretEdit(const QString& editName, const QString& mask, QWidget* pa
 }
 
 QString SecretEdit::text() const {
-    return MaskedText(edit_);
+    // Showing what it showed when given its text, the box hands that text back: its mask drops
+    // what it cannot show ("P@SS_1" as "PSS1"), and looking at a page must not change the
+    // password.
+    const QString shown = MaskedText(edit_);
+    return shown == givenShown_ ? given_ : shown;
 }
 
 void SecretEdit::setText(const QString& text) {
     edit_->setText(text);
+    given_ = text;
+    givenShown_ = MaskedText(edit_);
 }
 
 void SecretEdit::conceal() {

@@ -17,7 +17,9 @@ class SecretEdit : public QWidget {
 
     QLineEdit* lineEdit() const { return edit_; }
     QToolButton* revealButton() const { return reveal_; }
-    // Full mask width, a space in every empty position, whether revealed or not.
+    // Full mask width, a space in every empty position, whether revealed or not. While the box
+    // shows what setText() left in it, exactly the text setText() gave: the mask governs only
+    // what is typed.
     QString text() const;
     void setText(const QString& text);
     bool revealed() const;
@@ -27,6 +29,8 @@ class SecretEdit : public QWidget {
   private:
     QLineEdit* edit_ = nullptr;
     QToolButton* reveal_ = nullptr;
+    QString given_;       // what setText() gave, which the mask may not show
+    QString givenShown_;  // what the box showed of it
 };
 
 }  // namespace kvx

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Folders and files that hold secrets (the serial trace with its frames) are the user's alone,
+// whatever the umask: folders 0700, files 0600.
+#include <filesystem>
+#include <string>
+
+namespace kvx {
+
+struct PrivateFolderResult {
+    std::string problem;     // empty when the folder is ready; otherwise why not, in words
+    bool tightened = false;  // it existed open to others and is now the user's alone
+};
+
+// Makes the folder and any missing parents, each 0700. An existing folder that others may enter
+// is narrowed to its owner's bits (its parents are left alone: they may be shared). A path that
+// exists but is not a folder, or a symbolic link to none, is refused.
+PrivateFolderResult MakePrivateFolder(const std::filesystem::path& folder);
+
+// Opens `path` for appending, creating it 0600, without blocking and without ever opening a FIFO
+// or a device in its place (that would wait for a reader, or act on the device). An existing file
+// open to others is narrowed to 0600. Returns the descriptor, or -1 with `problem` set.
+int OpenPrivateFileForAppend(const std::filesystem::path& path, std::string& problem);
+
+}  // namespace kvx

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "files/config_file.h"
+#include "files/os_reason.h"
 #include "model/default_secrets.h"
 #include "model/defaults.h"
 #include "model/describe.h"
@@ -37,17 +38,10 @@ std::string FileProblem(int result, int osError) {
     switch (osError) {
         case 0:
             return "not a configuration file";
-        case ENOENT:
-            return "no such file";
-        case EISDIR:
-            return "is a folder";
         case EINVAL:  // a FIFO or a device, refused before it is opened
             return "not a regular file";
-        case EACCES:
-        case EPERM:
-            return "no permission";
         default:
-            return std::strerror(osError);
+            return OsReason(osError);
     }
 }
 
@@ -85,7 +79,7 @@ std::optional<std::string> CannotWrite(const std::string& path) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
         return errno == ENOENT ? "no such folder: " + folder.string()
-                               : folder.string() + ": " + std::strerror(errno);
+                               : folder.string() + ": " + OsReason(errno);
     }
     if (!S_ISDIR(info.st_mode)) return "not a folder: " + folder.string();
     // A new file is created beside the target and renamed over it.

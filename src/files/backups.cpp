@@ -18,6 +18,8 @@
 #include <system_error>
 
 #include "files/config_file.h"
+#include "files/os_reason.h"
+#include "files/private_folder.h"
 
 namespace kvx {
 
@@ -27,16 +29,11 @@ namespace {
 
 constexpr std::string_view kSuffix = ".cnt";
 constexpr std::size_t kStampLength = 15;  // YYYYMMDD-HHMMSS
-constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 constexpr int kLastCounter = 999;
 
-std::string Reason(int error) {
-    return std::generic_category().message(error);
-}
-
 std::string Problem(const fs::path& path, int error) {
-    return path.string() + ": " + Reason(error);
+    return path.string() + ": " + OsReason(error);
 }
 
 bool Digits(std::string_view text) {
@@ -150,59 +147,17 @@ std::vector<Found> Scan(const fs::path& folder, int* error) {
     return found;
 }
 
-// A symbolic link whose target does not exist: "File exists" from mkdir would hide that.
-std::string DanglingLink(const fs::path& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
-    if (::stat(path.c_str(), &info) == 0) return {};
-    std::error_code error;
-    const fs::path target = fs::read_symlink(path, error);
-    return path.string() + ": a symbolic link to " + target.string() + ", which does not exist";
-}
-
-// Creates one folder for secrets: 0700 whatever the umask.
-bool MakePrivateFolder(const fs::path& folder, std::string& error) {
-    if (::mkdir(folder.c_str(), kFolderMode) == 0 && ::chmod(folder.c_str(), kFolderMode) == 0)
-        return true;
-    error = Problem(folder, errno);
-    return false;
-}
-
-// Makes the folder ready for a backup: creates it (and its parent, the program's data folder,
-// both 0700) when missing; an existing folder that others may enter is tightened, and `note`
-// says so.
+// Makes the folder ready for a backup: creates it and its missing parents 0700; an existing
+// folder that others may enter is tightened, and `note` says so.
 std::string PrepareFolder(const fs::path& folder, std::string& note) {
     if (std::string problem = BackupFolderProblem(folder); !problem.empty()) return problem;
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0) {
-        std::string problem;
-        if (const fs::path data = folder.parent_path(); !data.empty()) {
-            std::error_code error;
-            if (const fs::path above = data.parent_path(); !above.empty()) {
-                fs::create_directories(above, error);
-                if (error) {
-                    if (std::string link = DanglingLink(above); !link.empty()) return link;
-                    return above.string() + ": " + error.message();
-                }
-            }
-            if (std::string link = DanglingLink(data); !link.empty()) return link;
-            if (::lstat(data.c_str(), &info) != 0 && !MakePrivateFolder(data, problem))
-                return problem;
-        }
-        MakePrivateFolder(folder, problem);
-        return problem;
-    }
-    if ((info.st_mode & 077) != 0) {
-        // Others lose every access; what the owner may do stays as it was.
-        const mode_t tightened = info.st_mode & 0700;
-        if (::chmod(folder.c_str(), tightened) != 0) return Problem(folder, errno);
+    const PrivateFolderResult made = MakePrivateFolder(folder);
+    if (made.tightened) {
         char modes[40];
-        std::snprintf(modes, sizeof modes, "%04o -> %04o",
-                      static_cast<unsigned>(info.st_mode & 07777),
-                      static_cast<unsigned>(tightened));
+        std::snprintf(modes, sizeof modes, "%04o -> %04o", made.modeBefore, made.modeAfter);
         note = folder.string() + ": access for other users removed (mode " + modes + ")";
     }
-    return {};
+    return made.problem;
 }
 
 bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {

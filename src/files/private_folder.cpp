@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "files/os_reason.h"
 
 namespace kvx {
 
@@ -15,21 +16,16 @@ namespace {
 constexpr mode_t kFolderMode = S_IRWXU;
 constexpr mode_t kFileMode = S_IRUSR | S_IWUSR;
 
-std::string Reason(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return "no permission";
-        case ENOSPC:
-            return "disk full";
-        case ENOTDIR:
-            return "not a folder";
-        default:
-            return std::strerror(error);
-    }
-}
-
 }  // namespace
+
+std::string DanglingLink(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
+    if (::stat(path.c_str(), &info) == 0) return {};
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    return path.string() + ": a symbolic link to " + target.string() + ", which does not exist";
+}
 
 PrivateFolderResult MakePrivateFolder(const std::filesystem::path& folder) {
     PrivateFolderResult result;
@@ -38,19 +34,20 @@ PrivateFolderResult MakePrivateFolder(const std::filesystem::path& folder) {
     for (const auto& part : whole) {
         made /= part;
         if (made == made.root_path()) continue;
-        // mkdir's mode is narrowed by the umask, never widened: 0700 stays 0700 or less.
-        if (::mkdir(made.c_str(), kFolderMode) == 0 || errno == EEXIST) continue;
-        result.problem = made.string() + ": " + Reason(errno);
+        // Set again after mkdir: a umask such as 0277 would leave the owner unable to write.
+        if (::mkdir(made.c_str(), kFolderMode) == 0 && ::chmod(made.c_str(), kFolderMode) == 0)
+            continue;
+        if (errno == EEXIST) {
+            result.problem = DanglingLink(made);
+            if (result.problem.empty()) continue;
+            return result;
+        }
+        result.problem = made.string() + ": " + OsReason(errno);
         return result;
     }
     struct stat info {};
-    if (::lstat(whole.c_str(), &info) == 0 && S_ISLNK(info.st_mode) &&
-        ::stat(whole.c_str(), &info) != 0) {
-        result.problem = whole.string() + ": a symbolic link to nothing";
-        return result;
-    }
     if (::stat(whole.c_str(), &info) != 0) {
-        result.problem = whole.string() + ": " + Reason(errno);
+        result.problem = whole.string() + ": " + OsReason(errno);
         return result;
     }
     if (!S_ISDIR(info.st_mode)) {
@@ -59,10 +56,12 @@ PrivateFolderResult MakePrivateFolder(const std::filesystem::path& folder) {
     }
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         if (::chmod(whole.c_str(), info.st_mode & S_IRWXU) != 0) {
-            result.problem = whole.string() + ": " + Reason(errno);
+            result.problem = whole.string() + ": " + OsReason(errno);
             return result;
         }
         result.tightened = true;
+        result.modeBefore = info.st_mode & 07777;
+        result.modeAfter = info.st_mode & S_IRWXU;
     }
     return result;
 }
@@ -78,7 +77,7 @@ int OpenPrivateFileForAppend(const std::filesystem::path& path, std::string& pro
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, kFileMode);
     if (fd < 0) {
-        problem = path.string() + ": " + (errno == ENXIO ? "not a regular file" : Reason(errno));
+        problem = path.string() + ": " + (errno == ENXIO ? "not a regular file" : OsReason(errno));
         return -1;
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -88,7 +87,7 @@ int OpenPrivateFileForAppend(const std::filesystem::path& path, std::string& pro
     }
     // A file created earlier under a wider umask, or by an older version, is narrowed.
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::fchmod(fd, kFileMode) != 0) {
-        problem = path.string() + ": " + Reason(errno);
+        problem = path.string() + ": " + OsReason(errno);
         ::close(fd);
         return -1;
     }

@@ -10,11 +10,17 @@ namespace kvx {
 struct PrivateFolderResult {
     std::string problem;     // empty when the folder is ready; otherwise why not, in words
     bool tightened = false;  // it existed open to others and is now the user's alone
+    unsigned modeBefore = 0;  // its permission bits before and after, when tightened
+    unsigned modeAfter = 0;
 };
+
+// "PATH: a symbolic link to TARGET, which does not exist" when path is such a link, else empty:
+// "File exists" or "No such file" would hide what is wrong.
+std::string DanglingLink(const std::filesystem::path& path);
 
 // Makes the folder and any missing parents, each 0700. An existing folder that others may enter
 // is narrowed to its owner's bits (its parents are left alone: they may be shared). A path that
-// exists but is not a folder, or a symbolic link to none, is refused.
+// exists but is not a folder, or a symbolic link to none (the folder or a parent), is refused.
 PrivateFolderResult MakePrivateFolder(const std::filesystem::path& folder);
 
 // Opens `path` for appending, creating it 0600, without blocking and without ever opening a FIFO

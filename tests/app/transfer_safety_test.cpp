@@ -307,7 +307,7 @@ void TransferSafetyTest::programChangesAsksBeforeWritingWithoutBackup() {
     ModalScript script({FinishTransfer(seen)});
     window.programChangesAction()->trigger();
 
-    const QString reason = c.BackupFolder() + QStringLiteral(": Not a directory");
+    const QString reason = c.BackupFolder() + QStringLiteral(": not a folder");
     QCOMPARE(prompts->asked->size(), std::size_t{1});
     QCOMPARE(prompts->asked->front().kind, QStringLiteral("noBackup"));
     QCOMPARE(prompts->asked->front().text, reason);

@@ -584,7 +584,7 @@ TEST_F(ControllerCommandTest, ProgramChangedWritesNothingWithoutItsBackup) {
         EXPECT_NE(err_.str().find("Резервная копия не сохранена: " + (dir_ / "data").string()),
                   std::string::npos)
             << err_.str();
-        EXPECT_NE(err_.str().find("Not a directory"), std::string::npos) << err_.str();
+        EXPECT_NE(err_.str().find("not a folder"), std::string::npos) << err_.str();
         EXPECT_EQ(RequestsOf(CmdWrite) + RequestsOf(CmdWriteExt), 0u);
         EXPECT_TRUE(CompareImages(sim_.ReadImages(), controller));
     }
@@ -599,7 +599,7 @@ TEST_F(ControllerCommandTest, BackupsOnAnUnusableFolderNamesTheProblem) {
     };
     const fs::path data = dir_ / "data" / "kvx3180";
     const std::vector<Case> cases = {
-        {"a file", [&] { std::ofstream(Backups()) << "x"; }, "Not a directory"},
+        {"a file", [&] { std::ofstream(Backups()) << "x"; }, "not a folder"},
         {"a dangling link", [&] { fs::create_symlink(dir_ / "gone", Backups()); },
          "which does not exist"},
         {"no home",

@@ -239,8 +239,8 @@ TEST(BackupsTest, AnUnusableFolderIsNamedWithItsReason) {
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {temp / "file", "Not a directory"},
-        {temp / "file" / "backups", "Not a directory"},
+        {temp / "file", "not a folder"},
+        {temp / "file" / "backups", "not a folder"},
         {temp / "dangling", "which does not exist"},
         {temp / "data" / "kvx3180" / "backups", "which does not exist"},
         {fs::path(), "neither XDG_DATA_HOME nor HOME"},

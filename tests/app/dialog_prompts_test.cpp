@@ -8,10 +8,46 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "modal_helper.h"
 
 namespace kvx::test {
+
+namespace {
+
+// What the next message box showed; filled in when it comes up.
+struct SeenBoxContents {
+    QString text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+using SeenBox = std::shared_ptr<SeenBoxContents>;
+
+// Answers the next message box with the button captioned `press`, or with Enter ("enter") or
+// Escape (anything else).
+SeenBox AnswerNextBox(const QString& press) {
+    auto seen = std::make_shared<SeenBoxContents>();
+    WhenModal([seen, press](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box == nullptr) return modal->close(), void();
+        seen->text = box->text();
+        seen->icon = box->icon();
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            seen->buttons << button->text();
+            if (button->text() == press) chosen = button;
+        }
+        if (chosen != nullptr) {
+            chosen->click();
+        } else {
+            QTest::keyClick(box, press == "enter" ? Qt::Key_Return : Qt::Key_Escape);
+        }
+    });
+    return seen;
+}
+
+}  // namespace
 
 class DialogPromptsTest : public QObject {
     Q_OBJECT
@@ -140,28 +176,12 @@ void DialogPromptsTest::saveChangesOffersYesNoCancel_data() {
 void DialogPromptsTest::saveChangesOffersYesNoCancel() {
     QFETCH(QString, press);
     QFETCH(int, expected);
-    QStringList buttons;
-    QString text;
-    WhenModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr) return modal->close(), void();
-        text = box->text();
-        QAbstractButton* chosen = nullptr;
-        for (QAbstractButton* button : box->buttons()) {
-            buttons << button->text();
-            if (button->text() == press) chosen = button;
-        }
-        if (chosen != nullptr) {
-            chosen->click();
-        } else {
-            QTest::keyClick(box, Qt::Key_Escape);
-        }
-    });
+    const SeenBox seen = AnswerNextBox(press);
     const auto choice = DialogPrompts().AskSaveChanges(nullptr);
     QCOMPARE(int(choice), expected);
-    QCOMPARE(text, QStringLiteral("Сохранить изменения в файле?"));
-    buttons.sort();
-    QCOMPARE(buttons, (QStringList{"Да", "Нет", "Отмена"}));
+    QCOMPARE(seen->text, QStringLiteral("Сохранить изменения в файле?"));
+    seen->buttons.sort();
+    QCOMPARE(seen->buttons, (QStringList{"Да", "Нет", "Отмена"}));
 }
 
 void DialogPromptsTest::programWithoutBackupDefaultsToNo_data() {
@@ -176,32 +196,14 @@ void DialogPromptsTest::programWithoutBackupDefaultsToNo_data() {
 void DialogPromptsTest::programWithoutBackupDefaultsToNo() {
     QFETCH(QString, press);
     QFETCH(bool, expected);
-    QStringList buttons;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    WhenModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box == nullptr) return modal->close(), void();
-        text = box->text();
-        icon = box->icon();
-        QAbstractButton* chosen = nullptr;
-        for (QAbstractButton* button : box->buttons()) {
-            buttons << button->text();
-            if (button->text() == press) chosen = button;
-        }
-        if (chosen != nullptr) {
-            chosen->click();
-        } else {
-            QTest::keyClick(box, press == "enter" ? Qt::Key_Return : Qt::Key_Escape);
-        }
-    });
+    const SeenBox seen = AnswerNextBox(press);
     QCOMPARE(DialogPrompts().AskProgramWithoutBackup(nullptr, "/b: No space left on device"),
              expected);
-    QCOMPARE(text, QStringLiteral("Резервная копия не сохранена: /b: No space left on device. "
-                                  "Программировать без резервной копии?"));
-    QCOMPARE(icon, QMessageBox::Warning);
-    buttons.sort();
-    QCOMPARE(buttons, (QStringList{"Да", "Нет"}));
+    QCOMPARE(seen->text, QStringLiteral("Резервная копия не сохранена: /b: No space left on device. "
+                                        "Программировать без резервной копии?"));
+    QCOMPARE(seen->icon, QMessageBox::Warning);
+    seen->buttons.sort();
+    QCOMPARE(seen->buttons, (QStringList{"Да", "Нет"}));
 }
 
 }  // namespace kvx::test

@@ -302,13 +302,15 @@ TEST(BackupsTest, ANameIsTakenExclusivelyAndNothingInTheWayIsFollowed) {
     ASSERT_EQ(list.size(), 1u) << "a FIFO, a link or a folder is no backup";
     EXPECT_EQ(list[0].path, saved.path);
 
-    // Many jobs in one second: each its own file, each whole.
+    // Many jobs in one second: each its own file, each whole. The time is made before the
+    // threads: mktime re-reads the time zone, which is not for several threads at once.
+    const auto second = At(5, 0, 0);
     std::vector<BackupSaveResult> results(16);
     std::vector<std::thread> jobs;
     for (std::size_t i = 0; i < results.size(); ++i) {
-        jobs.emplace_back([&results, &folder, i] {
+        jobs.emplace_back([&results, &folder, &second, i] {
             results[i] = SaveBackup(folder, Sample(static_cast<std::uint8_t>(10 + i)), " G.04.06",
-                                    "353012345678901", At(5, 0, 0));
+                                    "353012345678901", second);
         });
     }
     for (std::thread& job : jobs) job.join();

@@ -31,11 +31,10 @@
 #include "app/recent_files.h"
 #include "app/screen_fit.h"
 #include "app/status_bar_panel.h"
+#include "app/status_panels.h"
 #include "app/trace_switch.h"
 #include "files/backups.h"
-#include "files/config_file.h"
 #include "files/program_settings.h"
-#include "panel/panel_state.h"
 
 namespace kvx {
 
@@ -45,13 +44,8 @@ constexpr int kToolBarHeight = 33;
 constexpr int kStatusBarHeight = 19;
 constexpr int kTreeWidth = 209;
 constexpr int kDividerWidth = 3;
-constexpr int kPanelWidths[MainWindow::kStatusPanelCount] = {220, 60, 70, 250};
-constexpr int kPanelMargin = 2;  // between a panel's frame and its text
-constexpr int kPanelFrame = 1;
 // How often a handed-over file looks again whether the window is free to open it.
 constexpr int kHandedFileRetryMs = 200;
-
-const QString kDefaultFileName = QString::fromLatin1(kDefaultConfigFile);
 
 }  // namespace
 
@@ -93,6 +87,15 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     });
     setCentralWidget(CreateCentre(factory));
     actions_ = new ControllerActions(*this, *pages_, *document_);
+    const std::pair<QAction*, void (ControllerActions::*)()> operations[] = {
+        {programm_, &ControllerActions::Programm},
+        {readConf_, &ControllerActions::ReadConf},
+        {compareConf_, &ControllerActions::CompareConf},
+        {readImei_, &ControllerActions::ReadImei},
+        {programChanges_, &ControllerActions::ProgramChanges},
+        {comPortConfig_, &ControllerActions::ComPortConfig}};
+    for (const auto& [action, run] : operations)
+        connect(action, &QAction::triggered, actions_, run);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     FitToScreen(screen != nullptr ? screen->availableGeometry() : QRect());
@@ -133,7 +136,8 @@ void MainWindow::CreateActions() {
         if (!hint.isEmpty()) action->setToolTip(hint);
         if (icon >= 0) action->setIcon(ActionIcon(icon));
         if (!key.isEmpty()) action->setShortcut(key);
-        connect(action, &QAction::triggered, this, slot);
+        // The controller operations are connected once their handler exists.
+        if (slot != nullptr) connect(action, &QAction::triggered, this, slot);
         return action;
     };
     // The three file actions have no caption of their own: the menu items carry the texts.
@@ -148,26 +152,23 @@ void MainWindow::CreateActions() {
     // Menu items show text(), tool-bar buttons iconText(): "Считать конфигурацию" in the menu,
     // "Считать" on the button, as one action.
     programm_ = make("Programm", QStringLiteral("Программировать"),
-                     QStringLiteral("Загрузить конфигурацию в контроллер"), 4, Qt::Key_F5,
-                     &MainWindow::Programm);
+                     QStringLiteral("Загрузить конфигурацию в контроллер"), 4, Qt::Key_F5, nullptr);
     programm_->setIconText(QStringLiteral("Программировать"));
     readConf_ = make("ReadConf", QStringLiteral("Считать конфигурацию"),
-                     QStringLiteral("Считать конфигурацию контроллера"), 5, Qt::Key_F6,
-                     &MainWindow::ReadConf);
+                     QStringLiteral("Считать конфигурацию контроллера"), 5, Qt::Key_F6, nullptr);
     readConf_->setIconText(QStringLiteral("Считать"));
     compareConf_ = make("CompareConf", QStringLiteral("Сравнить конфигурацию"),
                         QStringLiteral("Сравнить текущую конфигурацию с конфигурацией контроллера"),
-                        6, Qt::Key_F7, &MainWindow::CompareConf);
+                        6, Qt::Key_F7, nullptr);
     compareConf_->setIconText(QStringLiteral("Сравнить"));
-    readImei_ = make("ReadIMEI", QStringLiteral("Показать IMEI"), {}, -1, Qt::Key_F10,
-                     &MainWindow::ReadImei);
+    readImei_ = make("ReadIMEI", QStringLiteral("Показать IMEI"), {}, -1, Qt::Key_F10, nullptr);
     programChanges_ = make("ProgramChanges", QStringLiteral("Программировать изменения"),
                            QStringLiteral("Загрузить в контроллер только изменённые данные"), 8,
-                           QKeySequence(Qt::SHIFT | Qt::Key_F5), &MainWindow::ProgramChanges);
+                           QKeySequence(Qt::SHIFT | Qt::Key_F5), nullptr);
     backups_ =
         make("Backups", QStringLiteral("Резервные копии…"), {}, -1, {}, &MainWindow::Backups);
     comPortConfig_ = make("ComPortConfig", QStringLiteral("COM порт..."),
-                          QStringLiteral("Настройка COM порта"), 7, {}, &MainWindow::ComPortConfig);
+                          QStringLiteral("Настройка COM порта"), 7, {}, nullptr);
     abaut_ = make("Abaut", QStringLiteral("О программе..."), {}, -1, {}, &MainWindow::About);
     // The shortcut text is part of the caption; the window manager owns Alt+F4 itself.
     close_ = new QAction(QStringLiteral("Закрыть          Alt+F4"), this);
@@ -244,35 +245,7 @@ void MainWindow::CreateStatusBar() {
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(kStatusBarHeight);
     bar->setContentsMargins(0, 0, 0, 0);
-    const Qt::Alignment alignment[kStatusPanelCount] = {Qt::AlignLeft, Qt::AlignHCenter,
-                                                        Qt::AlignHCenter, Qt::AlignLeft};
-    // The window is narrower than the four widths. The poller's state lines show whole, so the
-    // last panel is at least as wide as the longest of them; the file name panel gives way and
-    // shortens its path instead, down to the width of "default.cnt".
-    const QFontMetrics metrics(font());
-    const int padding = 2 * (kPanelMargin + kPanelFrame);
-    int stateLine = 0;
-    // Codes 0 to 6 have texts of their own; 7 stands for every other code.
-    for (int code = 0; code <= 7; ++code) {
-        stateLine =
-            std::max(stateLine, metrics.horizontalAdvance(QString::fromStdString(StateText(code))));
-    }
-    const int minimum[kStatusPanelCount] = {metrics.horizontalAdvance(kDefaultFileName) + padding,
-                                            kPanelWidths[1], kPanelWidths[2], stateLine + padding};
-    for (int i = 0; i < kStatusPanelCount; ++i) {
-        const bool last = i + 1 == kStatusPanelCount;
-        auto* panel = new StatusBarPanel(last ? minimum[i] : kPanelWidths[i], minimum[i], bar);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setLineWidth(kPanelFrame);
-        panel->setAlignment(alignment[i] | Qt::AlignVCenter);
-        panel->setContentsMargins(kPanelMargin, 0, kPanelMargin, 0);
-        if (i == 1 || i == 2) panel->setFixedWidth(kPanelWidths[i]);
-        // The last panel takes whatever is left over.
-        bar->addWidget(panel, last ? 1 : 0);
-        statusPanels_[i] = panel;
-    }
-    statusPanels_[1]->SetFullText(QStringLiteral("NC"));
+    statusPanels_ = AddStatusPanels(*bar, font());
 }
 
 QWidget* MainWindow::CreateCentre(const PageFactory& factory) {
@@ -435,24 +408,6 @@ void MainWindow::About() {
     box.exec();
 }
 
-void MainWindow::Programm() {
-    actions_->Programm();
-}
-void MainWindow::ReadConf() {
-    actions_->ReadConf();
-}
-void MainWindow::CompareConf() {
-    actions_->CompareConf();
-}
-void MainWindow::ReadImei() {
-    actions_->ReadImei();
-}
-void MainWindow::ProgramChanges() {
-    actions_->ProgramChanges();
-}
-void MainWindow::ComPortConfig() {
-    actions_->ComPortConfig();
-}
 void MainWindow::StartPoller() {
     live_->Start();
 }

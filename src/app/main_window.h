@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/status_panels.h"
 #include "link/com_port.h"
 #include "model/images.h"
 #include "model/page_type.h"
@@ -36,7 +37,7 @@ class MainWindow : public QMainWindow {
 
     static constexpr int kClientWidth = 572;
     static constexpr int kClientHeight = 704;
-    static constexpr int kStatusPanelCount = 4;
+    static constexpr int kStatusPanelCount = kvx::kStatusPanelCount;
 
     // Runs the start-up sequence: program settings, "default.cnt" (or the defaults), the port;
     // then selects the root page. Files are read from the current working directory.
@@ -111,14 +112,7 @@ class MainWindow : public QMainWindow {
     void OpenHandedFile(const QString& path);
     void FileSave();
     void About();
-    // Controller operations: their handlers come with the transfer jobs.
-    void Programm();        // F5: store the page, program the controller
-    void ReadConf();        // F6: read the controller into the images
-    void CompareConf();     // F7: compare the images with the controller
-    void ReadImei();        // F10: show the controller's IMEI
-    void ProgramChanges();  // Shift+F5: program only what differs from the controller
-    void Backups();         // "Резервные копии…": open one of the automatic backups
-    void ComPortConfig();   // pick the serial port
+    void Backups();  // "Резервные копии…": open one of the automatic backups
     // Timer2: starts the live-panel poller once the message loop runs.
     void StartPoller();
 
@@ -144,7 +138,7 @@ class MainWindow : public QMainWindow {
 
     PageTree* tree_ = nullptr;
     PageArea* pages_ = nullptr;
-    StatusBarPanel* statusPanels_[kStatusPanelCount] = {};
+    StatusPanels statusPanels_{};
     ControllerActions* actions_ = nullptr;  // the controller operations and the port dialog
     RecentFiles* recent_ = nullptr;
     TraceSwitch* traceSwitch_ = nullptr;  // a child: outlives the poller and the workers

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "app/com_port_dialog.h"
+#include "app/configuration_document.h"
 #include "app/main_window.h"
+#include "app/page_host.h"
 #include "app/program_application.h"
 #include "app/thread_handoff.h"
 #include "app/trace_switch.h"
@@ -17,8 +19,11 @@
 
 namespace kvx {
 
-ControllerActions::ControllerActions(MainWindow& window)
-    : QObject(&window), window_(window), portLister_([] { return ListPortChoices(); }) {}
+ControllerActions::ControllerActions(MainWindow& window, PageHost& pages,
+                                     ConfigurationDocument& document)
+    : QObject(&window), window_(window), pages_(pages), document_(document), portLister_([] {
+          return ListPortChoices();
+      }) {}
 
 void ControllerActions::SetPoller(MainPanelControl* poller, std::function<void()> pump) {
     poller_ = poller;
@@ -40,7 +45,7 @@ void ControllerActions::Programm() {
 void ControllerActions::ReadConf() {
     // A read replaces the images: unsaved edits are offered a save first.
     if (window_.readAction() != nullptr && !window_.readAction()->isEnabled()) return;
-    if (!window_.ConfirmDiscard()) return;
+    if (!document_.ConfirmDiscard()) return;
     RunJob(window_.readAction(), JobCode::Read);
 }
 
@@ -79,24 +84,24 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
     }
     dialog_ = nullptr;
 
-    const int page = window_.CurrentPage();
+    const int page = pages_.CurrentPage();
     switch (job) {
         case JobCode::Program:
         case JobCode::ProgramChanges:
         case JobCode::Compare:
             // The page then shows exactly what goes to the controller.
-            window_.StorePage(page);
-            window_.LoadPage(page);
+            pages_.StorePage(page);
+            pages_.LoadPage(page);
             break;
         case JobCode::Read:
-            window_.StorePage(page);
+            pages_.StorePage(page);
             break;
         case JobCode::Imei:
             break;
     }
 
     busy_ = true;
-    auto worker = std::make_unique<TransferWorker>(job, window_.port(), window_.images());
+    auto worker = std::make_unique<TransferWorker>(job, window_.port(), document_.images());
     worker->Backup = TransferWorker::SaveToBackupFolder;
     if (job == JobCode::ProgramChanges) {
         worker->GoOnWithoutBackup = [this](const std::string& reason) {
@@ -114,17 +119,17 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
     dialog->exec();
 
     // The worker has finished with the images: the read job's result goes on screen.
-    if (job == JobCode::Read) window_.LoadPage(page);
+    if (job == JobCode::Read) pages_.LoadPage(page);
     const int chosenPage = dialog->ChosenPage();
     worker->Wait();
     busy_ = false;
     if (job == JobCode::Read && worker->Outcome() == JobOutcome::Success)
-        window_.ConfigurationRead(worker->Identity().imei);
+        document_.NameAfterRead(worker->Identity().imei);
     worker.reset();  // waits for the thread to end
     dialog_ = nullptr;
     dialog.reset();
     // A row double-clicked in the list of differences: its page, now that the dialog is gone.
-    if (chosenPage >= 0) window_.SelectPage(chosenPage);
+    if (chosenPage >= 0) pages_.SelectPage(chosenPage);
     window_.update();
     // A device found gone during the job has closed the port.
     window_.ShowPortState();
@@ -142,7 +147,7 @@ bool ControllerActions::AskProgramWithoutBackup(const std::string& reason) {
         [this, &yes, shown = QString::fromStdString(reason)] {
             TakeOver(this);
             QWidget* parent = dialog_ != nullptr ? static_cast<QWidget*>(dialog_) : &window_;
-            yes = window_.prompts().AskProgramWithoutBackup(parent, shown);
+            yes = document_.prompts().AskProgramWithoutBackup(parent, shown);
             HandOver(this);
         },
         Qt::BlockingQueuedConnection);

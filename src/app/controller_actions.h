@@ -16,8 +16,10 @@ class QAction;
 
 namespace kvx {
 
+class ConfigurationDocument;
 class MainPanelControl;
 class MainWindow;
+class PageHost;
 class TFormReadWriteAtion;
 
 class ControllerActions : public QObject {
@@ -25,8 +27,9 @@ class ControllerActions : public QObject {
   public:
     using PortLister = std::function<std::vector<PortChoice>()>;
 
-    // The window's images, port, pages, status bar and actions are the ones used.
-    explicit ControllerActions(MainWindow& window);
+    // The document's images and the window's port, status bar and actions are the ones used;
+    // pages: stored before a job, loaded after a read.
+    ControllerActions(MainWindow& window, PageHost& pages, ConfigurationDocument& document);
 
     // The live panel's poller, once the window has one: paused for every job, held off the port
     // while the port dialog is open. Without one both do nothing. pump: what the window's thread
@@ -57,6 +60,8 @@ class ControllerActions : public QObject {
     void ResumePoller();
 
     MainWindow& window_;
+    PageHost& pages_;
+    ConfigurationDocument& document_;
     MainPanelControl* poller_ = nullptr;
     std::function<void()> pump_;
     PortLister portLister_;

@@ -10,6 +10,7 @@
 
 #include "app/controller_actions.h"
 #include "app/main_window.h"
+#include "app/page_area.h"
 #include "app/pages/clock_page_widget.h"
 #include "app/pages/general_page_widget.h"
 #include "app/pages/input_page_widget.h"
@@ -54,12 +55,13 @@ MainPanelControl::Pump LivePanel::Pump() {
 
 void LivePanel::WireControls() {
     // Every page change rewrites the level labels, picture pages included.
-    connect(&window_, &MainWindow::pageSelected, this, [this] { view_.UpdateLevelLabels(); });
+    connect(&window_.pages(), &PageArea::pageSelected, this, [this] { view_.UpdateLevelLabels(); });
 
-    if (auto* general = qobject_cast<GeneralPageWidget*>(window_.PageWidgetOf(kGeneralPageType))) {
+    if (auto* general =
+            qobject_cast<GeneralPageWidget*>(window_.pages().PageWidgetOf(kGeneralPageType))) {
         connect(general->pinButton(), &QPushButton::clicked, this, [this] {
             // The PIN typed on the page must stand in the image before the poller sends it.
-            window_.StorePage(kGeneralPageType);
+            window_.pages().StorePage(kGeneralPageType);
             flags_.SetPinRequest = true;
         });
     }

@@ -1,27 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programmer's one window: the page tree, the page area, the tool bar and the status bar.
-// It owns the four images and the serial port for its whole life and moves the page on screen
-// into the images and back as the user moves through the tree.
+// It owns the configuration document and the serial port for its whole life; the pages, the
+// file commands and the controller operations are its collaborators' work.
 #include <QMainWindow>
 #include <QString>
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
 
+#include "app/status_panels.h"
 #include "link/com_port.h"
 #include "model/images.h"
 #include "model/page_type.h"
 
 class QAction;
-class QStackedWidget;
 class QToolBar;
 
 namespace kvx {
 
+class ConfigurationDocument;
 class ControllerActions;
 class LivePanel;
+class PageArea;
 class PageTree;
 class PageWidget;
 class RecentFiles;
@@ -37,7 +37,7 @@ class MainWindow : public QMainWindow {
 
     static constexpr int kClientWidth = 572;
     static constexpr int kClientHeight = 704;
-    static constexpr int kStatusPanelCount = 4;
+    static constexpr int kStatusPanelCount = kvx::kStatusPanelCount;
 
     // Runs the start-up sequence: program settings, "default.cnt" (or the defaults), the port;
     // then selects the root page. Files are read from the current working directory.
@@ -48,14 +48,14 @@ class MainWindow : public QMainWindow {
     static QString Title();
 
     // --- What the controller operations and the live panel use. ---
-    Images& images() { return images_; }
+    ConfigurationDocument& document() { return *document_; }
+    Images& images();
     ComPort& port() { return port_; }
+    PageArea& pages() const { return *pages_; }
     // Page type of the page on screen; -1 before the first selection.
-    int CurrentPage() const { return currentPage_; }
-    // Controls of a page -> images, and back. Page types without fields do nothing.
-    void StorePage(int pageType);
-    void LoadPage(int pageType);
-    // 0 file name, 1 port or "NC", 2 firmware version, 3 the poller's state line.
+    int CurrentPage() const;
+    // 0 file name (setting it names the configuration's file), 1 port or "NC", 2 firmware
+    // version, 3 the poller's state line.
     void SetStatusPanel(int index, const QString& text);
     QString StatusPanel(int index) const;
     // Panel 1 from the port: its name while open, else "NC".
@@ -66,22 +66,8 @@ class MainWindow : public QMainWindow {
     // An empty rectangle (no screen known) keeps the window's own size.
     void FitToScreen(const QRect& available);
 
-    // --- Unsaved edits. ---
-    // True when the images, with the page on screen as its controls now stand, differ from what
-    // was last opened, saved or set to defaults (byte 138, which the jobs clear, aside), and
-    // whatever they hold while they are in no file yet: after a read, or after a start that
-    // brought back the unsaved edits of the last close.
+    // The configuration differs from its file: see ConfigurationDocument::HasUnsavedEdits.
     bool HasUnsavedEdits();
-    // The images as they stand are what the user has: nothing to save.
-    void MarkSaved();
-    // Before unsaved edits are replaced: "Сохранить изменения в файле?". Да saves (false when the
-    // save did not happen), Нет goes on, Отмена stops. True when the command may go on. An open
-    // cell editor is committed first: its text is an edit too.
-    bool ConfirmDiscard();
-    // After a read from the controller: the images are what was read, unsaved until saved, and
-    // the file name becomes one of the controller's own (IMEI and date) in the previous file's
-    // folder.
-    void ConfigurationRead(const std::string& imeiLine);
 
     // --- For tests and the screenshot walk. ---
     PageTree* pageTree() const { return tree_; }
@@ -90,7 +76,7 @@ class MainWindow : public QMainWindow {
     QWidget* PageWidgetOf(int pageType) const;
     QWidget* VisiblePage() const;
     void SetPrompts(std::unique_ptr<WindowPrompts> prompts);
-    WindowPrompts& prompts() const { return *prompts_; }
+    WindowPrompts& prompts() const;
     RecentFiles* recentFiles() const { return recent_; }
 
     QAction* fileNewAction() const { return fileNew1_; }
@@ -126,14 +112,7 @@ class MainWindow : public QMainWindow {
     void OpenHandedFile(const QString& path);
     void FileSave();
     void About();
-    // Controller operations: their handlers come with the transfer jobs.
-    void Programm();        // F5: store the page, program the controller
-    void ReadConf();        // F6: read the controller into the images
-    void CompareConf();     // F7: compare the images with the controller
-    void ReadImei();        // F10: show the controller's IMEI
-    void ProgramChanges();  // Shift+F5: program only what differs from the controller
-    void Backups();         // "Резервные копии…": open one of the automatic backups
-    void ComPortConfig();   // pick the serial port
+    void Backups();  // "Резервные копии…": open one of the automatic backups
     // Timer2: starts the live-panel poller once the message loop runs.
     void StartPoller();
 
@@ -146,32 +125,20 @@ class MainWindow : public QMainWindow {
     QToolBar* CreateToolBar(QWidget* parent);
     void CreateStatusBar();
     QWidget* CreateCentre(const PageFactory& factory);
-    // True when "default.cnt" was read (not replaced by the defaults).
-    bool StartUp();
-    void RestoreClosedFile();
-    void OnSelectionChanged(int pageType);
-    void ShowPage(int pageType);
-    PageWidget* EditorOf(int pageType) const;
+    void OpenPort();
+    // The file panel and the title from the document; the unsaved mark looked at again.
+    void ShowDocument();
     void UpdateTitle();
 
-    Images images_ = FreshImages();
+    // First, so the last of the members to go: the pages and the poller use its images.
+    std::unique_ptr<ConfigurationDocument> document_;
     ComPort port_;
-    int currentPage_ = -1;
     bool closed_ = false;
-    QString lastOpenName_;          // what the open dialog offers next time
-    bool copy_ = false;             // an opened backup: no current file, Save asks for one
-    bool inNoFile_ = false;         // read, or brought back unsaved: "*" until saved
-    Images saved_ = FreshImages();  // what was last opened, saved, read or set to defaults
-    bool titlePending_ = false;     // a look at the unsaved edits is queued
-    bool screenTouched_ = false;    // a control of the page on screen changed since its load
+    bool titlePending_ = false;  // a look at the unsaved edits is queued
 
     PageTree* tree_ = nullptr;
-    QStackedWidget* stack_ = nullptr;
-    QWidget* blankPage_ = nullptr;  // shown for a kind without a widget
-    std::map<PageKind, PageWidget*> editors_;
-    std::map<int, QWidget*> pictures_;  // page type -> picture page
-    StatusBarPanel* statusPanels_[kStatusPanelCount] = {};
-    std::unique_ptr<WindowPrompts> prompts_;
+    PageArea* pages_ = nullptr;
+    StatusPanels statusPanels_{};
     ControllerActions* actions_ = nullptr;  // the controller operations and the port dialog
     RecentFiles* recent_ = nullptr;
     TraceSwitch* traceSwitch_ = nullptr;  // a child: outlives the poller and the workers

@@ -13,7 +13,7 @@
 #include <QSlider>
 
 #include "app/main_window.h"
-#include "app/page_tree.h"
+#include "app/page_area.h"
 #include "app/pages/arming_page_widget.h"
 #include "app/pages/clock_page_widget.h"
 #include "app/pages/input_page_widget.h"
@@ -36,19 +36,19 @@ QString Text(const std::string& utf8) {
 }  // namespace
 
 InputPageWidget* WindowPanelView::InputPage() const {
-    return qobject_cast<InputPageWidget*>(window_.PageWidgetOf(kInputPageType));
+    return qobject_cast<InputPageWidget*>(window_.pages().PageWidgetOf(kInputPageType));
 }
 
 ClockPageWidget* WindowPanelView::ClockPage() const {
-    return qobject_cast<ClockPageWidget*>(window_.PageWidgetOf(kClockPageType));
+    return qobject_cast<ClockPageWidget*>(window_.pages().PageWidgetOf(kClockPageType));
 }
 
 ArmingPageWidget* WindowPanelView::ArmingPage() const {
-    return qobject_cast<ArmingPageWidget*>(window_.PageWidgetOf(kArmingPageType));
+    return qobject_cast<ArmingPageWidget*>(window_.pages().PageWidgetOf(kArmingPageType));
 }
 
 std::optional<int> WindowPanelView::SelectedPage() {
-    return window_.pageTree()->SelectedPage();
+    return window_.pages().SelectedPage();
 }
 
 void WindowPanelView::SetStatusText(int panel, const std::string& text) {
@@ -107,7 +107,7 @@ void WindowPanelView::UpdateLevelLabels() {
     if (page == nullptr) return;
     const LevelLabels labels = LevelLabelTexts(
         page->hiBarrier()->value(), page->levelBar()->value(), page->loBarrier()->value(),
-        UnitOfButton(page->unitButton()->text().toStdString()), window_.pageTree()->SelectedPage(),
+        UnitOfButton(page->unitButton()->text().toStdString()), window_.pages().SelectedPage(),
         QLocale::system().decimalPoint().toStdString());
     page->hiBarrierLabel()->setText(Text(labels.hi));
     page->currentValueLabel()->setText(Text(labels.current));

@@ -4,31 +4,29 @@
 #include <string>
 
 #include "model/codecs.h"
-#include "model/control_names.h"
+#include "model/fields.h"
 #include "model/item_lists.h"
-#include "model/page_fields.h"
 #include "model/page_type.h"
 
 namespace kvx {
 void StoreArmingPage(const ArmingPage& page, Images& images, int pageType) {
     if (PageKindOf(pageType) != PageKind::Arming) return;
     const int t = pageType;
-    const Field& mode = PageField(t, "RadioButtonPulsAD");
+    const auto& mode = fields::kArmMode;
     // With no radio button checked the stored mode stays as it is.
     if (page.mode >= 0 && page.mode < static_cast<int>(kArmModeItems.size())) {
-        SetField(images, mode, static_cast<unsigned>(page.mode));
+        SetValue(images, mode, page.mode);
     }
-    SetField(images, PageField(t, "EditDelayARM"),
-             static_cast<unsigned>(kDelayArmLimits.Clamp(page.delayArm)));
+    SetValue(images, fields::kDelayArm, kDelayArmLimits.Clamp(page.delayArm));
     for (std::size_t i = 0; i < 7; ++i) {
-        SetList(images, PageField(t, kArmToRele[i]), page.armToRele[i]);
+        SetList(images, fields::kArmToReleLists[i], page.armToRele[i]);
     }
     for (std::size_t i = 0; i < 7; ++i) {
-        SetList(images, PageField(t, kDisarmToRele[i]), page.disarmToRele[i]);
+        SetList(images, fields::kDisarmToReleLists[i], page.disarmToRele[i]);
     }
-    SetList(images, PageField(t, "ComboBoxADHint"), page.adHint);
-    SetFlag(images, PageField(t, "CheckBoxSendGPS_onARM"), page.sendGpsOnArm);
-    SetFlag(images, PageField(t, "CheckBoxSendGPS_onDISARM"), page.sendGpsOnDisarm);
+    SetList(images, fields::kAdHint, page.adHint);
+    SetFlag(images, fields::kSendGpsOnArm, page.sendGpsOnArm);
+    SetFlag(images, fields::kSendGpsOnDisarm, page.sendGpsOnDisarm);
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);
         EncodeKeyCode(images.touch, k, page.keyCode[i]);
@@ -40,16 +38,15 @@ ArmingPage LoadArmingPage(Images& images, int pageType) {
     ArmingPage page;
     if (PageKindOf(pageType) != PageKind::Arming) return page;
     const int t = pageType;
-    page.mode = static_cast<int>(GetField(images, PageField(t, "RadioButtonPulsAD")));
-    page.delayArm =
-        kDelayArmLimits.Clamp(static_cast<int>(GetField(images, PageField(t, "EditDelayARM"))));
+    page.mode = GetValue(images, fields::kArmMode);
+    page.delayArm = kDelayArmLimits.Clamp(GetValue(images, fields::kDelayArm));
     for (std::size_t i = 0; i < 7; ++i) {
-        page.armToRele[i] = GetList(images, PageField(t, kArmToRele[i]));
-        page.disarmToRele[i] = GetList(images, PageField(t, kDisarmToRele[i]));
+        page.armToRele[i] = GetList(images, fields::kArmToReleLists[i]);
+        page.disarmToRele[i] = GetList(images, fields::kDisarmToReleLists[i]);
     }
-    page.adHint = GetList(images, PageField(t, "ComboBoxADHint"));
-    page.sendGpsOnArm = GetFlag(images, PageField(t, "CheckBoxSendGPS_onARM"));
-    page.sendGpsOnDisarm = GetFlag(images, PageField(t, "CheckBoxSendGPS_onDISARM"));
+    page.adHint = GetList(images, fields::kAdHint);
+    page.sendGpsOnArm = GetFlag(images, fields::kSendGpsOnArm);
+    page.sendGpsOnDisarm = GetFlag(images, fields::kSendGpsOnDisarm);
     for (int k = 0; k < 8; ++k) {
         const auto i = static_cast<std::size_t>(k);
         page.keyCode[i] = DecodeKeyCode(images.touch, k);

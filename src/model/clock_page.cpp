@@ -4,8 +4,7 @@
 #include <string>
 
 #include "model/codecs.h"
-#include "model/control_names.h"
-#include "model/page_fields.h"
+#include "model/fields.h"
 #include "model/page_type.h"
 
 namespace kvx {
@@ -14,7 +13,7 @@ void StoreClockPage(const ClockPage& page, Images& images, int pageType) {
     for (int n = 0; n < 4; ++n) {
         const auto i = static_cast<std::size_t>(n);
         // Period first: a blank time then switches the point off, period included.
-        SetList(images, PageField(pageType, kTestTimeLists[i]), page.period[i]);
+        SetList(images, fields::kTestPoints[i].period, page.period[i]);
         EncodeTestTime(images.main, n, page.time[i]);
     }
 }
@@ -26,7 +25,7 @@ ClockPage LoadClockPage(Images& images, int pageType) {
         const auto i = static_cast<std::size_t>(n);
         std::string text;
         DecodeTestTime(images.main, n, text);  // clears an out-of-range point before the period
-        page.period[i] = GetList(images, PageField(pageType, kTestTimeLists[i]));
+        page.period[i] = GetList(images, fields::kTestPoints[i].period);
         page.time[i] = text;
     }
     return page;

@@ -4,9 +4,8 @@
 #include <string>
 
 #include "model/codecs.h"
-#include "model/control_names.h"
+#include "model/fields.h"
 #include "model/item_lists.h"
-#include "model/page_fields.h"
 #include "model/page_type.h"
 
 namespace kvx {
@@ -41,37 +40,34 @@ void StoreConnectionPage(const ConnectionPage& page, Images& images, int pageTyp
     if (PageKindOf(pageType) != PageKind::Connection) return;
     const int t = pageType;
     EncodePhoneNumber(images.phone, PageRecord(t), page.phone);
-    SetList(images, PageField(t, "ComboBoxDialCount"), page.dialCount);
-    SetList(images, PageField(t, "ComboBoxSMSCount"), page.smsCount);
-    SetList(images, PageField(t, "ComboBoxTranspPrior"), page.transpPrior);
-    SetFlag(images, PageField(t, "CheckBoxNotACK"), page.notAck);
+    SetList(images, fields::kDialCount.OnPage(t), page.dialCount);
+    SetList(images, fields::kSmsCount.OnPage(t), page.smsCount);
+    SetList(images, fields::kTranspPrior.OnPage(t), page.transpPrior);
+    SetFlag(images, fields::kNotAck.OnPage(t), page.notAck);
     for (std::size_t i = 0; i < 8; ++i) {
-        SetFlag(images, PageField(t, kMaskDInput[i]), page.maskDInput[i]);
+        SetFlag(images, fields::kMaskDInputs[i].OnPage(t), page.maskDInput[i]);
     }
-    SetFlag(images, PageField(t, "CheckBoxMaskDPower"), page.maskDPower);
-    SetFlag(images, PageField(t, "CheckBoxMaskDArm"), page.maskDArm);
-    SetFlag(images, PageField(t, "CheckBoxMaskDDisarm"), page.maskDDisarm);
-    SetFlag(images, PageField(t, "CheckBoxMaskDTest"), page.maskDTest);
-    SetFlag(images, PageField(t, "CheckBoxMaskSPower"), page.maskSPower);
-    SetFlag(images, PageField(t, "CheckBoxMaskSArm"), page.maskSArm);
-    SetFlag(images, PageField(t, "CheckBoxMaskSDisarm"), page.maskSDisarm);
-    SetFlag(images, PageField(t, "CheckBoxMaskSTest"), page.maskSTest);
+    SetFlag(images, fields::kMaskDPower.OnPage(t), page.maskDPower);
+    SetFlag(images, fields::kMaskDArm.OnPage(t), page.maskDArm);
+    SetFlag(images, fields::kMaskDDisarm.OnPage(t), page.maskDDisarm);
+    SetFlag(images, fields::kMaskDTest.OnPage(t), page.maskDTest);
+    SetFlag(images, fields::kMaskSPower.OnPage(t), page.maskSPower);
+    SetFlag(images, fields::kMaskSArm.OnPage(t), page.maskSArm);
+    SetFlag(images, fields::kMaskSDisarm.OnPage(t), page.maskSDisarm);
+    SetFlag(images, fields::kMaskSTest.OnPage(t), page.maskSTest);
     for (std::size_t i = 0; i < 8; ++i) {
-        SetFlag(images, PageField(t, kMaskSInput[i]), page.maskSInput[i]);
+        SetFlag(images, fields::kMaskSInputs[i].OnPage(t), page.maskSInput[i]);
     }
     // Grey sends the current coordinate only; checked sends the stored track too.
-    SetFlag(images, PageField(t, "CheckBoxDGPS", FieldKind::GpsBox),
-            page.dGps != TriState::Unchecked);
-    SetFlag(images, PageField(t, "CheckBoxDGPS", FieldKind::GpsBoxTrack),
-            page.dGps == TriState::Checked);
-    SetFlag(images, PageField(t, "CheckBoxSGPS"), page.sGps);
-    SetList(images, PageField(t, "ComboBoxVoiceData"), page.voiceData);
-    SetList(images, PageField(t, "ComboBoxGroupNum"), page.groupNum);
-    SetField(images, PageField(t, "ComboBoxOnLineTime"),
-             static_cast<unsigned>(OnLineTimeCode(page.onLineTime)));
-    SetFlag(images, PageField(t, "CheckBoxNotRcInCall"), page.notRcInCall);
-    SetList(images, PageField(t, "ComboBoxDialTranspWaitTime"), page.dialTranspWaitTime);
-    SetList(images, PageField(t, "ComboBoxSMSTranspWaitTime"), page.smsTranspWaitTime);
+    SetValue(images, fields::kDialGps.OnPage(t), page.dGps != TriState::Unchecked ? 1 : 0);
+    SetValue(images, fields::kDialGpsTrack.OnPage(t), page.dGps == TriState::Checked ? 1 : 0);
+    SetFlag(images, fields::kSmsGps.OnPage(t), page.sGps);
+    SetList(images, fields::kVoiceData.OnPage(t), page.voiceData);
+    SetList(images, fields::kGroupNum.OnPage(t), page.groupNum);
+    SetValue(images, fields::kOnLineTime.OnPage(t), OnLineTimeCode(page.onLineTime));
+    SetFlag(images, fields::kNotRcInCall.OnPage(t), page.notRcInCall);
+    SetList(images, fields::kDialTranspWaitTime.OnPage(t), page.dialTranspWaitTime);
+    SetList(images, fields::kSmsTranspWaitTime.OnPage(t), page.smsTranspWaitTime);
 }
 
 ConnectionPage LoadConnectionPage(Images& images, int pageType) {
@@ -79,38 +75,36 @@ ConnectionPage LoadConnectionPage(Images& images, int pageType) {
     if (PageKindOf(pageType) != PageKind::Connection) return page;
     const int t = pageType;
     page.phone = PadToWidth(DecodePhoneNumber(images.phone, PageRecord(t)), kPhoneWidth);
-    page.dialCount = GetList(images, PageField(t, "ComboBoxDialCount"));
-    page.smsCount = GetList(images, PageField(t, "ComboBoxSMSCount"));
-    page.transpPrior = GetList(images, PageField(t, "ComboBoxTranspPrior"));
-    page.notAck = GetFlag(images, PageField(t, "CheckBoxNotACK"));
+    page.dialCount = GetList(images, fields::kDialCount.OnPage(t));
+    page.smsCount = GetList(images, fields::kSmsCount.OnPage(t));
+    page.transpPrior = GetList(images, fields::kTranspPrior.OnPage(t));
+    page.notAck = GetFlag(images, fields::kNotAck.OnPage(t));
     for (std::size_t i = 0; i < 8; ++i) {
-        page.maskDInput[i] = GetFlag(images, PageField(t, kMaskDInput[i]));
-        page.maskSInput[i] = GetFlag(images, PageField(t, kMaskSInput[i]));
+        page.maskDInput[i] = GetFlag(images, fields::kMaskDInputs[i].OnPage(t));
+        page.maskSInput[i] = GetFlag(images, fields::kMaskSInputs[i].OnPage(t));
     }
-    page.maskDPower = GetFlag(images, PageField(t, "CheckBoxMaskDPower"));
-    page.maskDArm = GetFlag(images, PageField(t, "CheckBoxMaskDArm"));
-    page.maskDDisarm = GetFlag(images, PageField(t, "CheckBoxMaskDDisarm"));
-    page.maskDTest = GetFlag(images, PageField(t, "CheckBoxMaskDTest"));
-    page.maskSPower = GetFlag(images, PageField(t, "CheckBoxMaskSPower"));
-    page.maskSArm = GetFlag(images, PageField(t, "CheckBoxMaskSArm"));
-    page.maskSDisarm = GetFlag(images, PageField(t, "CheckBoxMaskSDisarm"));
-    page.maskSTest = GetFlag(images, PageField(t, "CheckBoxMaskSTest"));
+    page.maskDPower = GetFlag(images, fields::kMaskDPower.OnPage(t));
+    page.maskDArm = GetFlag(images, fields::kMaskDArm.OnPage(t));
+    page.maskDDisarm = GetFlag(images, fields::kMaskDDisarm.OnPage(t));
+    page.maskDTest = GetFlag(images, fields::kMaskDTest.OnPage(t));
+    page.maskSPower = GetFlag(images, fields::kMaskSPower.OnPage(t));
+    page.maskSArm = GetFlag(images, fields::kMaskSArm.OnPage(t));
+    page.maskSDisarm = GetFlag(images, fields::kMaskSDisarm.OnPage(t));
+    page.maskSTest = GetFlag(images, fields::kMaskSTest.OnPage(t));
     // The low bit decides first: off means unchecked whatever the track bit holds.
-    if (!GetFlag(images, PageField(t, "CheckBoxDGPS", FieldKind::GpsBox))) {
+    if (GetValue(images, fields::kDialGps.OnPage(t)) == 0) {
         page.dGps = TriState::Unchecked;
     } else {
-        page.dGps = GetFlag(images, PageField(t, "CheckBoxDGPS", FieldKind::GpsBoxTrack))
-                        ? TriState::Checked
-                        : TriState::Grey;
+        page.dGps = GetValue(images, fields::kDialGpsTrack.OnPage(t)) != 0 ? TriState::Checked
+                                                                           : TriState::Grey;
     }
-    page.sGps = GetFlag(images, PageField(t, "CheckBoxSGPS"));
-    page.voiceData = GetList(images, PageField(t, "ComboBoxVoiceData"));
-    page.groupNum = GetList(images, PageField(t, "ComboBoxGroupNum"));
-    page.onLineTime =
-        OnLineTimeItem(static_cast<int>(GetField(images, PageField(t, "ComboBoxOnLineTime"))));
-    page.notRcInCall = GetFlag(images, PageField(t, "CheckBoxNotRcInCall"));
-    page.dialTranspWaitTime = GetList(images, PageField(t, "ComboBoxDialTranspWaitTime"));
-    page.smsTranspWaitTime = GetList(images, PageField(t, "ComboBoxSMSTranspWaitTime"));
+    page.sGps = GetFlag(images, fields::kSmsGps.OnPage(t));
+    page.voiceData = GetList(images, fields::kVoiceData.OnPage(t));
+    page.groupNum = GetList(images, fields::kGroupNum.OnPage(t));
+    page.onLineTime = OnLineTimeItem(GetValue(images, fields::kOnLineTime.OnPage(t)));
+    page.notRcInCall = GetFlag(images, fields::kNotRcInCall.OnPage(t));
+    page.dialTranspWaitTime = GetList(images, fields::kDialTranspWaitTime.OnPage(t));
+    page.smsTranspWaitTime = GetList(images, fields::kSmsTranspWaitTime.OnPage(t));
     return page;
 }
 

@@ -2,15 +2,13 @@
 #include "model/describe.h"
 
 #include <array>
-#include <optional>
 #include <variant>
 
-#include "model/control_names.h"
 #include "model/cp1251.h"
 #include "model/defaults.h"
 #include "model/field_table.h"
+#include "model/fields.h"
 #include "model/item_lists.h"
-#include "model/page_fields.h"
 #include "model/page_type.h"
 #include "model/page_values.h"
 
@@ -76,13 +74,15 @@ void AddBits(std::vector<ImageBits>& bits, const Field& f) {
     for (int i = 0; i < f.ByteCount(); ++i) bits.push_back({f.image, f.offset + i, 0xFF});
 }
 
-// Builds the lines of one page, taking captions, items and units from the field table.
+// Builds the lines of one page, taking captions, items and units from the fields.
 class PageWriter {
   public:
     explicit PageWriter(PageDescription& page) : page_(page) {}
 
-    const Field& F(std::string_view control, std::optional<FieldKind> kind = std::nullopt) const {
-        return PageField(page_.pageType, control, kind);
+    // The field as this page's record holds it.
+    template <FieldKind K>
+    Field F(const FieldRef<K>& ref) const {
+        return ref.OnPage(page_.pageType).field;
     }
 
     void Line(const Field& f, std::string value) { Line(Label(f), std::move(value), {&f}); }
@@ -92,30 +92,32 @@ class PageWriter {
         page_.fields.push_back(std::move(line));
     }
 
-    void Flag(std::string_view control, bool on) { Line(F(control), Check(on)); }
-    void List(std::string_view control, int index) {
-        const Field& f = F(control);
+    void Flag(const FieldRef<FieldKind::Flag>& ref, bool on) { Line(F(ref), Check(on)); }
+    void List(const FieldRef<FieldKind::List>& ref, int index) {
+        const Field f = F(ref);
         Line(f, Item(f.items, index));
     }
-    void Number(std::string_view control, int value) {
-        const Field& f = F(control);
+    void Number(const FieldRef<FieldKind::Number>& ref, int value) {
+        const Field f = F(ref);
         std::string text = std::to_string(value);
         if (!f.unit.empty()) text += " " + std::string(f.unit);
         Line(f, text);
     }
-    void Text(std::string_view control, std::string_view cp1251) {
-        Line(F(control), Quoted(cp1251));
+    void Text(const FieldRef<FieldKind::TextField>& ref, std::string_view cp1251) {
+        Line(F(ref), Quoted(cp1251));
     }
-    void Masked(std::string_view control, std::string_view text) {
-        Line(F(control), MaskedText(text));
+    template <FieldKind K>
+    void Masked(const FieldRef<K>& ref, std::string_view text) {
+        Line(F(ref), MaskedText(text));
     }
     // A secret shows as its box does: one "#" for every character typed.
-    void Secret(std::string_view control, std::string_view text) {
+    template <FieldKind K>
+    void Secret(const FieldRef<K>& ref, std::string_view text) {
         std::string shown(text);
         for (char& c : shown) {
             if (c != ' ') c = '#';
         }
-        Masked(control, shown);
+        Masked(ref, shown);
         page_.fields.back().hidden = text;
         page_.fields.back().secret = true;
     }
@@ -125,90 +127,93 @@ class PageWriter {
 };
 
 template <std::size_t N>
-void Lists(PageWriter& w, const std::array<std::string_view, N>& controls,
+void Lists(PageWriter& w, const std::array<FieldRef<FieldKind::List>, N>& refs,
            const std::array<int, N>& values) {
-    for (std::size_t i = 0; i < N; ++i) w.List(controls[i], values[i]);
+    for (std::size_t i = 0; i < N; ++i) w.List(refs[i], values[i]);
 }
 
 void DescribeGeneral(PageWriter& w, const GeneralPage& p) {
-    w.Flag("CheckBoxACK", p.ack);
-    w.Flag("CheckBoxControlOnlyList", p.controlOnlyList);
-    w.Flag("CheckBoxDTMFControlOnlyList", p.dtmfControlOnlyList);
-    w.List("ComboBoxDialPriority", p.dialPriority);
-    w.Flag("CheckBoxRadioMute", p.radioMute);
-    w.List("ComboBoxDATAProtocol", p.dataProtocol);
-    w.Secret("MaskEditDTMFPass", p.dtmfPassword);
-    w.Secret("MaskEditPassword", p.smsPassword);
-    w.Secret("MaskEditPIN", p.pin);
-    w.Masked("MaskEditSMSCA", p.smsCentre);
+    w.Flag(fields::kAck, p.ack);
+    w.Flag(fields::kControlOnlyList, p.controlOnlyList);
+    w.Flag(fields::kDtmfControlOnlyList, p.dtmfControlOnlyList);
+    w.List(fields::kDialPriority, p.dialPriority);
+    w.Flag(fields::kRadioMute, p.radioMute);
+    w.List(fields::kDataProtocol, p.dataProtocol);
+    w.Secret(fields::kDtmfPassword, p.dtmfPassword);
+    w.Secret(fields::kSmsPassword, p.smsPassword);
+    w.Secret(fields::kPin, p.pin);
+    w.Masked(fields::kSmsCentre, p.smsCentre);
 }
 
 void DescribeConnection(PageWriter& w, const ConnectionPage& p) {
-    w.Masked("MaskEditPhone", p.phone);
-    w.List("ComboBoxDialCount", p.dialCount);
-    w.List("ComboBoxSMSCount", p.smsCount);
-    w.List("ComboBoxTranspPrior", p.transpPrior);
-    w.Flag("CheckBoxNotACK", p.notAck);
-    for (std::size_t i = 0; i < 8; ++i) w.Flag(kMaskDInput[i], p.maskDInput[i]);
-    w.Flag("CheckBoxMaskDPower", p.maskDPower);
-    w.Flag("CheckBoxMaskDArm", p.maskDArm);
-    w.Flag("CheckBoxMaskDDisarm", p.maskDDisarm);
-    w.Flag("CheckBoxMaskDTest", p.maskDTest);
-    const Field& gps = w.F("CheckBoxDGPS", FieldKind::GpsBox);
-    const Field& track = w.F("CheckBoxDGPS", FieldKind::GpsBoxTrack);
+    w.Masked(fields::kPhoneNumber, p.phone);
+    w.List(fields::kDialCount, p.dialCount);
+    w.List(fields::kSmsCount, p.smsCount);
+    w.List(fields::kTranspPrior, p.transpPrior);
+    w.Flag(fields::kNotAck, p.notAck);
+    for (std::size_t i = 0; i < 8; ++i) w.Flag(fields::kMaskDInputs[i], p.maskDInput[i]);
+    w.Flag(fields::kMaskDPower, p.maskDPower);
+    w.Flag(fields::kMaskDArm, p.maskDArm);
+    w.Flag(fields::kMaskDDisarm, p.maskDDisarm);
+    w.Flag(fields::kMaskDTest, p.maskDTest);
+    const Field gps = w.F(fields::kDialGps);
+    const Field track = w.F(fields::kDialGpsTrack);
     const std::string_view state = p.dGps == TriState::Checked ? kChecked
                                    : p.dGps == TriState::Grey  ? kGrey
                                                                : kUnchecked;
     w.Line(Label(gps), std::string(state), {&gps, &track});
-    w.Flag("CheckBoxMaskSPower", p.maskSPower);
-    w.Flag("CheckBoxMaskSArm", p.maskSArm);
-    w.Flag("CheckBoxMaskSDisarm", p.maskSDisarm);
-    w.Flag("CheckBoxMaskSTest", p.maskSTest);
-    for (std::size_t i = 0; i < 8; ++i) w.Flag(kMaskSInput[i], p.maskSInput[i]);
-    w.Flag("CheckBoxSGPS", p.sGps);
-    w.List("ComboBoxVoiceData", p.voiceData);
-    w.List("ComboBoxGroupNum", p.groupNum);
-    w.List("ComboBoxOnLineTime", p.onLineTime);
-    w.Flag("CheckBoxNotRcInCall", p.notRcInCall);
-    w.List("ComboBoxDialTranspWaitTime", p.dialTranspWaitTime);
-    w.List("ComboBoxSMSTranspWaitTime", p.smsTranspWaitTime);
+    w.Flag(fields::kMaskSPower, p.maskSPower);
+    w.Flag(fields::kMaskSArm, p.maskSArm);
+    w.Flag(fields::kMaskSDisarm, p.maskSDisarm);
+    w.Flag(fields::kMaskSTest, p.maskSTest);
+    for (std::size_t i = 0; i < 8; ++i) w.Flag(fields::kMaskSInputs[i], p.maskSInput[i]);
+    w.Flag(fields::kSmsGps, p.sGps);
+    w.List(fields::kVoiceData, p.voiceData);
+    w.List(fields::kGroupNum, p.groupNum);
+    const Field duration = w.F(fields::kOnLineTime);
+    w.Line(duration, Item(duration.items, p.onLineTime));
+    w.Flag(fields::kNotRcInCall, p.notRcInCall);
+    w.List(fields::kDialTranspWaitTime, p.dialTranspWaitTime);
+    w.List(fields::kSmsTranspWaitTime, p.smsTranspWaitTime);
 }
 
 void DescribeClock(PageWriter& w, const ClockPage& p) {
     // One row per point: the time box and the list beside it.
     for (std::size_t n = 0; n < 4; ++n) {
-        const Field& minute = w.F(kTestTimeEdits[n], FieldKind::TestMinute);
-        const Field& hour = w.F(kTestTimeEdits[n], FieldKind::TestHour);
-        const Field& period = w.F(kTestTimeLists[n]);
+        const fields::TestPoint& point = fields::kTestPoints[n];
+        const Field minute = w.F(point.minute);
+        const Field hour = w.F(point.hour);
+        const Field period = w.F(point.period);
         w.Line(Label(period), p.time[n] + ", " + Item(period.items, p.period[n]),
                {&minute, &hour, &period});
     }
 }
 
 void DescribePower(PageWriter& w, const PowerPage& p) {
-    w.List("ComboBoxPowerSignAverTime", p.powerSignAverTime);
-    w.Flag("CheckBoxExtPowerFault", p.extPowerFault);
-    w.List("ComboBoxRecoveryTime", p.recoveryTime);
-    w.Flag("CheckBoxExtPowerRec", p.extPowerRec);
-    w.Flag("CheckBoxSendGPS_onPowerEv", p.sendGpsOnPowerEv);
-    w.Number("EditAccDischargeVal", p.accDischargeVal);
-    w.Flag("CheckBoxBatteryDischargeEventEn", p.batteryDischargeEventEn);
-    w.Flag("CheckBoxSendGPS_onBatteryEv", p.sendGpsOnBatteryEv);
-    w.Flag("CheckBoxIn8QualLev", p.in8QualLev);
-    w.Flag("CheckBoxAllLedsDis", p.allLedsDis);
-    w.Flag("CheckBoxActSvStBlinkEn", p.actSvStBlinkEn);
+    w.List(fields::kPowerSignAverTime, p.powerSignAverTime);
+    w.Flag(fields::kExtPowerFault, p.extPowerFault);
+    w.List(fields::kPowerRecoveryTime, p.recoveryTime);
+    w.Flag(fields::kExtPowerRec, p.extPowerRec);
+    w.Flag(fields::kSendGpsOnPowerEv, p.sendGpsOnPowerEv);
+    w.Number(fields::kAccDischargeVal, p.accDischargeVal);
+    w.Flag(fields::kBatteryDischargeEventEn, p.batteryDischargeEventEn);
+    w.Flag(fields::kSendGpsOnBatteryEv, p.sendGpsOnBatteryEv);
+    w.Flag(fields::kIn8QualLev, p.in8QualLev);
+    w.Flag(fields::kAllLedsDis, p.allLedsDis);
+    w.Flag(fields::kActSvStBlinkEn, p.actSvStBlinkEn);
 }
 
 void DescribeGps(PageWriter& w, const GpsPage& p) {
-    w.Flag("CheckBoxGPSTrackingOn", p.trackingOn);
-    const Field& period = w.F("EditGPSPeriodVal");
-    const Field& unit = w.F("ComboBoxGPSPeriodUnit");
+    w.Flag(fields::kGpsTrackingOn, p.trackingOn);
+    const Field period = w.F(fields::kGpsPeriodVal);
+    const Field unit = w.F(fields::kGpsPeriodUnit);
     w.Line(Label(period), std::to_string(p.periodVal) + " " + Item(unit.items, p.periodUnit),
            {&period, &unit});
-    w.List("RadioButtonTrSMS", p.transportSms ? 1 : 0);
+    const Field transport = w.F(fields::kGpsTransport);
+    w.Line(transport, Item(transport.items, p.transportSms ? 1 : 0));
     // The black box has no bit of its own: it is on when its period or unit is not zero.
-    const Field& bbPeriod = w.F("EditBBSavePeriod");
-    const Field& bbUnit = w.F("BBSavePeriodUnit");
+    const Field bbPeriod = w.F(fields::kBbSavePeriod);
+    const Field bbUnit = w.F(fields::kBbSavePeriodUnit);
     std::string group(bbPeriod.group);
     w.Line(group + ": Регистратор включен", Check(p.bbOn), {&bbPeriod, &bbUnit});
     w.Line(Label(bbPeriod),
@@ -217,62 +222,58 @@ void DescribeGps(PageWriter& w, const GpsPage& p) {
 }
 
 void DescribeArming(PageWriter& w, const ArmingPage& p) {
-    const Field& mode = w.F("RadioButtonPulsAD");
+    const Field mode = w.F(fields::kArmMode);
     std::string modeText = Item(mode.items, p.mode);
     if (p.mode == 2) modeText += " " + std::string(kArmModePulsArmContinuation);
     w.Line(mode, modeText);
-    w.Number("EditDelayARM", p.delayArm);
-    Lists(w, kArmToRele, p.armToRele);
-    w.Flag("CheckBoxSendGPS_onARM", p.sendGpsOnArm);
-    Lists(w, kDisarmToRele, p.disarmToRele);
-    w.Flag("CheckBoxSendGPS_onDISARM", p.sendGpsOnDisarm);
-    w.List("ComboBoxADHint", p.adHint);
+    w.Number(fields::kDelayArm, p.delayArm);
+    Lists(w, fields::kArmToReleLists, p.armToRele);
+    w.Flag(fields::kSendGpsOnArm, p.sendGpsOnArm);
+    Lists(w, fields::kDisarmToReleLists, p.disarmToRele);
+    w.Flag(fields::kSendGpsOnDisarm, p.sendGpsOnDisarm);
+    w.List(fields::kAdHint, p.adHint);
     // The key grid: one control, a code and a name per row, in record order.
-    std::size_t codeRow = 0;
-    std::size_t nameRow = 0;
-    for (const Field& f : TouchFields()) {
-        if (f.kind == FieldKind::KeyCode && codeRow < 8) {
-            w.Line(f, MaskedText(p.keyCode[codeRow++]));
-        } else if (f.kind == FieldKind::UserName && nameRow < 8) {
-            w.Line(f, Quoted(p.userName[nameRow++]));
-        }
+    for (int k = 0; k < fields::kKeys.Records(); ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        w.Line(fields::kKeyCode.Record(k).field, MaskedText(p.keyCode[i]));
+        w.Line(fields::kUserName.Record(k).field, Quoted(p.userName[i]));
     }
 }
 
 void DescribeInput(PageWriter& w, const InputPage& p) {
-    w.Flag("CheckBoxSensEn", p.sensEn);
-    w.Text("ComboBoxSensName", p.sensName);
-    w.Text("ComboBoxSensActSt", p.sensActSt);
-    w.Text("ComboBoxSensPassSt", p.sensPassSt);
-    w.List("ComboBoxSensType", p.sensType);
-    w.List("ComboBoxSensActLevel", p.sensActLevel);
-    w.Number("TrackBarLoBarrier", p.loBarrier);
-    w.Number("TrackBarHiBarrier", p.hiBarrier);
-    w.Flag("CheckBox24HZone", p.zone24h);
-    w.List("ComboBoxAverageTime", p.averageTime);
-    // The page already shows seconds (the table's scale applied), so no scale is applied here.
-    w.Number("EditAlarmDelay", p.alarmDelay);
-    w.Number("EditRecoveryTime", p.recoveryTime);
-    w.Flag("CheckBoxReleToAlarm", p.releToAlarm);
-    w.Flag("CheckBoxZ24HAlarmBlock", p.z24hAlarmBlock);
-    Lists(w, kActRele, p.actRele);
-    w.List("ComboBoxActArmDisMode", p.actArmDisMode);
-    Lists(w, kPassRele, p.passRele);
-    w.List("ComboBoxPassArmDisMode", p.passArmDisMode);
-    w.List("ComboBoxGPSAction", p.gpsAction);
-    w.List("ComboBoxListenNum", p.listenNum);
+    w.Flag(fields::kSensEn, p.sensEn);
+    w.Text(fields::kSensName, p.sensName);
+    w.Text(fields::kSensActSt, p.sensActSt);
+    w.Text(fields::kSensPassSt, p.sensPassSt);
+    w.List(fields::kSensType, p.sensType);
+    w.List(fields::kSensActLevel, p.sensActLevel);
+    w.Number(fields::kLoBarrier, p.loBarrier);
+    w.Number(fields::kHiBarrier, p.hiBarrier);
+    w.Flag(fields::kZone24h, p.zone24h);
+    w.List(fields::kAverageTime, p.averageTime);
+    // The page already shows seconds (the field's scale applied), so no scale is applied here.
+    w.Number(fields::kAlarmDelay, p.alarmDelay);
+    w.Number(fields::kInputRecoveryTime, p.recoveryTime);
+    w.Flag(fields::kReleToAlarm, p.releToAlarm);
+    w.Flag(fields::kZ24hAlarmBlock, p.z24hAlarmBlock);
+    Lists(w, fields::kActReleLists, p.actRele);
+    w.List(fields::kActArmDisMode, p.actArmDisMode);
+    Lists(w, fields::kPassReleLists, p.passRele);
+    w.List(fields::kPassArmDisMode, p.passArmDisMode);
+    w.List(fields::kGpsAction, p.gpsAction);
+    w.List(fields::kListenNum, p.listenNum);
 }
 
 void DescribeOutput(PageWriter& w, const OutputPage& p) {
-    w.Flag("CheckBoxReleEn", p.releEn);
-    w.Text("ComboBoxReleName", p.releName);
-    const Field& type = w.F("RadioButtonRelePulse");
+    w.Flag(fields::kReleEn, p.releEn);
+    w.Text(fields::kReleName, p.releName);
+    const Field type = w.F(fields::kRelePulse);
     // The length box is disabled and means nothing while "уровень" is checked.
     w.Line(type, p.pulse ? Item(type.items, 1) + ", " + std::to_string(p.pulseTime) + " Сек."
                          : Item(type.items, 0));
-    w.Flag("CheckBoxSMSControlEn", p.smsControlEn);
-    w.Flag("CheckBoxDTMFControlEn", p.dtmfControlEn);
-    w.Flag("CheckBoxReleInversion", p.releInversion);
+    w.Flag(fields::kSmsControlEn, p.smsControlEn);
+    w.Flag(fields::kDtmfControlEn, p.dtmfControlEn);
+    w.Flag(fields::kReleInversion, p.releInversion);
 }
 
 struct Describer {

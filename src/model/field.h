@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "model/images.h"
@@ -58,12 +59,19 @@ struct Field {
     std::string_view unit;      // Number only, UTF-8
     std::uint8_t scale = 1;     // Number only: shown value = stored value * scale
     std::int16_t defaultValue = -1;  // bit fields written by the defaults; -1 = none or a text
+    // The stable key's parts, joined by dots where not empty: the record ("connection.3",
+    // "general"), the name, and the member of a row of like fields.
+    std::array<std::string_view, 3> key{};
 
     constexpr int ByteCount() const { return width > 8 ? width / 8 : 1; }
     constexpr unsigned Mask() const { return width >= 8 ? 0xFFu : ((1u << width) - 1u) << bit; }
     constexpr unsigned AllOnes() const { return width >= 8 ? 0xFFu : (1u << width) - 1u; }
     constexpr bool IsBits() const { return width <= 8; }
 };
+
+// "connection.3.number": lower-case words joined by dots, records counted from 1. Empty for bits
+// no page edits.
+std::string FieldKey(const Field& field);
 
 // The bytes of the image a field belongs to.
 std::span<std::uint8_t> ImageBytes(Images& images, ImageId id);

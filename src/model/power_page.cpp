@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/power_page.h"
 
-#include "model/page_fields.h"
+#include "model/fields.h"
 #include "model/page_type.h"
 
 namespace kvx {
@@ -9,36 +9,34 @@ namespace kvx {
 void StorePowerPage(const PowerPage& page, Images& images, int pageType) {
     if (PageKindOf(pageType) != PageKind::Power) return;
     const int t = pageType;
-    SetList(images, PageField(t, "ComboBoxPowerSignAverTime"), page.powerSignAverTime);
-    SetFlag(images, PageField(t, "CheckBoxExtPowerFault"), page.extPowerFault);
-    SetList(images, PageField(t, "ComboBoxRecoveryTime"), page.recoveryTime);
-    SetFlag(images, PageField(t, "CheckBoxExtPowerRec"), page.extPowerRec);
-    SetFlag(images, PageField(t, "CheckBoxSendGPS_onPowerEv"), page.sendGpsOnPowerEv);
-    SetFlag(images, PageField(t, "CheckBoxSendGPS_onBatteryEv"), page.sendGpsOnBatteryEv);
-    SetField(images, PageField(t, "EditAccDischargeVal"),
-             static_cast<unsigned>(kAccDischargeLimits.Clamp(page.accDischargeVal)));
-    SetFlag(images, PageField(t, "CheckBoxBatteryDischargeEventEn"), page.batteryDischargeEventEn);
-    SetFlag(images, PageField(t, "CheckBoxIn8QualLev"), page.in8QualLev);
-    SetFlag(images, PageField(t, "CheckBoxAllLedsDis"), page.allLedsDis);
-    SetFlag(images, PageField(t, "CheckBoxActSvStBlinkEn"), page.actSvStBlinkEn);
+    SetList(images, fields::kPowerSignAverTime, page.powerSignAverTime);
+    SetFlag(images, fields::kExtPowerFault, page.extPowerFault);
+    SetList(images, fields::kPowerRecoveryTime, page.recoveryTime);
+    SetFlag(images, fields::kExtPowerRec, page.extPowerRec);
+    SetFlag(images, fields::kSendGpsOnPowerEv, page.sendGpsOnPowerEv);
+    SetFlag(images, fields::kSendGpsOnBatteryEv, page.sendGpsOnBatteryEv);
+    SetValue(images, fields::kAccDischargeVal, kAccDischargeLimits.Clamp(page.accDischargeVal));
+    SetFlag(images, fields::kBatteryDischargeEventEn, page.batteryDischargeEventEn);
+    SetFlag(images, fields::kIn8QualLev, page.in8QualLev);
+    SetFlag(images, fields::kAllLedsDis, page.allLedsDis);
+    SetFlag(images, fields::kActSvStBlinkEn, page.actSvStBlinkEn);
 }
 
 PowerPage LoadPowerPage(Images& images, int pageType) {
     PowerPage page;
     if (PageKindOf(pageType) != PageKind::Power) return page;
     const int t = pageType;
-    page.powerSignAverTime = GetList(images, PageField(t, "ComboBoxPowerSignAverTime"));
-    page.extPowerFault = GetFlag(images, PageField(t, "CheckBoxExtPowerFault"));
-    page.recoveryTime = GetList(images, PageField(t, "ComboBoxRecoveryTime"));
-    page.extPowerRec = GetFlag(images, PageField(t, "CheckBoxExtPowerRec"));
-    page.sendGpsOnPowerEv = GetFlag(images, PageField(t, "CheckBoxSendGPS_onPowerEv"));
-    page.sendGpsOnBatteryEv = GetFlag(images, PageField(t, "CheckBoxSendGPS_onBatteryEv"));
-    page.accDischargeVal = kAccDischargeLimits.Clamp(
-        static_cast<int>(GetField(images, PageField(t, "EditAccDischargeVal"))));
-    page.batteryDischargeEventEn = GetFlag(images, PageField(t, "CheckBoxBatteryDischargeEventEn"));
-    page.in8QualLev = GetFlag(images, PageField(t, "CheckBoxIn8QualLev"));
-    page.allLedsDis = GetFlag(images, PageField(t, "CheckBoxAllLedsDis"));
-    page.actSvStBlinkEn = GetFlag(images, PageField(t, "CheckBoxActSvStBlinkEn"));
+    page.powerSignAverTime = GetList(images, fields::kPowerSignAverTime);
+    page.extPowerFault = GetFlag(images, fields::kExtPowerFault);
+    page.recoveryTime = GetList(images, fields::kPowerRecoveryTime);
+    page.extPowerRec = GetFlag(images, fields::kExtPowerRec);
+    page.sendGpsOnPowerEv = GetFlag(images, fields::kSendGpsOnPowerEv);
+    page.sendGpsOnBatteryEv = GetFlag(images, fields::kSendGpsOnBatteryEv);
+    page.accDischargeVal = kAccDischargeLimits.Clamp(GetValue(images, fields::kAccDischargeVal));
+    page.batteryDischargeEventEn = GetFlag(images, fields::kBatteryDischargeEventEn);
+    page.in8QualLev = GetFlag(images, fields::kIn8QualLev);
+    page.allLedsDis = GetFlag(images, fields::kAllLedsDis);
+    page.actSvStBlinkEn = GetFlag(images, fields::kActSvStBlinkEn);
     return page;
 }
 

@@ -11,7 +11,6 @@
 namespace kvx {
 void StoreArmingPage(const ArmingPage& page, Images& images, int pageType) {
     if (PageKindOf(pageType) != PageKind::Arming) return;
-    const int t = pageType;
     const auto& mode = fields::kArmMode;
     // With no radio button checked the stored mode stays as it is.
     if (page.mode >= 0 && page.mode < static_cast<int>(kArmModeItems.size())) {
@@ -37,7 +36,6 @@ void StoreArmingPage(const ArmingPage& page, Images& images, int pageType) {
 ArmingPage LoadArmingPage(Images& images, int pageType) {
     ArmingPage page;
     if (PageKindOf(pageType) != PageKind::Arming) return page;
-    const int t = pageType;
     page.mode = GetValue(images, fields::kArmMode);
     page.delayArm = kDelayArmLimits.Clamp(GetValue(images, fields::kDelayArm));
     for (std::size_t i = 0; i < 7; ++i) {

@@ -59,13 +59,6 @@ std::string MaskedText(std::string_view text) {
     return Quoted(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
 }
 
-std::string Label(const Field& f) {
-    std::string label(f.group);
-    if (!label.empty()) label += ": ";
-    label += f.caption;
-    return label;
-}
-
 void AddBits(std::vector<ImageBits>& bits, const Field& f) {
     if (f.IsBits()) {
         bits.push_back({f.image, f.offset, static_cast<std::uint8_t>(f.Mask())});
@@ -85,7 +78,7 @@ class PageWriter {
         return ref.OnPage(page_.pageType).field;
     }
 
-    void Line(const Field& f, std::string value) { Line(Label(f), std::move(value), {&f}); }
+    void Line(const Field& f, std::string value) { Line(FieldLabel(f), std::move(value), {&f}); }
     void Line(std::string label, std::string value, std::initializer_list<const Field*> fields) {
         FieldLine line{std::move(label), std::move(value), {}, {}, false};
         for (const Field* f : fields) AddBits(line.bits, *f);
@@ -161,7 +154,7 @@ void DescribeConnection(PageWriter& w, const ConnectionPage& p) {
     const std::string_view state = p.dGps == TriState::Checked ? kChecked
                                    : p.dGps == TriState::Grey  ? kGrey
                                                                : kUnchecked;
-    w.Line(Label(gps), std::string(state), {&gps, &track});
+    w.Line(FieldLabel(gps), std::string(state), {&gps, &track});
     w.Flag(fields::kMaskSPower, p.maskSPower);
     w.Flag(fields::kMaskSArm, p.maskSArm);
     w.Flag(fields::kMaskSDisarm, p.maskSDisarm);
@@ -184,7 +177,7 @@ void DescribeClock(PageWriter& w, const ClockPage& p) {
         const Field minute = w.F(point.minute);
         const Field hour = w.F(point.hour);
         const Field period = w.F(point.period);
-        w.Line(Label(period), p.time[n] + ", " + Item(period.items, p.period[n]),
+        w.Line(FieldLabel(period), p.time[n] + ", " + Item(period.items, p.period[n]),
                {&minute, &hour, &period});
     }
 }
@@ -207,7 +200,7 @@ void DescribeGps(PageWriter& w, const GpsPage& p) {
     w.Flag(fields::kGpsTrackingOn, p.trackingOn);
     const Field period = w.F(fields::kGpsPeriodVal);
     const Field unit = w.F(fields::kGpsPeriodUnit);
-    w.Line(Label(period), std::to_string(p.periodVal) + " " + Item(unit.items, p.periodUnit),
+    w.Line(FieldLabel(period), std::to_string(p.periodVal) + " " + Item(unit.items, p.periodUnit),
            {&period, &unit});
     const Field transport = w.F(fields::kGpsTransport);
     w.Line(transport, Item(transport.items, p.transportSms ? 1 : 0));
@@ -216,7 +209,7 @@ void DescribeGps(PageWriter& w, const GpsPage& p) {
     const Field bbUnit = w.F(fields::kBbSavePeriodUnit);
     std::string group(bbPeriod.group);
     w.Line(group + ": Регистратор включен", Check(p.bbOn), {&bbPeriod, &bbUnit});
-    w.Line(Label(bbPeriod),
+    w.Line(FieldLabel(bbPeriod),
            std::to_string(p.bbSavePeriod) + " " + Item(bbUnit.items, p.bbSavePeriodUnit),
            {&bbPeriod, &bbUnit});
 }

@@ -37,6 +37,13 @@ std::string FieldKey(const Field& field) {
     return key;
 }
 
+std::string FieldLabel(const Field& field) {
+    std::string label(field.group);
+    if (!label.empty()) label += ": ";
+    label += field.caption;
+    return label;
+}
+
 unsigned GetBits(std::span<const std::uint8_t> image, const Field& field) {
     assert(field.IsBits() && field.offset < image.size());
     return (image[field.offset] & field.Mask()) >> field.bit;

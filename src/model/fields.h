@@ -122,10 +122,11 @@ template <K Kind = K::Number>
 constexpr FieldRef<Kind> Number(const RecordPlace& p, int off, int bit, int width,
                                 std::string_view control, std::string_view caption,
                                 std::string_view group, std::string_view unit, int def, Key key,
-                                int scale = 1) {
+                                const UpDownLimits* limits, int scale = 1) {
     Field f = At(p, off, bit, width, Kind, control, caption, group, key);
     f.unit = unit;
     f.scale = static_cast<std::uint8_t>(scale);
+    f.limits = limits;
     f.defaultValue = static_cast<std::int16_t>(def);
     return {f, p};
 }
@@ -267,6 +268,10 @@ inline constexpr auto kSmsTranspWaitTime =
 
 // ---- Clock page: four test points ---------------------------------------------------------
 
+// A stored time out of these ranges switches the point off.
+inline constexpr UpDownLimits kTestMinuteLimits{0, 59, 1, 2};
+inline constexpr UpDownLimits kTestHourLimits{0, 23, 1, 2};
+
 struct TestPoint {
     FieldRef<K::TestMinute> minute;
     FieldRef<K::TestHour> hour;
@@ -277,12 +282,12 @@ inline constexpr std::array<TestPoint, 4> kTestPoints = [] {
     std::array<TestPoint, 4> points{};
     for (std::size_t n = 0; n < 4; ++n) {
         const int at = 128 + 2 * static_cast<int>(n);
-        points[n].minute =
-            make::Number<K::TestMinute>(kClock, at, 0, 6, kTestTimeEdits[n], kPointLabels[n],
-                                        kTestGroup, {}, 0, {kPointKeys[n], "minute"});
+        points[n].minute = make::Number<K::TestMinute>(
+            kClock, at, 0, 6, kTestTimeEdits[n], kPointLabels[n], kTestGroup, {}, 0,
+            {kPointKeys[n], "minute"}, &kTestMinuteLimits);
         points[n].hour =
             make::Number<K::TestHour>(kClock, at + 1, 0, 5, kTestTimeEdits[n], kPointLabels[n],
-                                      kTestGroup, {}, 0, {kPointKeys[n], "hour"});
+                                      kTestGroup, {}, 0, {kPointKeys[n], "hour"}, &kTestHourLimits);
         points[n].period = make::List(kClock, at + 1, 5, 3, kTestTimeLists[n], kPointLabels[n],
                                       kTestGroup, kTestTimeItems, 0, {kPointKeys[n], "period"});
     }
@@ -311,7 +316,7 @@ inline constexpr auto kSendGpsOnBatteryEv =
                kBatteryGroup, 0, {"battery_gps_report"});
 inline constexpr auto kAccDischargeVal = make::Number(
     kPower, 120, 0, 7, "EditAccDischargeVal", "Считать разрядом значение меньше или равное, %",
-    kBatteryGroup, "%", 20, {"battery_discharge_level"});
+    kBatteryGroup, "%", 20, {"battery_discharge_level"}, &kAccDischargeLimits);
 inline constexpr auto kBatteryDischargeEventEn = make::Flag(
     kPower, 120, 7, "CheckBoxBatteryDischargeEventEn", "Формировать сообщение при разряде",
     kBatteryGroup, 1, {"battery_discharge_message"});
@@ -327,9 +332,9 @@ inline constexpr auto kActSvStBlinkEn = make::Flag(
 
 // ---- Arming page (arming input and its touch-memory keys) ---------------------------------
 
-inline constexpr auto kDelayArm =
-    make::Number(kArming, 121, 0, 6, "EditDelayARM",
-                 "Задержка взвода после поступления активного уровня, С", {}, "С", 0, {"delay"});
+inline constexpr auto kDelayArm = make::Number(
+    kArming, 121, 0, 6, "EditDelayARM", "Задержка взвода после поступления активного уровня, С", {},
+    "С", 0, {"delay"}, &kDelayArmLimits);
 inline constexpr auto kArmMode = make::List<K::Radio>(
     kArming, 121, 6, 2, "RadioButtonPulsAD", "Режим входа", {}, kArmModeItems, 0, {"mode"});
 inline constexpr auto kArmToReleLists =
@@ -361,14 +366,15 @@ inline constexpr auto kUserName = [] {
 
 // ---- GPS page -----------------------------------------------------------------------------
 
-inline constexpr auto kGpsPeriodVal = make::Number(
-    kGps, 136, 0, 6, "EditGPSPeriodVal", "Период автотрекинга", {}, {}, 1, {"tracking_period"});
+inline constexpr auto kGpsPeriodVal =
+    make::Number(kGps, 136, 0, 6, "EditGPSPeriodVal", "Период автотрекинга", {}, {}, 1,
+                 {"tracking_period"}, &kGpsPeriodLimits);
 inline constexpr auto kGpsPeriodUnit =
     make::List(kGps, 136, 6, 2, "ComboBoxGPSPeriodUnit", "Период автотрекинга", {},
                kGpsPeriodUnitItems, 1, {"tracking_period_unit"});
 inline constexpr auto kBbSavePeriod =
     make::Number(kGps, 137, 0, 6, "EditBBSavePeriod", "Период записи", kBlackBoxGroup, {}, 0,
-                 {"black_box_period"});
+                 {"black_box_period"}, nullptr);
 inline constexpr auto kBbSavePeriodUnit =
     make::List(kGps, 137, 6, 1, "BBSavePeriodUnit", "Период записи", kBlackBoxGroup,
                kBbSavePeriodUnitItems, 0, {"black_box_period_unit"});
@@ -389,9 +395,10 @@ inline constexpr auto kSensActLevel =
 inline constexpr auto kZone24h =
     make::Flag(kInputs, 0, 7, "CheckBox24HZone",
                "Всегда контролировать этот вход (24 часа в сутки)", {}, 0, {"zone_24h"});
-inline constexpr auto kInputRecoveryTime = make::Number(
-    kInputs, 1, 0, 6, "EditRecoveryTime",
-    "Время восстановления опроса датчика после срабатывания, Мин", {}, "Мин", 0, {"recovery_time"});
+inline constexpr auto kInputRecoveryTime =
+    make::Number(kInputs, 1, 0, 6, "EditRecoveryTime",
+                 "Время восстановления опроса датчика после срабатывания, Мин", {}, "Мин", 0,
+                 {"recovery_time"}, &kRecoveryTimeLimits);
 inline constexpr auto kSensType =
     make::List(kInputs, 1, 6, 1, "ComboBoxSensType", "Тип входа", {}, kSensTypeItems, 0, {"type"});
 inline constexpr auto kSensEn =
@@ -400,7 +407,7 @@ inline constexpr auto kSensEn =
 inline constexpr auto kAlarmDelay =
     make::Number(kInputs, 2, 0, 6, "EditAlarmDelay",
                  "Задержка выдачи сигнального сообщения и управления реле при активизации входа, С",
-                 {}, "С", 0, {"alarm_delay"}, 2);
+                 {}, "С", 0, {"alarm_delay"}, &kAlarmDelayLimits, 2);
 inline constexpr auto kReleToAlarm =
     make::Flag(kInputs, 2, 6, "CheckBoxReleToAlarm",
                "Все реле/выходы управляется тревожным событием", {}, 1, {"outputs_on_alarm"});
@@ -419,10 +426,10 @@ inline constexpr auto kPassArmDisMode =
                kArmDisModeItems, 0, {"passive", "mode"});
 inline constexpr auto kLoBarrier =
     make::Number(kInputs, 7, 0, 8, "TrackBarLoBarrier", "нижняя", "Границы тревожной зоны", {},
-                 0x55, {"low_barrier"});
+                 0x55, {"low_barrier"}, &kBarrierLimits);
 inline constexpr auto kHiBarrier =
     make::Number(kInputs, 8, 0, 8, "TrackBarHiBarrier", "верхняя", "Границы тревожной зоны", {},
-                 0xAA, {"high_barrier"});
+                 0xAA, {"high_barrier"}, &kBarrierLimits);
 inline constexpr auto kGpsAction =
     make::List(kInputs, 9, 0, 3, "ComboBoxGPSAction", "При возникновении тревожного события", {},
                kGpsActionItems, 0, {"gps_action"});
@@ -441,9 +448,12 @@ inline constexpr auto kSensPassSt =
 // ---- Relay and output pages (main image, 2 bytes a record; a name in the text image) ------
 
 // 0 switches by level, 1..255 is a pulse of that many seconds.
-inline constexpr auto kRelePulse =
-    make::List<K::PulseLength>(kOutputs, 80, 0, 8, "RadioButtonRelePulse", "Тип коммутации", {},
-                               kSwitchTypeItems, 0, {"switching"});
+inline constexpr auto kRelePulse = [] {
+    auto f = make::List<K::PulseLength>(kOutputs, 80, 0, 8, "RadioButtonRelePulse",
+                                        "Тип коммутации", {}, kSwitchTypeItems, 0, {"switching"});
+    f.field.limits = &kRelePulseLimits;
+    return f;
+}();
 // The relays are neuter in the window's Russian, the outputs masculine.
 inline constexpr auto kReleEn = [] {
     auto f = make::Flag(kOutputs, 81, 0, "CheckBoxReleEn", "Разрешено", {}, 0, {"enabled"});

@@ -8,7 +8,6 @@ namespace kvx {
 
 void StoreGpsPage(const GpsPage& page, Images& images, int pageType) {
     if (PageKindOf(pageType) != PageKind::Gps) return;
-    const int t = pageType;
     SetFlag(images, fields::kGpsTrackingOn, page.trackingOn);
     SetValue(images, fields::kGpsPeriodVal, kGpsPeriodLimits.Clamp(page.periodVal));
     SetList(images, fields::kGpsPeriodUnit, page.periodUnit);
@@ -29,7 +28,6 @@ void StoreGpsPage(const GpsPage& page, Images& images, int pageType) {
 GpsPage LoadGpsPage(Images& images, int pageType) {
     GpsPage page;
     if (PageKindOf(pageType) != PageKind::Gps) return page;
-    const int t = pageType;
     page.trackingOn = GetFlag(images, fields::kGpsTrackingOn);
     page.periodVal = kGpsPeriodLimits.Clamp(GetValue(images, fields::kGpsPeriodVal));
     page.periodUnit = GetList(images, fields::kGpsPeriodUnit);

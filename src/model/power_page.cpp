@@ -8,7 +8,6 @@ namespace kvx {
 
 void StorePowerPage(const PowerPage& page, Images& images, int pageType) {
     if (PageKindOf(pageType) != PageKind::Power) return;
-    const int t = pageType;
     SetList(images, fields::kPowerSignAverTime, page.powerSignAverTime);
     SetFlag(images, fields::kExtPowerFault, page.extPowerFault);
     SetList(images, fields::kPowerRecoveryTime, page.recoveryTime);
@@ -25,7 +24,6 @@ void StorePowerPage(const PowerPage& page, Images& images, int pageType) {
 PowerPage LoadPowerPage(Images& images, int pageType) {
     PowerPage page;
     if (PageKindOf(pageType) != PageKind::Power) return page;
-    const int t = pageType;
     page.powerSignAverTime = GetList(images, fields::kPowerSignAverTime);
     page.extPowerFault = GetFlag(images, fields::kExtPowerFault);
     page.recoveryTime = GetList(images, fields::kPowerRecoveryTime);

@@ -9,6 +9,7 @@
 #include "model/field_table.h"
 #include "model/fields.h"
 #include "model/item_lists.h"
+#include "model/page_bindings.h"
 #include "model/page_type.h"
 #include "model/page_values.h"
 
@@ -115,6 +116,21 @@ class PageWriter {
         page_.fields.back().secret = true;
     }
 
+    // A bound control, by the kind of its field.
+    void Show(const FieldRef<FieldKind::Flag>& ref, bool on) { Flag(ref, on); }
+    void Show(const FieldRef<FieldKind::List>& ref, int index) { List(ref, index); }
+    void Show(const FieldRef<FieldKind::Number>& ref, int value) { Number(ref, value); }
+    void Show(const FieldRef<FieldKind::TextField>& ref, const std::string& cp1251) {
+        Text(ref, cp1251);
+    }
+
+    // Every control a page binds, in its order.
+    template <typename Page, typename Bindings>
+    void Bound(const Bindings& bindings, const Page& page) {
+        ForEachBound(bindings, page, page_.pageType,
+                     [&](const auto& ref, const auto& value) { Show(ref, value); });
+    }
+
   private:
     PageDescription& page_;
 };
@@ -126,12 +142,7 @@ void Lists(PageWriter& w, const std::array<FieldRef<FieldKind::List>, N>& refs,
 }
 
 void DescribeGeneral(PageWriter& w, const GeneralPage& p) {
-    w.Flag(fields::kAck, p.ack);
-    w.Flag(fields::kControlOnlyList, p.controlOnlyList);
-    w.Flag(fields::kDtmfControlOnlyList, p.dtmfControlOnlyList);
-    w.List(fields::kDialPriority, p.dialPriority);
-    w.Flag(fields::kRadioMute, p.radioMute);
-    w.List(fields::kDataProtocol, p.dataProtocol);
+    w.Bound(bindings::kGeneral, p);
     w.Secret(fields::kDtmfPassword, p.dtmfPassword);
     w.Secret(fields::kSmsPassword, p.smsPassword);
     w.Secret(fields::kPin, p.pin);
@@ -183,17 +194,7 @@ void DescribeClock(PageWriter& w, const ClockPage& p) {
 }
 
 void DescribePower(PageWriter& w, const PowerPage& p) {
-    w.List(fields::kPowerSignAverTime, p.powerSignAverTime);
-    w.Flag(fields::kExtPowerFault, p.extPowerFault);
-    w.List(fields::kPowerRecoveryTime, p.recoveryTime);
-    w.Flag(fields::kExtPowerRec, p.extPowerRec);
-    w.Flag(fields::kSendGpsOnPowerEv, p.sendGpsOnPowerEv);
-    w.Number(fields::kAccDischargeVal, p.accDischargeVal);
-    w.Flag(fields::kBatteryDischargeEventEn, p.batteryDischargeEventEn);
-    w.Flag(fields::kSendGpsOnBatteryEv, p.sendGpsOnBatteryEv);
-    w.Flag(fields::kIn8QualLev, p.in8QualLev);
-    w.Flag(fields::kAllLedsDis, p.allLedsDis);
-    w.Flag(fields::kActSvStBlinkEn, p.actSvStBlinkEn);
+    w.Bound(bindings::kPower, p);
 }
 
 void DescribeGps(PageWriter& w, const GpsPage& p) {
@@ -234,27 +235,7 @@ void DescribeArming(PageWriter& w, const ArmingPage& p) {
 }
 
 void DescribeInput(PageWriter& w, const InputPage& p) {
-    w.Flag(fields::kSensEn, p.sensEn);
-    w.Text(fields::kSensName, p.sensName);
-    w.Text(fields::kSensActSt, p.sensActSt);
-    w.Text(fields::kSensPassSt, p.sensPassSt);
-    w.List(fields::kSensType, p.sensType);
-    w.List(fields::kSensActLevel, p.sensActLevel);
-    w.Number(fields::kLoBarrier, p.loBarrier);
-    w.Number(fields::kHiBarrier, p.hiBarrier);
-    w.Flag(fields::kZone24h, p.zone24h);
-    w.List(fields::kAverageTime, p.averageTime);
-    // The page already shows seconds (the field's scale applied), so no scale is applied here.
-    w.Number(fields::kAlarmDelay, p.alarmDelay);
-    w.Number(fields::kInputRecoveryTime, p.recoveryTime);
-    w.Flag(fields::kReleToAlarm, p.releToAlarm);
-    w.Flag(fields::kZ24hAlarmBlock, p.z24hAlarmBlock);
-    Lists(w, fields::kActReleLists, p.actRele);
-    w.List(fields::kActArmDisMode, p.actArmDisMode);
-    Lists(w, fields::kPassReleLists, p.passRele);
-    w.List(fields::kPassArmDisMode, p.passArmDisMode);
-    w.List(fields::kGpsAction, p.gpsAction);
-    w.List(fields::kListenNum, p.listenNum);
+    w.Bound(bindings::kInput, p);
 }
 
 void DescribeOutput(PageWriter& w, const OutputPage& p) {

@@ -2,7 +2,7 @@
 #include "model/general_page.h"
 
 #include "model/codecs.h"
-#include "model/fields.h"
+#include "model/page_bindings.h"
 #include "model/page_type.h"
 
 namespace kvx {
@@ -22,12 +22,7 @@ void StoreText(MainImage& image, const std::string& text, int width,
 
 void StoreGeneralPage(const GeneralPage& page, Images& images, int pageType) {
     if (PageKindOf(pageType) != PageKind::General) return;
-    SetFlag(images, fields::kAck, page.ack);
-    SetFlag(images, fields::kControlOnlyList, page.controlOnlyList);
-    SetFlag(images, fields::kDtmfControlOnlyList, page.dtmfControlOnlyList);
-    SetList(images, fields::kDialPriority, page.dialPriority);
-    SetFlag(images, fields::kRadioMute, page.radioMute);
-    SetList(images, fields::kDataProtocol, page.dataProtocol);
+    StoreBound(bindings::kGeneral, page, images, pageType);
     StoreText(images.main, page.smsCentre, kSmsCentreWidth, DecodeSmsCentre, EncodeSmsCentre);
     StoreText(images.main, page.pin, kPinWidth, DecodePin, EncodePin);
     StoreText(images.main, page.dtmfPassword, kDtmfPasswordWidth, DecodeDtmfPassword,
@@ -39,12 +34,7 @@ void StoreGeneralPage(const GeneralPage& page, Images& images, int pageType) {
 GeneralPage LoadGeneralPage(Images& images, int pageType) {
     GeneralPage page;
     if (PageKindOf(pageType) != PageKind::General) return page;
-    page.ack = GetFlag(images, fields::kAck);
-    page.controlOnlyList = GetFlag(images, fields::kControlOnlyList);
-    page.dtmfControlOnlyList = GetFlag(images, fields::kDtmfControlOnlyList);
-    page.dialPriority = GetList(images, fields::kDialPriority);
-    page.radioMute = GetFlag(images, fields::kRadioMute);
-    page.dataProtocol = GetList(images, fields::kDataProtocol);
+    LoadBound(bindings::kGeneral, page, images, pageType);
     page.smsCentre = PadToWidth(DecodeSmsCentre(images.main), kSmsCentreWidth);
     page.pin = PadToWidth(DecodePin(images.main), kPinWidth);
     page.dtmfPassword = PadToWidth(DecodeDtmfPassword(images.main), kDtmfPasswordWidth);

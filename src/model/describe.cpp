@@ -123,6 +123,21 @@ class PageWriter {
     void Show(const FieldRef<FieldKind::TextField>& ref, const std::string& cp1251) {
         Text(ref, cp1251);
     }
+    void Show(const FieldRef<FieldKind::PhoneNumber>& ref, const std::string& text) {
+        Masked(ref, text);
+    }
+    void Show(const FieldRef<FieldKind::CallDuration>& ref, int item) {
+        const Field f = F(ref);
+        Line(f, Item(f.items, item));
+    }
+    void Show(const ThreeStateRef& ref, TriState state) {
+        const Field gps = ref.gps.field;
+        const Field track = ref.track.field;
+        const std::string_view shown = state == TriState::Checked ? kChecked
+                                       : state == TriState::Grey  ? kGrey
+                                                                  : kUnchecked;
+        Line(FieldLabel(gps), std::string(shown), {&gps, &track});
+    }
 
     // Every control a page binds, in its order.
     template <typename Page, typename Bindings>
@@ -150,35 +165,7 @@ void DescribeGeneral(PageWriter& w, const GeneralPage& p) {
 }
 
 void DescribeConnection(PageWriter& w, const ConnectionPage& p) {
-    w.Masked(fields::kPhoneNumber, p.phone);
-    w.List(fields::kDialCount, p.dialCount);
-    w.List(fields::kSmsCount, p.smsCount);
-    w.List(fields::kTranspPrior, p.transpPrior);
-    w.Flag(fields::kNotAck, p.notAck);
-    for (std::size_t i = 0; i < 8; ++i) w.Flag(fields::kMaskDInputs[i], p.maskDInput[i]);
-    w.Flag(fields::kMaskDPower, p.maskDPower);
-    w.Flag(fields::kMaskDArm, p.maskDArm);
-    w.Flag(fields::kMaskDDisarm, p.maskDDisarm);
-    w.Flag(fields::kMaskDTest, p.maskDTest);
-    const Field gps = w.F(fields::kDialGps);
-    const Field track = w.F(fields::kDialGpsTrack);
-    const std::string_view state = p.dGps == TriState::Checked ? kChecked
-                                   : p.dGps == TriState::Grey  ? kGrey
-                                                               : kUnchecked;
-    w.Line(FieldLabel(gps), std::string(state), {&gps, &track});
-    w.Flag(fields::kMaskSPower, p.maskSPower);
-    w.Flag(fields::kMaskSArm, p.maskSArm);
-    w.Flag(fields::kMaskSDisarm, p.maskSDisarm);
-    w.Flag(fields::kMaskSTest, p.maskSTest);
-    for (std::size_t i = 0; i < 8; ++i) w.Flag(fields::kMaskSInputs[i], p.maskSInput[i]);
-    w.Flag(fields::kSmsGps, p.sGps);
-    w.List(fields::kVoiceData, p.voiceData);
-    w.List(fields::kGroupNum, p.groupNum);
-    const Field duration = w.F(fields::kOnLineTime);
-    w.Line(duration, Item(duration.items, p.onLineTime));
-    w.Flag(fields::kNotRcInCall, p.notRcInCall);
-    w.List(fields::kDialTranspWaitTime, p.dialTranspWaitTime);
-    w.List(fields::kSmsTranspWaitTime, p.smsTranspWaitTime);
+    w.Bound(bindings::kConnection, p);
 }
 
 void DescribeClock(PageWriter& w, const ClockPage& p) {

@@ -14,11 +14,12 @@
 
 namespace kvx {
 
-// One member bound to one field (a check box, a list, an up-down with its limits).
-template <typename Page, typename Value, FieldKind K>
+// One member bound to one field (a check box, a list, an up-down with its limits), or to a
+// control made of several fields (Ref then has an OnPage of its own).
+template <typename Page, typename Value, typename Ref>
 struct Binding {
     Value Page::*member;
-    FieldRef<K> ref;
+    Ref ref;
 };
 
 // A row of like members (std::array) bound to a row of fields.
@@ -28,8 +29,8 @@ struct RowBinding {
     std::array<FieldRef<K>, N> refs;
 };
 
-template <typename Page, typename Value, FieldKind K>
-constexpr Binding<Page, Value, K> Bind(Value Page::*member, const FieldRef<K>& ref) {
+template <typename Page, typename Value, typename Ref>
+constexpr Binding<Page, Value, Ref> Bind(Value Page::*member, const Ref& ref) {
     return {member, ref};
 }
 template <typename Page, typename Value, FieldKind K, std::size_t N>

@@ -4,15 +4,89 @@
 // the page's store and load and the dump all come from these lists.
 #include <tuple>
 
+#include "model/connection_page.h"
 #include "model/fields.h"
 #include "model/general_page.h"
 #include "model/input_page.h"
 #include "model/page_binding.h"
+#include "model/page_type.h"
 #include "model/power_page.h"
+
+namespace kvx {
+
+// The three-state GPS box: one control, two bits. Grey sends the current coordinate only,
+// checked the stored track too.
+struct ThreeStateRef {
+    FieldRef<FieldKind::GpsBox> gps;
+    FieldRef<FieldKind::GpsBoxTrack> track;
+
+    constexpr ThreeStateRef OnPage(int pageType) const {
+        return {gps.OnPage(pageType), track.OnPage(pageType)};
+    }
+};
+
+inline void StoreValue(Images& images, const ThreeStateRef& f, TriState state) {
+    SetValue(images, f.gps, state != TriState::Unchecked ? 1 : 0);
+    SetValue(images, f.track, state == TriState::Checked ? 1 : 0);
+}
+// The low bit decides first: off means unchecked whatever the track bit holds.
+inline void LoadValue(const Images& images, const ThreeStateRef& f, TriState& state) {
+    if (GetValue(images, f.gps) == 0) {
+        state = TriState::Unchecked;
+    } else {
+        state = GetValue(images, f.track) != 0 ? TriState::Checked : TriState::Grey;
+    }
+}
+
+// A connection's number, as its masked box shows it.
+inline void StoreValue(Images& images, const FieldRef<FieldKind::PhoneNumber>& f,
+                       const std::string& text) {
+    EncodePhoneNumber(images.phone, PageRecord(f.field.pageType), text);
+}
+inline void LoadValue(const Images& images, const FieldRef<FieldKind::PhoneNumber>& f,
+                      std::string& text) {
+    text = PadToWidth(DecodePhoneNumber(images.phone, PageRecord(f.field.pageType)), kPhoneWidth);
+}
+
+// The call duration's list: its item, through the field's code.
+inline void StoreValue(Images& images, const FieldRef<FieldKind::CallDuration>& f, int item) {
+    SetValue(images, f, OnLineTimeCode(item));
+}
+inline void LoadValue(const Images& images, const FieldRef<FieldKind::CallDuration>& f, int& item) {
+    item = OnLineTimeItem(GetValue(images, f));
+}
+
+}  // namespace kvx
 
 namespace kvx::bindings {
 
 using namespace fields;
+
+inline constexpr std::tuple kConnection{
+    Bind(&ConnectionPage::phone, kPhoneNumber),
+    Bind(&ConnectionPage::dialCount, kDialCount),
+    Bind(&ConnectionPage::smsCount, kSmsCount),
+    Bind(&ConnectionPage::transpPrior, kTranspPrior),
+    Bind(&ConnectionPage::notAck, kNotAck),
+    Bind(&ConnectionPage::maskDInput, kMaskDInputs),
+    Bind(&ConnectionPage::maskDPower, kMaskDPower),
+    Bind(&ConnectionPage::maskDArm, kMaskDArm),
+    Bind(&ConnectionPage::maskDDisarm, kMaskDDisarm),
+    Bind(&ConnectionPage::maskDTest, kMaskDTest),
+    Bind(&ConnectionPage::dGps, ThreeStateRef{kDialGps, kDialGpsTrack}),
+    Bind(&ConnectionPage::maskSPower, kMaskSPower),
+    Bind(&ConnectionPage::maskSArm, kMaskSArm),
+    Bind(&ConnectionPage::maskSDisarm, kMaskSDisarm),
+    Bind(&ConnectionPage::maskSTest, kMaskSTest),
+    Bind(&ConnectionPage::maskSInput, kMaskSInputs),
+    Bind(&ConnectionPage::sGps, kSmsGps),
+    Bind(&ConnectionPage::voiceData, kVoiceData),
+    Bind(&ConnectionPage::groupNum, kGroupNum),
+    Bind(&ConnectionPage::onLineTime, kOnLineTime),
+    Bind(&ConnectionPage::notRcInCall, kNotRcInCall),
+    Bind(&ConnectionPage::dialTranspWaitTime, kDialTranspWaitTime),
+    Bind(&ConnectionPage::smsTranspWaitTime, kSmsTranspWaitTime),
+};
 
 // The passwords, the PIN and the SMS centre follow, with rules of their own.
 inline constexpr std::tuple kGeneral{

@@ -150,12 +150,6 @@ class PageWriter {
     PageDescription& page_;
 };
 
-template <std::size_t N>
-void Lists(PageWriter& w, const std::array<FieldRef<FieldKind::List>, N>& refs,
-           const std::array<int, N>& values) {
-    for (std::size_t i = 0; i < N; ++i) w.List(refs[i], values[i]);
-}
-
 void DescribeGeneral(PageWriter& w, const GeneralPage& p) {
     w.Bound(bindings::kGeneral, p);
     w.Secret(fields::kDtmfPassword, p.dtmfPassword);
@@ -207,12 +201,7 @@ void DescribeArming(PageWriter& w, const ArmingPage& p) {
     std::string modeText = Item(mode.items, p.mode);
     if (p.mode == 2) modeText += " " + std::string(kArmModePulsArmContinuation);
     w.Line(mode, modeText);
-    w.Number(fields::kDelayArm, p.delayArm);
-    Lists(w, fields::kArmToReleLists, p.armToRele);
-    w.Flag(fields::kSendGpsOnArm, p.sendGpsOnArm);
-    Lists(w, fields::kDisarmToReleLists, p.disarmToRele);
-    w.Flag(fields::kSendGpsOnDisarm, p.sendGpsOnDisarm);
-    w.List(fields::kAdHint, p.adHint);
+    w.Bound(bindings::kArming, p);
     // The key grid: one control, a code and a name per row, in record order.
     for (int k = 0; k < fields::kKeys.Records(); ++k) {
         const auto i = static_cast<std::size_t>(k);

@@ -4,6 +4,7 @@
 // the page's store and load and the dump all come from these lists.
 #include <tuple>
 
+#include "model/arming_page.h"
 #include "model/connection_page.h"
 #include "model/fields.h"
 #include "model/general_page.h"
@@ -110,6 +111,16 @@ inline constexpr std::tuple kPower{
     Bind(&PowerPage::in8QualLev, kIn8QualLev),
     Bind(&PowerPage::allLedsDis, kAllLedsDis),
     Bind(&PowerPage::actSvStBlinkEn, kActSvStBlinkEn),
+};
+
+// The arming mode before them and the key grid after them have rules of their own.
+inline constexpr std::tuple kArming{
+    Bind(&ArmingPage::delayArm, kDelayArm),
+    Bind(&ArmingPage::armToRele, kArmToReleLists),
+    Bind(&ArmingPage::sendGpsOnArm, kSendGpsOnArm),
+    Bind(&ArmingPage::disarmToRele, kDisarmToReleLists),
+    Bind(&ArmingPage::sendGpsOnDisarm, kSendGpsOnDisarm),
+    Bind(&ArmingPage::adHint, kAdHint),
 };
 
 // The barriers have a load rule of their own (LoadInputPage).

@@ -130,6 +130,12 @@ class PageWriter {
         const Field f = F(ref);
         Line(f, Item(f.items, item));
     }
+    // The length box is disabled and means nothing while "уровень" is checked.
+    void Show(const FieldRef<FieldKind::PulseLength>& ref, const OutputPage& p) {
+        const Field type = F(ref);
+        Line(type, p.pulse ? Item(type.items, 1) + ", " + std::to_string(p.pulseTime) + " Сек."
+                           : Item(type.items, 0));
+    }
     void Show(const ThreeStateRef& ref, TriState state) {
         const Field gps = ref.gps.field;
         const Field track = ref.track.field;
@@ -215,15 +221,7 @@ void DescribeInput(PageWriter& w, const InputPage& p) {
 }
 
 void DescribeOutput(PageWriter& w, const OutputPage& p) {
-    w.Flag(fields::kReleEn, p.releEn);
-    w.Text(fields::kReleName, p.releName);
-    const Field type = w.F(fields::kRelePulse);
-    // The length box is disabled and means nothing while "уровень" is checked.
-    w.Line(type, p.pulse ? Item(type.items, 1) + ", " + std::to_string(p.pulseTime) + " Сек."
-                         : Item(type.items, 0));
-    w.Flag(fields::kSmsControlEn, p.smsControlEn);
-    w.Flag(fields::kDtmfControlEn, p.dtmfControlEn);
-    w.Flag(fields::kReleInversion, p.releInversion);
+    w.Bound(bindings::kOutput, p);
 }
 
 struct Describer {

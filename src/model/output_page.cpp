@@ -3,8 +3,7 @@
 
 #include <string>
 
-#include "model/codecs.h"
-#include "model/fields.h"
+#include "model/page_bindings.h"
 #include "model/page_type.h"
 
 namespace kvx {
@@ -20,29 +19,13 @@ std::string OutputEnableCaption(int pageType) {
 
 void StoreOutputPage(const OutputPage& page, Images& images, int pageType) {
     if (PageKindOf(pageType) != PageKind::Output) return;
-    const int t = pageType;
-    SetFlag(images, fields::kReleEn.OnPage(t), page.releEn);
-    WriteTextField(images.text, OutputNameOffset(PageRecord(t)), page.releName);
-    // Level switching is 0 whatever length the disabled box still shows.
-    const int switching = page.pulse ? kRelePulseLimits.Clamp(page.pulseTime) : 0;
-    SetValue(images, fields::kRelePulse.OnPage(t), switching);
-    SetFlag(images, fields::kSmsControlEn.OnPage(t), page.smsControlEn);
-    SetFlag(images, fields::kDtmfControlEn.OnPage(t), page.dtmfControlEn);
-    SetFlag(images, fields::kReleInversion.OnPage(t), page.releInversion);
+    StoreBound(bindings::kOutput, page, images, pageType);
 }
 
 OutputPage LoadOutputPage(Images& images, int pageType) {
     OutputPage page;
     if (PageKindOf(pageType) != PageKind::Output) return page;
-    const int t = pageType;
-    page.releEn = GetFlag(images, fields::kReleEn.OnPage(t));
-    page.releName = ReadTextField(images.text, OutputNameOffset(PageRecord(t)));
-    const auto switching = GetValue(images, fields::kRelePulse.OnPage(t));
-    page.pulse = switching != 0;
-    page.pulseTime = kRelePulseLimits.Clamp(switching);  // level shows the lower limit, 1
-    page.smsControlEn = GetFlag(images, fields::kSmsControlEn.OnPage(t));
-    page.dtmfControlEn = GetFlag(images, fields::kDtmfControlEn.OnPage(t));
-    page.releInversion = GetFlag(images, fields::kReleInversion.OnPage(t));
+    LoadBound(bindings::kOutput, page, images, pageType);
     return page;
 }
 

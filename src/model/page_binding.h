@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <tuple>
+#include <type_traits>
 
 #include "model/codecs.h"
 #include "model/field_ref.h"
@@ -28,6 +29,23 @@ struct RowBinding {
     std::array<Value, N> Page::*member;
     std::array<FieldRef<K>, N> refs;
 };
+
+// A control whose value is more than one member (the switching type with its pulse length):
+// bound to the whole page, so its store, load and show take the page.
+template <typename Page, typename Ref>
+struct PageBinding {
+    Ref ref;
+};
+
+template <typename>
+struct IsPageBinding : std::false_type {};
+template <typename Page, typename Ref>
+struct IsPageBinding<PageBinding<Page, Ref>> : std::true_type {};
+
+template <typename Page, typename Ref>
+constexpr PageBinding<Page, Ref> BindPage(const Ref& ref) {
+    return {ref};
+}
 
 template <typename Page, typename Value, typename Ref>
 constexpr Binding<Page, Value, Ref> Bind(Value Page::*member, const Ref& ref) {
@@ -77,7 +95,9 @@ void ForEachBound(const Bindings& bindings, Page& page, int pageType, Visit&& vi
     std::apply(
         [&](const auto&... b) {
             const auto one = [&](const auto& binding) {
-                if constexpr (requires { binding.refs; }) {
+                if constexpr (IsPageBinding<std::decay_t<decltype(binding)>>::value) {
+                    visit(binding.ref.OnPage(pageType), page);
+                } else if constexpr (requires { binding.refs; }) {
                     for (std::size_t i = 0; i < binding.refs.size(); ++i) {
                         visit(binding.refs[i].OnPage(pageType), (page.*binding.member)[i]);
                     }

@@ -9,6 +9,7 @@
 #include "model/fields.h"
 #include "model/general_page.h"
 #include "model/input_page.h"
+#include "model/output_page.h"
 #include "model/page_binding.h"
 #include "model/page_type.h"
 #include "model/power_page.h"
@@ -55,6 +56,19 @@ inline void StoreValue(Images& images, const FieldRef<FieldKind::CallDuration>& 
 }
 inline void LoadValue(const Images& images, const FieldRef<FieldKind::CallDuration>& f, int& item) {
     item = OnLineTimeItem(GetValue(images, f));
+}
+
+// The switching type and its pulse length: level is 0 whatever length the disabled box still
+// shows; level shows the lower limit.
+inline void StoreValue(Images& images, const FieldRef<FieldKind::PulseLength>& f,
+                       const OutputPage& page) {
+    SetValue(images, f, page.pulse ? f.field.limits->Clamp(page.pulseTime) : 0);
+}
+inline void LoadValue(const Images& images, const FieldRef<FieldKind::PulseLength>& f,
+                      OutputPage& page) {
+    const int switching = GetValue(images, f);
+    page.pulse = switching != 0;
+    page.pulseTime = f.field.limits->Clamp(switching);
 }
 
 }  // namespace kvx
@@ -121,6 +135,15 @@ inline constexpr std::tuple kArming{
     Bind(&ArmingPage::disarmToRele, kDisarmToReleLists),
     Bind(&ArmingPage::sendGpsOnDisarm, kSendGpsOnDisarm),
     Bind(&ArmingPage::adHint, kAdHint),
+};
+
+inline constexpr std::tuple kOutput{
+    Bind(&OutputPage::releEn, kReleEn),
+    Bind(&OutputPage::releName, kReleName),
+    BindPage<OutputPage>(kRelePulse),
+    Bind(&OutputPage::smsControlEn, kSmsControlEn),
+    Bind(&OutputPage::dtmfControlEn, kDtmfControlEn),
+    Bind(&OutputPage::releInversion, kReleInversion),
 };
 
 // The barriers have a load rule of their own (LoadInputPage).

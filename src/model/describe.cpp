@@ -136,6 +136,25 @@ class PageWriter {
         Line(type, p.pulse ? Item(type.items, 1) + ", " + std::to_string(p.pulseTime) + " Сек."
                            : Item(type.items, 0));
     }
+    void Show(const FieldRef<FieldKind::Radio>& ref, bool second) {
+        const Field f = F(ref);
+        Line(f, Item(f.items, second ? 1 : 0));
+    }
+    void Show(const TrackingPeriodRef& ref, const GpsPage& p) {
+        const Field period = ref.value.field;
+        const Field unit = ref.unit.field;
+        Line(FieldLabel(period), std::to_string(p.periodVal) + " " + Item(unit.items, p.periodUnit),
+             {&period, &unit});
+    }
+    // The black box is on when its period or unit is not zero.
+    void Show(const BlackBoxRef& ref, const GpsPage& p) {
+        const Field period = ref.period.field;
+        const Field unit = ref.unit.field;
+        Line(std::string(period.group) + ": Регистратор включен", Check(p.bbOn), {&period, &unit});
+        Line(FieldLabel(period),
+             std::to_string(p.bbSavePeriod) + " " + Item(unit.items, p.bbSavePeriodUnit),
+             {&period, &unit});
+    }
     void Show(const ThreeStateRef& ref, TriState state) {
         const Field gps = ref.gps.field;
         const Field track = ref.track.field;
@@ -185,21 +204,7 @@ void DescribePower(PageWriter& w, const PowerPage& p) {
 }
 
 void DescribeGps(PageWriter& w, const GpsPage& p) {
-    w.Flag(fields::kGpsTrackingOn, p.trackingOn);
-    const Field period = w.F(fields::kGpsPeriodVal);
-    const Field unit = w.F(fields::kGpsPeriodUnit);
-    w.Line(FieldLabel(period), std::to_string(p.periodVal) + " " + Item(unit.items, p.periodUnit),
-           {&period, &unit});
-    const Field transport = w.F(fields::kGpsTransport);
-    w.Line(transport, Item(transport.items, p.transportSms ? 1 : 0));
-    // The black box has no bit of its own: it is on when its period or unit is not zero.
-    const Field bbPeriod = w.F(fields::kBbSavePeriod);
-    const Field bbUnit = w.F(fields::kBbSavePeriodUnit);
-    std::string group(bbPeriod.group);
-    w.Line(group + ": Регистратор включен", Check(p.bbOn), {&bbPeriod, &bbUnit});
-    w.Line(FieldLabel(bbPeriod),
-           std::to_string(p.bbSavePeriod) + " " + Item(bbUnit.items, p.bbSavePeriodUnit),
-           {&bbPeriod, &bbUnit});
+    w.Bound(bindings::kGps, p);
 }
 
 void DescribeArming(PageWriter& w, const ArmingPage& p) {

@@ -67,7 +67,8 @@ inline void StoreValue(Images& images, const FieldRef<FieldKind::List>& f, int i
 // An up-down: within its limits, stored in units of the field's scale (an odd second of a
 // 2-second field is dropped).
 inline void StoreValue(Images& images, const FieldRef<FieldKind::Number>& f, int shown) {
-    SetValue(images, f, f.field.limits->Clamp(shown) / f.field.scale);
+    const int limited = f.field.limits ? f.field.limits->Clamp(shown) : shown;
+    SetValue(images, f, limited / f.field.scale);
 }
 // A name in the text image, exactly as its edit box hands it over.
 inline void StoreValue(Images& images, const FieldRef<FieldKind::TextField>& f,
@@ -81,7 +82,8 @@ inline void LoadValue(const Images& images, const FieldRef<FieldKind::List>& f, 
     index = GetList(images, f);
 }
 inline void LoadValue(const Images& images, const FieldRef<FieldKind::Number>& f, int& shown) {
-    shown = f.field.limits->Clamp(f.field.scale * GetValue(images, f));
+    shown = f.field.scale * GetValue(images, f);
+    if (f.field.limits) shown = f.field.limits->Clamp(shown);
 }
 
 inline void LoadValue(const Images& images, const FieldRef<FieldKind::TextField>& f,

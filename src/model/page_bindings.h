@@ -8,6 +8,7 @@
 #include "model/connection_page.h"
 #include "model/fields.h"
 #include "model/general_page.h"
+#include "model/gps_page.h"
 #include "model/input_page.h"
 #include "model/output_page.h"
 #include "model/page_binding.h"
@@ -69,6 +70,64 @@ inline void LoadValue(const Images& images, const FieldRef<FieldKind::PulseLengt
     const int switching = GetValue(images, f);
     page.pulse = switching != 0;
     page.pulseTime = f.field.limits->Clamp(switching);
+}
+
+// A radio pair held as a check: the second button checked is 1.
+inline void StoreValue(Images& images, const FieldRef<FieldKind::Radio>& f, bool second) {
+    SetValue(images, f, second ? 1 : 0);
+}
+inline void LoadValue(const Images& images, const FieldRef<FieldKind::Radio>& f, bool& second) {
+    second = GetValue(images, f) != 0;
+}
+
+// The tracking period: its number and its unit, shown as one line.
+struct TrackingPeriodRef {
+    FieldRef<FieldKind::Number> value;
+    FieldRef<FieldKind::List> unit;
+
+    constexpr TrackingPeriodRef OnPage(int pageType) const {
+        return {value.OnPage(pageType), unit.OnPage(pageType)};
+    }
+};
+
+inline void StoreValue(Images& images, const TrackingPeriodRef& f, const GpsPage& page) {
+    StoreValue(images, f.value, page.periodVal);
+    StoreValue(images, f.unit, page.periodUnit);
+}
+inline void LoadValue(const Images& images, const TrackingPeriodRef& f, GpsPage& page) {
+    LoadValue(images, f.value, page.periodVal);
+    LoadValue(images, f.unit, page.periodUnit);
+}
+
+// The black box has no switch bit of its own: off is period 0 in seconds, and the period's lower
+// limit depends on the unit.
+struct BlackBoxRef {
+    FieldRef<FieldKind::Number> period;
+    FieldRef<FieldKind::List> unit;
+
+    constexpr BlackBoxRef OnPage(int pageType) const {
+        return {period.OnPage(pageType), unit.OnPage(pageType)};
+    }
+};
+
+inline void StoreValue(Images& images, const BlackBoxRef& f, const GpsPage& page) {
+    if (page.bbOn) {
+        SetList(images, f.unit, page.bbSavePeriodUnit);
+        const int unit = GetList(images, f.unit);  // as stored: one bit, two items
+        SetValue(images, f.period, BbPeriodLimits(unit).Clamp(page.bbSavePeriod));
+    } else {
+        SetList(images, f.unit, 0);
+        SetValue(images, f.period, 0);
+    }
+}
+// An off black box (period 0 in seconds) shows 10 seconds, a minute unit with period 0 shows
+// 1 minute.
+inline void LoadValue(const Images& images, const BlackBoxRef& f, GpsPage& page) {
+    const int period = GetValue(images, f.period);
+    const int unit = GetList(images, f.unit);
+    page.bbOn = period != 0 || unit != 0;
+    page.bbSavePeriodUnit = unit;
+    page.bbSavePeriod = BbPeriodLimits(unit).Clamp(period);
 }
 
 }  // namespace kvx
@@ -144,6 +203,13 @@ inline constexpr std::tuple kOutput{
     Bind(&OutputPage::smsControlEn, kSmsControlEn),
     Bind(&OutputPage::dtmfControlEn, kDtmfControlEn),
     Bind(&OutputPage::releInversion, kReleInversion),
+};
+
+inline constexpr std::tuple kGps{
+    Bind(&GpsPage::trackingOn, kGpsTrackingOn),
+    BindPage<GpsPage>(TrackingPeriodRef{kGpsPeriodVal, kGpsPeriodUnit}),
+    Bind(&GpsPage::transportSms, kGpsTransport),
+    BindPage<GpsPage>(BlackBoxRef{kBbSavePeriod, kBbSavePeriodUnit}),
 };
 
 // The barriers have a load rule of their own (LoadInputPage).

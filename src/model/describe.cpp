@@ -155,6 +155,15 @@ class PageWriter {
              std::to_string(p.bbSavePeriod) + " " + Item(unit.items, p.bbSavePeriodUnit),
              {&period, &unit});
     }
+    // One row a point: the time box and the list beside it.
+    void Show(const TestPointRef& ref, const ClockPage& p) {
+        const auto i = static_cast<std::size_t>(ref.point);
+        const Field minute = ref.Fields().minute.field;
+        const Field hour = ref.Fields().hour.field;
+        const Field period = ref.Fields().period.field;
+        Line(FieldLabel(period), p.time[i] + ", " + Item(period.items, p.period[i]),
+             {&minute, &hour, &period});
+    }
     void Show(const ThreeStateRef& ref, TriState state) {
         const Field gps = ref.gps.field;
         const Field track = ref.track.field;
@@ -188,15 +197,7 @@ void DescribeConnection(PageWriter& w, const ConnectionPage& p) {
 }
 
 void DescribeClock(PageWriter& w, const ClockPage& p) {
-    // One row per point: the time box and the list beside it.
-    for (std::size_t n = 0; n < 4; ++n) {
-        const fields::TestPoint& point = fields::kTestPoints[n];
-        const Field minute = w.F(point.minute);
-        const Field hour = w.F(point.hour);
-        const Field period = w.F(point.period);
-        w.Line(FieldLabel(period), p.time[n] + ", " + Item(period.items, p.period[n]),
-               {&minute, &hour, &period});
-    }
+    w.Bound(bindings::kClock, p);
 }
 
 void DescribePower(PageWriter& w, const PowerPage& p) {

@@ -119,7 +119,8 @@ void StoreBound(const Bindings& bindings, const Page& page, Images& images, int 
 }
 
 template <typename Page, typename Bindings>
-void LoadBound(const Bindings& bindings, Page& page, const Images& images, int pageType) {
+// Loading may correct the image where a rule says so (a test time out of range).
+void LoadBound(const Bindings& bindings, Page& page, Images& images, int pageType) {
     ForEachBound(bindings, page, pageType,
                  [&](const auto& ref, auto& value) { LoadValue(images, ref, value); });
 }

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "model/arming_page.h"
+#include "model/clock_page.h"
 #include "model/connection_page.h"
 #include "model/fields.h"
 #include "model/general_page.h"
@@ -130,11 +131,41 @@ inline void LoadValue(const Images& images, const BlackBoxRef& f, GpsPage& page)
     page.bbSavePeriod = BbPeriodLimits(unit).Clamp(period);
 }
 
+// A test point: its time box (minute and hour) and the period list beside it.
+struct TestPointRef {
+    int point = 0;
+
+    constexpr TestPointRef OnPage(int) const { return *this; }
+    constexpr const fields::TestPoint& Fields() const {
+        return fields::kTestPoints[static_cast<std::size_t>(point)];
+    }
+};
+
+// Period first: a blank time then switches the point off, period included.
+inline void StoreValue(Images& images, const TestPointRef& f, const ClockPage& page) {
+    const auto i = static_cast<std::size_t>(f.point);
+    SetList(images, f.Fields().period, page.period[i]);
+    EncodeTestTime(images.main, f.point, page.time[i]);
+}
+// The time first: an out-of-range time clears the point, period included, before it is read.
+inline void LoadValue(Images& images, const TestPointRef& f, ClockPage& page) {
+    const auto i = static_cast<std::size_t>(f.point);
+    DecodeTestTime(images.main, f.point, page.time[i]);
+    page.period[i] = GetList(images, f.Fields().period);
+}
+
 }  // namespace kvx
 
 namespace kvx::bindings {
 
 using namespace fields;
+
+inline constexpr std::tuple kClock{
+    BindPage<ClockPage>(TestPointRef{0}),
+    BindPage<ClockPage>(TestPointRef{1}),
+    BindPage<ClockPage>(TestPointRef{2}),
+    BindPage<ClockPage>(TestPointRef{3}),
+};
 
 inline constexpr std::tuple kConnection{
     Bind(&ConnectionPage::phone, kPhoneNumber),

@@ -18,6 +18,7 @@
 #include "model/defaults.h"
 #include "model/describe.h"
 #include "model/difference_list.h"
+#include "model/field_catalogue.h"
 
 namespace kvx {
 namespace {
@@ -123,6 +124,15 @@ int RunShowCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
             out << "    " << ByteName(d) << " = " << Hex(d.a) << ", standard " << Hex(d.b)
                 << BitsNote(d) << '\n';
         }
+    }
+    return CliSuccess;
+}
+
+int RunFieldsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
+    if (!Usage(args, 0, "fields", err)) return CliError;
+    for (const FieldInfo& f : FieldCatalogue()) {
+        out << f.key << '\t' << PageCaption(f.pageType) << '\t' << f.label << '\t' << f.kind << '\t'
+            << f.accepts << '\n';
     }
     return CliSuccess;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The file commands of kvx3180-cli: defaults, show, diff. Each takes the arguments after the
-// command name, prints its result to out and its errors to err, and returns the exit code.
+// The file commands of kvx3180-cli: defaults, show, diff, fields. Each takes the arguments after
+// the command name, prints its result to out and its errors to err, and returns the exit code.
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -38,6 +38,9 @@ int RunDefaultsCommand(const CliArgs& args, std::ostream& out, std::ostream& err
 // show FILE: every field of every page, then the bytes no field covers that differ from the
 // standard configuration.
 int RunShowCommand(const CliArgs& args, std::ostream& out, std::ostream& err);
+// fields: every field by its key, one a line, tab-separated: key, page, caption, kind, what it
+// accepts.
+int RunFieldsCommand(const CliArgs& args, std::ostream& out, std::ostream& err);
 // diff A B: only what differs, field by field, then raw bytes; 0 equal, 1 different.
 int RunDiffCommand(const CliArgs& args, std::ostream& out, std::ostream& err);
 

@@ -34,6 +34,8 @@ constexpr Command kCommands[] = {
     {"defaults", "FILE", "write the standard configuration to FILE", kvx::RunDefaultsCommand},
     {"show", "FILE", "list every field of FILE, page by page", kvx::RunShowCommand},
     {"diff", "A B", "list the fields in which A and B differ", kvx::RunDiffCommand},
+    {"fields", "", "list every field by its key, with its page, caption, kind and what it accepts",
+     kvx::RunFieldsCommand},
 };
 
 void PrintUsage(std::ostream& out) {

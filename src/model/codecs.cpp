@@ -5,21 +5,11 @@
 #include <cstdint>
 #include <span>
 
-#include "model/control_names.h"
+#include "model/fields.h"
 #include "model/limits.h"
-#include "model/page_fields.h"
 
 namespace kvx {
 namespace {
-
-// The page types whose table fields place these texts; the key grid's rows share one control,
-// so its records are placed by size.
-constexpr int kGeneralPage = 1;
-constexpr int kFirstConnectionPage = 2;
-constexpr int kClockPage = 10;
-constexpr int kKeyRecordSize = 16;
-constexpr int kKeyCodeBytes = kKeyCodeWidth / 2;  // two hexadecimal digits a byte
-constexpr int kUserNameOffset = 8;
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -69,12 +59,6 @@ auto Bytes(Image& image, int offset, int count) {
                                     static_cast<std::size_t>(count));
 }
 
-// The bytes of a field the field table declares, writable when the image is.
-template <typename Image>
-auto FieldBytes(Image& image, const Field& field) {
-    return Bytes(image, field.offset, field.ByteCount());
-}
-
 // An 8-byte text: up to the first 0x00 or 8 characters.
 std::string ReadText8(std::span<const std::uint8_t> field) {
     std::string text;
@@ -117,31 +101,31 @@ std::string PadToWidth(std::string text, int width) {
 }
 
 void EncodeSmsCentre(MainImage& image, std::string_view text) {
-    EncodeBcd(FieldBytes(image, PageField(kGeneralPage, "MaskEditSMSCA")), text, true);
+    EncodeBcd(FieldBytes(image, fields::kSmsCentre), text, true);
 }
 
 std::string DecodeSmsCentre(const MainImage& image) {
-    return DecodeBcd(FieldBytes(image, PageField(kGeneralPage, "MaskEditSMSCA")), true);
+    return DecodeBcd(FieldBytes(image, fields::kSmsCentre), true);
 }
 
 void EncodePin(MainImage& image, std::string_view text) {
-    EncodeBcd(FieldBytes(image, PageField(kGeneralPage, "MaskEditPIN")), text, false);
+    EncodeBcd(FieldBytes(image, fields::kPin), text, false);
 }
 
 std::string DecodePin(const MainImage& image) {
-    return DecodeBcd(FieldBytes(image, PageField(kGeneralPage, "MaskEditPIN")), false);
+    return DecodeBcd(FieldBytes(image, fields::kPin), false);
 }
 
 void EncodeDtmfPassword(MainImage& image, std::string_view text) {
-    EncodeBcd(FieldBytes(image, PageField(kGeneralPage, "MaskEditDTMFPass")), text, false);
+    EncodeBcd(FieldBytes(image, fields::kDtmfPassword), text, false);
 }
 
 std::string DecodeDtmfPassword(const MainImage& image) {
-    return DecodeBcd(FieldBytes(image, PageField(kGeneralPage, "MaskEditDTMFPass")), false);
+    return DecodeBcd(FieldBytes(image, fields::kDtmfPassword), false);
 }
 
 void EncodeSmsPassword(MainImage& image, std::string_view text) {
-    const auto field = FieldBytes(image, PageField(kGeneralPage, "MaskEditPassword"));
+    const auto field = FieldBytes(image, fields::kSmsPassword);
     const int width = static_cast<int>(field.size());
     std::string packed(text.substr(0, field.size()));
     const int n = StripBlanks(packed, width);
@@ -155,29 +139,19 @@ void EncodeSmsPassword(MainImage& image, std::string_view text) {
 
 std::string DecodeSmsPassword(const MainImage& image) {
     // 0xFF is taken as a character: a fresh image loads as eight of them.
-    return ReadText8(FieldBytes(image, PageField(kGeneralPage, "MaskEditPassword")));
+    return ReadText8(FieldBytes(image, fields::kSmsPassword));
 }
 
 namespace {
 
-// The three fields of a test point, as the clock page's table declares them.
-struct TestPointFields {
-    const Field& minute;
-    const Field& hour;
-    const Field& period;
-};
-
-TestPointFields PointFields(int point) {
-    const auto i = static_cast<std::size_t>(point);
-    return {PageField(kClockPage, kTestTimeEdits[i], FieldKind::TestMinute),
-            PageField(kClockPage, kTestTimeEdits[i], FieldKind::TestHour),
-            PageField(kClockPage, kTestTimeLists[i])};
+const fields::TestPoint& PointFields(int point) {
+    return fields::kTestPoints[static_cast<std::size_t>(point)];
 }
 
-void ClearPoint(MainImage& image, const TestPointFields& f) {
-    SetBits(image, f.minute, 0);
-    SetBits(image, f.hour, 0);
-    SetBits(image, f.period, 0);
+void ClearPoint(MainImage& image, const fields::TestPoint& f) {
+    SetBits(image, f.minute.field, 0);
+    SetBits(image, f.hour.field, 0);
+    SetBits(image, f.period.field, 0);
 }
 
 std::string TwoDigits(unsigned value) {
@@ -188,20 +162,20 @@ std::string TwoDigits(unsigned value) {
 
 bool EncodeTestTime(MainImage& image, int point, std::string_view text) {
     const auto at = [&](std::size_t i) { return i < text.size() ? text[i] : ' '; };
-    const TestPointFields f = PointFields(point);
+    const fields::TestPoint& f = PointFields(point);
     if (!IsDigit(at(0)) && !IsDigit(at(1)) && !IsDigit(at(3)) && !IsDigit(at(4))) {
         ClearPoint(image, f);
         return false;
     }
-    SetBits(image, f.hour, std::min(10 * DigitValue(at(0)) + DigitValue(at(1)), 23u));
-    SetBits(image, f.minute, std::min(10 * DigitValue(at(3)) + DigitValue(at(4)), 59u));
+    SetBits(image, f.hour.field, std::min(10 * DigitValue(at(0)) + DigitValue(at(1)), 23u));
+    SetBits(image, f.minute.field, std::min(10 * DigitValue(at(3)) + DigitValue(at(4)), 59u));
     return true;
 }
 
 std::string TestTimeText(const MainImage& image, int point) {
-    const TestPointFields f = PointFields(point);
-    const unsigned minute = GetBits(image, f.minute);
-    const unsigned hour = GetBits(image, f.hour);
+    const fields::TestPoint& f = PointFields(point);
+    const unsigned minute = GetBits(image, f.minute.field);
+    const unsigned hour = GetBits(image, f.hour.field);
     if (hour > 23 || minute > 59) return "--:--";
     return TwoDigits(hour) + ":" + TwoDigits(minute);
 }
@@ -216,11 +190,11 @@ bool DecodeTestTime(MainImage& image, int point, std::string& text) {
 }
 
 void EncodePhoneNumber(PhoneImage& image, int k, std::string_view text) {
-    EncodeBcd(FieldBytes(image, PageField(kFirstConnectionPage + k, "MaskEditPhone")), text, true);
+    EncodeBcd(FieldBytes(image, fields::kPhoneNumber.Record(k)), text, true);
 }
 
 std::string DecodePhoneNumber(const PhoneImage& image, int k) {
-    return DecodeBcd(FieldBytes(image, PageField(kFirstConnectionPage + k, "MaskEditPhone")), true);
+    return DecodeBcd(FieldBytes(image, fields::kPhoneNumber.Record(k)), true);
 }
 
 namespace {
@@ -235,14 +209,14 @@ unsigned HexValue(char c) {
 
 void EncodeKeyCode(TouchImage& image, int k, std::string_view text) {
     const auto at = [&](std::size_t i) { return i < text.size() ? text[i] : ' '; };
-    auto field = Bytes(image, kKeyRecordSize * k, kKeyCodeBytes);
+    auto field = FieldBytes(image, fields::kKeyCode.Record(k));
     for (std::size_t i = 0; i < field.size(); ++i) {
         field[i] = static_cast<std::uint8_t>(HexValue(at(2 * i)) << 4 | HexValue(at(2 * i + 1)));
     }
 }
 
 std::string DecodeKeyCode(const TouchImage& image, int k) {
-    const auto field = Bytes(image, kKeyRecordSize * k, kKeyCodeBytes);
+    const auto field = FieldBytes(image, fields::kKeyCode.Record(k));
     const bool allZero = std::all_of(field.begin(), field.end(), [](auto b) { return b == 0x00; });
     const bool allOnes = std::all_of(field.begin(), field.end(), [](auto b) { return b == 0xFF; });
     if (allZero || allOnes) return std::string(kKeyCodeWidth, ' ');
@@ -256,11 +230,11 @@ std::string DecodeKeyCode(const TouchImage& image, int k) {
 }
 
 void WriteUserName(TouchImage& image, int k, std::string_view text) {
-    WriteText8(Bytes(image, kKeyRecordSize * k + kUserNameOffset, kTextFieldLength), text);
+    WriteText8(FieldBytes(image, fields::kUserName.Record(k)), text);
 }
 
 std::string ReadUserName(const TouchImage& image, int k) {
-    return ReadText8(Bytes(image, kKeyRecordSize * k + kUserNameOffset, kTextFieldLength));
+    return ReadText8(FieldBytes(image, fields::kUserName.Record(k)));
 }
 
 void WriteTextField(AuxImage& image, int offset, std::string_view text) {

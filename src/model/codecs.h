@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/fields.h"
 #include "model/images.h"
 
 namespace kvx {
@@ -59,18 +60,18 @@ std::string ReadUserName(const TouchImage& image, int k);
 void WriteTextField(AuxImage& image, int offset, std::string_view text);
 std::string ReadTextField(const AuxImage& image, int offset);
 
-// Field starts in the text image.
-constexpr int InputNameOffset(int input) {
-    return 24 * input;
-}  // input 0..7
+// Field starts in the text image, as the fields declare them.
+constexpr int InputNameOffset(int input) {  // input 0..7
+    return fields::kSensName.Record(input).field.offset;
+}
 constexpr int InputActiveNameOffset(int input) {
-    return 24 * input + 8;
+    return fields::kSensActSt.Record(input).field.offset;
 }
 constexpr int InputPassiveNameOffset(int input) {
-    return 24 * input + 16;
+    return fields::kSensPassSt.Record(input).field.offset;
 }
-constexpr int OutputNameOffset(int record) {
-    return 192 + 8 * record;
-}  // relay 1 = 0 .. output 5 = 6
+constexpr int OutputNameOffset(int record) {  // relay 1 = 0 .. output 5 = 6
+    return fields::kReleName.Record(record).field.offset;
+}
 
 }  // namespace kvx

@@ -2,15 +2,14 @@
 #include "model/describe.h"
 
 #include <array>
-#include <optional>
 #include <variant>
 
-#include "model/control_names.h"
 #include "model/cp1251.h"
 #include "model/defaults.h"
 #include "model/field_table.h"
+#include "model/fields.h"
 #include "model/item_lists.h"
-#include "model/page_fields.h"
+#include "model/page_bindings.h"
 #include "model/page_type.h"
 #include "model/page_values.h"
 
@@ -61,13 +60,6 @@ std::string MaskedText(std::string_view text) {
     return Quoted(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
 }
 
-std::string Label(const Field& f) {
-    std::string label(f.group);
-    if (!label.empty()) label += ": ";
-    label += f.caption;
-    return label;
-}
-
 void AddBits(std::vector<ImageBits>& bits, const Field& f) {
     if (f.IsBits()) {
         bits.push_back({f.image, f.offset, static_cast<std::uint8_t>(f.Mask())});
@@ -76,203 +68,166 @@ void AddBits(std::vector<ImageBits>& bits, const Field& f) {
     for (int i = 0; i < f.ByteCount(); ++i) bits.push_back({f.image, f.offset + i, 0xFF});
 }
 
-// Builds the lines of one page, taking captions, items and units from the field table.
+// Builds the lines of one page, taking captions, items and units from the fields.
 class PageWriter {
   public:
     explicit PageWriter(PageDescription& page) : page_(page) {}
 
-    const Field& F(std::string_view control, std::optional<FieldKind> kind = std::nullopt) const {
-        return PageField(page_.pageType, control, kind);
+    // The field as this page's record holds it.
+    template <FieldKind K>
+    Field F(const FieldRef<K>& ref) const {
+        return ref.OnPage(page_.pageType).field;
     }
 
-    void Line(const Field& f, std::string value) { Line(Label(f), std::move(value), {&f}); }
+    void Line(const Field& f, std::string value) { Line(FieldLabel(f), std::move(value), {&f}); }
     void Line(std::string label, std::string value, std::initializer_list<const Field*> fields) {
         FieldLine line{std::move(label), std::move(value), {}, {}, false};
         for (const Field* f : fields) AddBits(line.bits, *f);
         page_.fields.push_back(std::move(line));
     }
 
-    void Flag(std::string_view control, bool on) { Line(F(control), Check(on)); }
-    void List(std::string_view control, int index) {
-        const Field& f = F(control);
+    void Flag(const FieldRef<FieldKind::Flag>& ref, bool on) { Line(F(ref), Check(on)); }
+    void List(const FieldRef<FieldKind::List>& ref, int index) {
+        const Field f = F(ref);
         Line(f, Item(f.items, index));
     }
-    void Number(std::string_view control, int value) {
-        const Field& f = F(control);
+    void Number(const FieldRef<FieldKind::Number>& ref, int value) {
+        const Field f = F(ref);
         std::string text = std::to_string(value);
         if (!f.unit.empty()) text += " " + std::string(f.unit);
         Line(f, text);
     }
-    void Text(std::string_view control, std::string_view cp1251) {
-        Line(F(control), Quoted(cp1251));
+    void Text(const FieldRef<FieldKind::TextField>& ref, std::string_view cp1251) {
+        Line(F(ref), Quoted(cp1251));
     }
-    void Masked(std::string_view control, std::string_view text) {
-        Line(F(control), MaskedText(text));
+    template <FieldKind K>
+    void Masked(const FieldRef<K>& ref, std::string_view text) {
+        Line(F(ref), MaskedText(text));
     }
     // A secret shows as its box does: one "#" for every character typed.
-    void Secret(std::string_view control, std::string_view text) {
+    template <FieldKind K>
+    void Secret(const FieldRef<K>& ref, std::string_view text) {
         std::string shown(text);
         for (char& c : shown) {
             if (c != ' ') c = '#';
         }
-        Masked(control, shown);
+        Masked(ref, shown);
         page_.fields.back().hidden = text;
         page_.fields.back().secret = true;
+    }
+
+    // A bound control, by the kind of its field.
+    void Show(const FieldRef<FieldKind::Flag>& ref, bool on) { Flag(ref, on); }
+    void Show(const FieldRef<FieldKind::List>& ref, int index) { List(ref, index); }
+    void Show(const FieldRef<FieldKind::Number>& ref, int value) { Number(ref, value); }
+    void Show(const FieldRef<FieldKind::TextField>& ref, const std::string& cp1251) {
+        Text(ref, cp1251);
+    }
+    void Show(const FieldRef<FieldKind::PhoneNumber>& ref, const std::string& text) {
+        Masked(ref, text);
+    }
+    void Show(const FieldRef<FieldKind::CallDuration>& ref, int item) {
+        const Field f = F(ref);
+        Line(f, Item(f.items, item));
+    }
+    // The length box is disabled and means nothing while "уровень" is checked.
+    void Show(const FieldRef<FieldKind::PulseLength>& ref, const OutputPage& p) {
+        const Field type = F(ref);
+        Line(type, p.pulse ? Item(type.items, 1) + ", " + std::to_string(p.pulseTime) + " Сек."
+                           : Item(type.items, 0));
+    }
+    void Show(const FieldRef<FieldKind::Radio>& ref, bool second) {
+        const Field f = F(ref);
+        Line(f, Item(f.items, second ? 1 : 0));
+    }
+    void Show(const TrackingPeriodRef& ref, const GpsPage& p) {
+        const Field period = ref.value.field;
+        const Field unit = ref.unit.field;
+        Line(FieldLabel(period), std::to_string(p.periodVal) + " " + Item(unit.items, p.periodUnit),
+             {&period, &unit});
+    }
+    // The black box is on when its period or unit is not zero.
+    void Show(const BlackBoxRef& ref, const GpsPage& p) {
+        const Field period = ref.period.field;
+        const Field unit = ref.unit.field;
+        Line(std::string(period.group) + ": Регистратор включен", Check(p.bbOn), {&period, &unit});
+        Line(FieldLabel(period),
+             std::to_string(p.bbSavePeriod) + " " + Item(unit.items, p.bbSavePeriodUnit),
+             {&period, &unit});
+    }
+    // One row a point: the time box and the list beside it.
+    void Show(const TestPointRef& ref, const ClockPage& p) {
+        const auto i = static_cast<std::size_t>(ref.point);
+        const Field minute = ref.Fields().minute.field;
+        const Field hour = ref.Fields().hour.field;
+        const Field period = ref.Fields().period.field;
+        Line(FieldLabel(period), p.time[i] + ", " + Item(period.items, p.period[i]),
+             {&minute, &hour, &period});
+    }
+    void Show(const ThreeStateRef& ref, TriState state) {
+        const Field gps = ref.gps.field;
+        const Field track = ref.track.field;
+        const std::string_view shown = state == TriState::Checked ? kChecked
+                                       : state == TriState::Grey  ? kGrey
+                                                                  : kUnchecked;
+        Line(FieldLabel(gps), std::string(shown), {&gps, &track});
+    }
+
+    // Every control a page binds, in its order.
+    template <typename Page, typename Bindings>
+    void Bound(const Bindings& bindings, const Page& page) {
+        ForEachBound(bindings, page, page_.pageType,
+                     [&](const auto& ref, const auto& value) { Show(ref, value); });
     }
 
   private:
     PageDescription& page_;
 };
 
-template <std::size_t N>
-void Lists(PageWriter& w, const std::array<std::string_view, N>& controls,
-           const std::array<int, N>& values) {
-    for (std::size_t i = 0; i < N; ++i) w.List(controls[i], values[i]);
-}
-
 void DescribeGeneral(PageWriter& w, const GeneralPage& p) {
-    w.Flag("CheckBoxACK", p.ack);
-    w.Flag("CheckBoxControlOnlyList", p.controlOnlyList);
-    w.Flag("CheckBoxDTMFControlOnlyList", p.dtmfControlOnlyList);
-    w.List("ComboBoxDialPriority", p.dialPriority);
-    w.Flag("CheckBoxRadioMute", p.radioMute);
-    w.List("ComboBoxDATAProtocol", p.dataProtocol);
-    w.Secret("MaskEditDTMFPass", p.dtmfPassword);
-    w.Secret("MaskEditPassword", p.smsPassword);
-    w.Secret("MaskEditPIN", p.pin);
-    w.Masked("MaskEditSMSCA", p.smsCentre);
+    w.Bound(bindings::kGeneral, p);
+    w.Secret(fields::kDtmfPassword, p.dtmfPassword);
+    w.Secret(fields::kSmsPassword, p.smsPassword);
+    w.Secret(fields::kPin, p.pin);
+    w.Masked(fields::kSmsCentre, p.smsCentre);
 }
 
 void DescribeConnection(PageWriter& w, const ConnectionPage& p) {
-    w.Masked("MaskEditPhone", p.phone);
-    w.List("ComboBoxDialCount", p.dialCount);
-    w.List("ComboBoxSMSCount", p.smsCount);
-    w.List("ComboBoxTranspPrior", p.transpPrior);
-    w.Flag("CheckBoxNotACK", p.notAck);
-    for (std::size_t i = 0; i < 8; ++i) w.Flag(kMaskDInput[i], p.maskDInput[i]);
-    w.Flag("CheckBoxMaskDPower", p.maskDPower);
-    w.Flag("CheckBoxMaskDArm", p.maskDArm);
-    w.Flag("CheckBoxMaskDDisarm", p.maskDDisarm);
-    w.Flag("CheckBoxMaskDTest", p.maskDTest);
-    const Field& gps = w.F("CheckBoxDGPS", FieldKind::GpsBox);
-    const Field& track = w.F("CheckBoxDGPS", FieldKind::GpsBoxTrack);
-    const std::string_view state = p.dGps == TriState::Checked ? kChecked
-                                   : p.dGps == TriState::Grey  ? kGrey
-                                                               : kUnchecked;
-    w.Line(Label(gps), std::string(state), {&gps, &track});
-    w.Flag("CheckBoxMaskSPower", p.maskSPower);
-    w.Flag("CheckBoxMaskSArm", p.maskSArm);
-    w.Flag("CheckBoxMaskSDisarm", p.maskSDisarm);
-    w.Flag("CheckBoxMaskSTest", p.maskSTest);
-    for (std::size_t i = 0; i < 8; ++i) w.Flag(kMaskSInput[i], p.maskSInput[i]);
-    w.Flag("CheckBoxSGPS", p.sGps);
-    w.List("ComboBoxVoiceData", p.voiceData);
-    w.List("ComboBoxGroupNum", p.groupNum);
-    w.List("ComboBoxOnLineTime", p.onLineTime);
-    w.Flag("CheckBoxNotRcInCall", p.notRcInCall);
-    w.List("ComboBoxDialTranspWaitTime", p.dialTranspWaitTime);
-    w.List("ComboBoxSMSTranspWaitTime", p.smsTranspWaitTime);
+    w.Bound(bindings::kConnection, p);
 }
 
 void DescribeClock(PageWriter& w, const ClockPage& p) {
-    // One row per point: the time box and the list beside it.
-    for (std::size_t n = 0; n < 4; ++n) {
-        const Field& minute = w.F(kTestTimeEdits[n], FieldKind::TestMinute);
-        const Field& hour = w.F(kTestTimeEdits[n], FieldKind::TestHour);
-        const Field& period = w.F(kTestTimeLists[n]);
-        w.Line(Label(period), p.time[n] + ", " + Item(period.items, p.period[n]),
-               {&minute, &hour, &period});
-    }
+    w.Bound(bindings::kClock, p);
 }
 
 void DescribePower(PageWriter& w, const PowerPage& p) {
-    w.List("ComboBoxPowerSignAverTime", p.powerSignAverTime);
-    w.Flag("CheckBoxExtPowerFault", p.extPowerFault);
-    w.List("ComboBoxRecoveryTime", p.recoveryTime);
-    w.Flag("CheckBoxExtPowerRec", p.extPowerRec);
-    w.Flag("CheckBoxSendGPS_onPowerEv", p.sendGpsOnPowerEv);
-    w.Number("EditAccDischargeVal", p.accDischargeVal);
-    w.Flag("CheckBoxBatteryDischargeEventEn", p.batteryDischargeEventEn);
-    w.Flag("CheckBoxSendGPS_onBatteryEv", p.sendGpsOnBatteryEv);
-    w.Flag("CheckBoxIn8QualLev", p.in8QualLev);
-    w.Flag("CheckBoxAllLedsDis", p.allLedsDis);
-    w.Flag("CheckBoxActSvStBlinkEn", p.actSvStBlinkEn);
+    w.Bound(bindings::kPower, p);
 }
 
 void DescribeGps(PageWriter& w, const GpsPage& p) {
-    w.Flag("CheckBoxGPSTrackingOn", p.trackingOn);
-    const Field& period = w.F("EditGPSPeriodVal");
-    const Field& unit = w.F("ComboBoxGPSPeriodUnit");
-    w.Line(Label(period), std::to_string(p.periodVal) + " " + Item(unit.items, p.periodUnit),
-           {&period, &unit});
-    w.List("RadioButtonTrSMS", p.transportSms ? 1 : 0);
-    // The black box has no bit of its own: it is on when its period or unit is not zero.
-    const Field& bbPeriod = w.F("EditBBSavePeriod");
-    const Field& bbUnit = w.F("BBSavePeriodUnit");
-    std::string group(bbPeriod.group);
-    w.Line(group + ": Регистратор включен", Check(p.bbOn), {&bbPeriod, &bbUnit});
-    w.Line(Label(bbPeriod),
-           std::to_string(p.bbSavePeriod) + " " + Item(bbUnit.items, p.bbSavePeriodUnit),
-           {&bbPeriod, &bbUnit});
+    w.Bound(bindings::kGps, p);
 }
 
 void DescribeArming(PageWriter& w, const ArmingPage& p) {
-    const Field& mode = w.F("RadioButtonPulsAD");
+    const Field mode = w.F(fields::kArmMode);
     std::string modeText = Item(mode.items, p.mode);
     if (p.mode == 2) modeText += " " + std::string(kArmModePulsArmContinuation);
     w.Line(mode, modeText);
-    w.Number("EditDelayARM", p.delayArm);
-    Lists(w, kArmToRele, p.armToRele);
-    w.Flag("CheckBoxSendGPS_onARM", p.sendGpsOnArm);
-    Lists(w, kDisarmToRele, p.disarmToRele);
-    w.Flag("CheckBoxSendGPS_onDISARM", p.sendGpsOnDisarm);
-    w.List("ComboBoxADHint", p.adHint);
+    w.Bound(bindings::kArming, p);
     // The key grid: one control, a code and a name per row, in record order.
-    std::size_t codeRow = 0;
-    std::size_t nameRow = 0;
-    for (const Field& f : TouchFields()) {
-        if (f.kind == FieldKind::KeyCode && codeRow < 8) {
-            w.Line(f, MaskedText(p.keyCode[codeRow++]));
-        } else if (f.kind == FieldKind::UserName && nameRow < 8) {
-            w.Line(f, Quoted(p.userName[nameRow++]));
-        }
+    for (int k = 0; k < fields::kKeys.Records(); ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        w.Line(fields::kKeyCode.Record(k).field, MaskedText(p.keyCode[i]));
+        w.Line(fields::kUserName.Record(k).field, Quoted(p.userName[i]));
     }
 }
 
 void DescribeInput(PageWriter& w, const InputPage& p) {
-    w.Flag("CheckBoxSensEn", p.sensEn);
-    w.Text("ComboBoxSensName", p.sensName);
-    w.Text("ComboBoxSensActSt", p.sensActSt);
-    w.Text("ComboBoxSensPassSt", p.sensPassSt);
-    w.List("ComboBoxSensType", p.sensType);
-    w.List("ComboBoxSensActLevel", p.sensActLevel);
-    w.Number("TrackBarLoBarrier", p.loBarrier);
-    w.Number("TrackBarHiBarrier", p.hiBarrier);
-    w.Flag("CheckBox24HZone", p.zone24h);
-    w.List("ComboBoxAverageTime", p.averageTime);
-    // The page already shows seconds (the table's scale applied), so no scale is applied here.
-    w.Number("EditAlarmDelay", p.alarmDelay);
-    w.Number("EditRecoveryTime", p.recoveryTime);
-    w.Flag("CheckBoxReleToAlarm", p.releToAlarm);
-    w.Flag("CheckBoxZ24HAlarmBlock", p.z24hAlarmBlock);
-    Lists(w, kActRele, p.actRele);
-    w.List("ComboBoxActArmDisMode", p.actArmDisMode);
-    Lists(w, kPassRele, p.passRele);
-    w.List("ComboBoxPassArmDisMode", p.passArmDisMode);
-    w.List("ComboBoxGPSAction", p.gpsAction);
-    w.List("ComboBoxListenNum", p.listenNum);
+    w.Bound(bindings::kInput, p);
 }
 
 void DescribeOutput(PageWriter& w, const OutputPage& p) {
-    w.Flag("CheckBoxReleEn", p.releEn);
-    w.Text("ComboBoxReleName", p.releName);
-    const Field& type = w.F("RadioButtonRelePulse");
-    // The length box is disabled and means nothing while "уровень" is checked.
-    w.Line(type, p.pulse ? Item(type.items, 1) + ", " + std::to_string(p.pulseTime) + " Сек."
-                         : Item(type.items, 0));
-    w.Flag("CheckBoxSMSControlEn", p.smsControlEn);
-    w.Flag("CheckBoxDTMFControlEn", p.dtmfControlEn);
-    w.Flag("CheckBoxReleInversion", p.releInversion);
+    w.Bound(bindings::kOutput, p);
 }
 
 struct Describer {

@@ -27,6 +27,23 @@ std::span<std::uint8_t> ImageBytes(Images& images, ImageId id) {
     return {const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
+std::string FieldKey(const Field& field) {
+    std::string key;
+    for (const std::string_view part : field.key) {
+        if (part.empty()) continue;
+        if (!key.empty()) key += '.';
+        key += part;
+    }
+    return key;
+}
+
+std::string FieldLabel(const Field& field) {
+    std::string label(field.group);
+    if (!label.empty()) label += ": ";
+    label += field.caption;
+    return label;
+}
+
 unsigned GetBits(std::span<const std::uint8_t> image, const Field& field) {
     assert(field.IsBits() && field.offset < image.size());
     return (image[field.offset] & field.Mask()) >> field.bit;

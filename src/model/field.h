@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "model/images.h"
+#include "model/limits.h"
 
 namespace kvx {
 
@@ -58,12 +60,25 @@ struct Field {
     std::string_view unit;      // Number only, UTF-8
     std::uint8_t scale = 1;     // Number only: shown value = stored value * scale
     std::int16_t defaultValue = -1;  // bit fields written by the defaults; -1 = none or a text
+    // The stable key's parts, joined by dots where not empty: the record ("connection.3",
+    // "general"), the name, and the member of a row of like fields.
+    std::array<std::string_view, 3> key{};
+    // Number and pulse length: the values the page's up-down takes (in shown units); none where
+    // the range depends on another field.
+    const UpDownLimits* limits = nullptr;
 
     constexpr int ByteCount() const { return width > 8 ? width / 8 : 1; }
     constexpr unsigned Mask() const { return width >= 8 ? 0xFFu : ((1u << width) - 1u) << bit; }
     constexpr unsigned AllOnes() const { return width >= 8 ? 0xFFu : (1u << width) - 1u; }
     constexpr bool IsBits() const { return width <= 8; }
 };
+
+// "connection.3.number": lower-case words joined by dots, records counted from 1. Empty for bits
+// no page edits.
+std::string FieldKey(const Field& field);
+
+// The caption as the page shows it, after its group where it has one ("Дозвон: Количество").
+std::string FieldLabel(const Field& field);
 
 // The bytes of the image a field belongs to.
 std::span<std::uint8_t> ImageBytes(Images& images, ImageId id);

@@ -2,7 +2,7 @@
 #include "model/general_page.h"
 
 #include "model/codecs.h"
-#include "model/page_fields.h"
+#include "model/page_bindings.h"
 #include "model/page_type.h"
 
 namespace kvx {
@@ -22,12 +22,7 @@ void StoreText(MainImage& image, const std::string& text, int width,
 
 void StoreGeneralPage(const GeneralPage& page, Images& images, int pageType) {
     if (PageKindOf(pageType) != PageKind::General) return;
-    SetFlag(images, PageField(pageType, "CheckBoxACK"), page.ack);
-    SetFlag(images, PageField(pageType, "CheckBoxControlOnlyList"), page.controlOnlyList);
-    SetFlag(images, PageField(pageType, "CheckBoxDTMFControlOnlyList"), page.dtmfControlOnlyList);
-    SetList(images, PageField(pageType, "ComboBoxDialPriority"), page.dialPriority);
-    SetFlag(images, PageField(pageType, "CheckBoxRadioMute"), page.radioMute);
-    SetList(images, PageField(pageType, "ComboBoxDATAProtocol"), page.dataProtocol);
+    StoreBound(bindings::kGeneral, page, images, pageType);
     StoreText(images.main, page.smsCentre, kSmsCentreWidth, DecodeSmsCentre, EncodeSmsCentre);
     StoreText(images.main, page.pin, kPinWidth, DecodePin, EncodePin);
     StoreText(images.main, page.dtmfPassword, kDtmfPasswordWidth, DecodeDtmfPassword,
@@ -39,12 +34,7 @@ void StoreGeneralPage(const GeneralPage& page, Images& images, int pageType) {
 GeneralPage LoadGeneralPage(Images& images, int pageType) {
     GeneralPage page;
     if (PageKindOf(pageType) != PageKind::General) return page;
-    page.ack = GetFlag(images, PageField(pageType, "CheckBoxACK"));
-    page.controlOnlyList = GetFlag(images, PageField(pageType, "CheckBoxControlOnlyList"));
-    page.dtmfControlOnlyList = GetFlag(images, PageField(pageType, "CheckBoxDTMFControlOnlyList"));
-    page.dialPriority = GetList(images, PageField(pageType, "ComboBoxDialPriority"));
-    page.radioMute = GetFlag(images, PageField(pageType, "CheckBoxRadioMute"));
-    page.dataProtocol = GetList(images, PageField(pageType, "ComboBoxDATAProtocol"));
+    LoadBound(bindings::kGeneral, page, images, pageType);
     page.smsCentre = PadToWidth(DecodeSmsCentre(images.main), kSmsCentreWidth);
     page.pin = PadToWidth(DecodePin(images.main), kPinWidth);
     page.dtmfPassword = PadToWidth(DecodeDtmfPassword(images.main), kDtmfPasswordWidth);

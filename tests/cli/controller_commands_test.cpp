@@ -21,7 +21,7 @@
 #include "link/frame.h"
 #include "model/codecs.h"
 #include "model/describe.h"
-#include "model/page_fields.h"
+#include "model/fields.h"
 #include "sim/simulator.h"
 
 namespace kvx {
@@ -453,7 +453,7 @@ TEST_F(ControllerCommandTest, CompareListsEveryBlockThatDiffers) {
     const Images controller = StandardImages();
     sim_.LoadImages(controller);
     Images file = controller;
-    const Field& average = PageField(17, "ComboBoxAverageTime");
+    const Field average = fields::kAverageTime.OnPage(17).field;
     SetField(file, average, GetField(controller, average) ^ 1);
     file.touch[200] ^= 0x80;
     ASSERT_EQ(WriteConfigFile(File("c.cnt"), file), ConfigFileOk);

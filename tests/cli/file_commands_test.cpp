@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -274,6 +276,31 @@ TEST(FileCommandsTest, NonRegularFilesAreRefusedWithoutWaiting) {
                   std::string::npos)
             << run.err;
     }
+}
+
+// fields: one line a field, five tab-separated columns, every key once; it takes no argument.
+TEST(FileCommandsTest, FieldsListsEveryKeyOnce) {
+    const Outcome run = Execute(RunFieldsCommand, {});
+    ASSERT_EQ(run.code, CliSuccess) << run.err;
+    std::istringstream lines(run.out);
+    std::set<std::string> keys;
+    std::size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(std::count(line.begin(), line.end(), '\t'), 4);
+        EXPECT_TRUE(keys.insert(line.substr(0, line.find('\t'))).second);
+    }
+    EXPECT_GT(count, 300u);
+    EXPECT_EQ(keys.size(), count);
+    EXPECT_NE(run.out.find("general.pin\tОбщие параметры соединений\tБезопасность: PIN код\tpin\t"
+                           "up to 8 digits\n"),
+              std::string::npos);
+    EXPECT_NE(run.out.find("connection.8.number\tСоединение 8\t"), std::string::npos);
+
+    const Outcome extra = Execute(RunFieldsCommand, {kSample});
+    EXPECT_EQ(extra.code, CliError);
+    EXPECT_EQ(extra.out, "");
+    EXPECT_EQ(extra.err, "usage: kvx3180-cli fields\n");
 }
 
 TEST(FileCommandsTest, UnknownCommandPrintsUsage) {

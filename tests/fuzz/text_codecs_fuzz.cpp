@@ -11,8 +11,8 @@
 #include "model/codecs.h"
 #include "model/cp1251.h"
 #include "model/field.h"
+#include "model/fields.h"
 #include "model/limits.h"
-#include "model/page_fields.h"
 
 namespace {
 
@@ -60,10 +60,8 @@ struct Codec {
     std::function<std::string(Images&)> decode;
 };
 
-Codec BcdCodec(const char* control, int page, int width,
-               void (*encode)(MainImage&, std::string_view),
+Codec BcdCodec(const Field& f, int width, void (*encode)(MainImage&, std::string_view),
                std::string (*decode)(const MainImage&)) {
-    const Field& f = PageField(page, control);
     return {ImageId::Main,
             f.offset,
             f.ByteCount(),
@@ -73,21 +71,20 @@ Codec BcdCodec(const char* control, int page, int width,
 }
 
 Codec CodecFor(unsigned which, int k) {
-    constexpr int kGeneral = 1;
     switch (which % 9) {
         case 0:
-            return BcdCodec("MaskEditSMSCA", kGeneral, kSmsCentreWidth, EncodeSmsCentre,
+            return BcdCodec(fields::kSmsCentre.field, kSmsCentreWidth, EncodeSmsCentre,
                             DecodeSmsCentre);
         case 1:
-            return BcdCodec("MaskEditPIN", kGeneral, kPinWidth, EncodePin, DecodePin);
+            return BcdCodec(fields::kPin.field, kPinWidth, EncodePin, DecodePin);
         case 2:
-            return BcdCodec("MaskEditDTMFPass", kGeneral, kDtmfPasswordWidth, EncodeDtmfPassword,
+            return BcdCodec(fields::kDtmfPassword.field, kDtmfPasswordWidth, EncodeDtmfPassword,
                             DecodeDtmfPassword);
         case 3:
-            return BcdCodec("MaskEditPassword", kGeneral, kSmsPasswordWidth, EncodeSmsPassword,
+            return BcdCodec(fields::kSmsPassword.field, kSmsPasswordWidth, EncodeSmsPassword,
                             DecodeSmsPassword);
         case 4: {
-            const Field& f = PageField(2 + k, "MaskEditPhone");
+            const Field f = fields::kPhoneNumber.Record(k).field;
             return {ImageId::Phone,
                     f.offset,
                     f.ByteCount(),

@@ -79,6 +79,37 @@ TEST(PageRoundTrip, OnlyThePagesOwnFieldBitsEverChange) {
     }
 }
 
+// A page's store reaches every bit field its page declares: what a page loaded from one image
+// shows, stored into another, sets each of those fields as it sets them in its own image. A
+// field the page forgets to bind keeps the other image's bits.
+TEST(PageRoundTrip, StoreWritesEveryBitFieldOfThePage) {
+    std::mt19937 random(16);
+    const auto Randomised = [&random] {
+        Images images = FreshImages();
+        for (const ImageId id : {ImageId::Main, ImageId::Phone, ImageId::Touch, ImageId::Text}) {
+            for (std::uint8_t& b : ImageBytes(images, id)) b = static_cast<std::uint8_t>(random());
+        }
+        return images;
+    };
+    for (int round = 0; round < 20; ++round) {
+        const Images a = Randomised();
+        const Images b = Randomised();
+        for (int t = 0; t <= 30; ++t) {
+            Images own = a;
+            const PageValues shown = LoadPage(own, t);
+            StorePage(shown, own, t);
+            Images other = b;
+            StorePage(shown, other, t);
+            for (const Field& f : FieldsOfPage(t)) {
+                if (!f.IsBits()) continue;
+                EXPECT_EQ(GetField(other, f), GetField(own, f))
+                    << "page " << t << " " << f.control << " byte " << f.offset << " bit "
+                    << int(f.bit);
+            }
+        }
+    }
+}
+
 TEST(PageRoundTrip, PicturePagesAndUnknownTypesDoNothing) {
     for (const int t : {-1, 0, 14, 23, 31, 100}) {
         Images images = DefaultImages();

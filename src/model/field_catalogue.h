@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Every field a page edits, by its stable key, with what it accepts: the list of the
+// command-line tool's `fields`, and the names that per-unit values are given by. Texts are UTF-8.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/field.h"
+
+namespace kvx {
+
+struct FieldInfo {
+    std::string key;  // "connection.3.number"
+    int pageType = 0;
+    std::string label;  // caption, after its group where it has one
+    std::string_view kind;
+    std::string accepts;  // the items of a list, the range and unit of a number, a text's width
+};
+
+// In page-tree order, and within a page in image order.
+std::vector<FieldInfo> FieldCatalogue();
+
+// "flag", "list", "number", "phone_number", ...
+std::string_view FieldKindName(FieldKind kind);
+// What the field's control takes, as the page shows it.
+std::string FieldAccepts(const Field& field);
+
+}  // namespace kvx

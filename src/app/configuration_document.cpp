@@ -139,21 +139,24 @@ bool ConfigurationDocument::Open(const QString& path) {
     lastOpenName_ = path;
     // The reader changes the images only when the whole file is good, so a bad file leaves the
     // configuration being edited exactly as it was.
-    switch (ReadConfigFile(FsPath(path), images_)) {
-        case ConfigFileOk:
-            if (pages_ != nullptr) pages_->LoadPage(pages_->CurrentPage());
-            copy_ = InBackupFolder(path);
-            path_ = path;
-            if (FileUsed) FileUsed(path);
-            MarkSaved();
-            return true;
-        case ConfigFileBadChecksum:
-            prompts_->Warn(parent_, kOpenCaption, QStringLiteral("Неизвестный формат файла"));
-            return false;
-        default:
-            prompts_->Warn(parent_, kOpenCaption, QStringLiteral("Невозможно открыть файл"));
-            return false;
+    int osError = 0;
+    const int result = ReadConfigFile(FsPath(path), images_, FileAccess::ReadWrite, &osError);
+    if (result == ConfigFileOk) {
+        if (pages_ != nullptr) pages_->LoadPage(pages_->CurrentPage());
+        copy_ = InBackupFolder(path);
+        path_ = path;
+        if (FileUsed) FileUsed(path);
+        MarkSaved();
+        return true;
     }
+    // The file and the reason after the message, as the command-line tool names them.
+    const QString message = result == ConfigFileBadChecksum
+                                ? QStringLiteral("Неизвестный формат файла")
+                                : QStringLiteral("Невозможно открыть файл");
+    prompts_->Warn(parent_, kOpenCaption,
+                   message + QStringLiteral(": ") + path + QStringLiteral(": ") +
+                       QString::fromStdString(ConfigFileProblem(result, osError)));
+    return false;
 }
 
 void ConfigurationDocument::Save() {

@@ -33,19 +33,6 @@ bool Usage(const CliArgs& args, std::size_t count, const char* usage, std::ostre
     return false;
 }
 
-// The reason after the window's message, in words the user can act on.
-std::string FileProblem(int result, int osError) {
-    if (result == ConfigFileBadChecksum) return "bad checksum";
-    switch (osError) {
-        case 0:
-            return "not a configuration file";
-        case EINVAL:  // a FIFO or a device, refused before it is opened
-            return "not a regular file";
-        default:
-            return OsReason(osError);
-    }
-}
-
 std::string Hex(std::uint8_t value) {
     char text[3];
     std::snprintf(text, sizeof text, "%02X", value);
@@ -69,7 +56,7 @@ bool ReadConfigFileFor(const std::string& command, const std::string& path, Imag
     if (result == ConfigFileOk) return true;
     err << "kvx3180-cli " << command << ": " << path << ": "
         << (result == ConfigFileBadChecksum ? kUnknownFormat : kCannotOpen) << ": "
-        << FileProblem(result, osError) << '\n';
+        << ConfigFileProblem(result, osError) << '\n';
     return false;
 }
 

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <vector>
+
+#include "files/os_reason.h"
 
 namespace kvx {
 
@@ -60,6 +63,18 @@ int ReadConfigFile(const std::filesystem::path& path, Images& images, FileAccess
         block += kBlockSize + 1;
     }
     return ConfigFileOk;
+}
+
+std::string ConfigFileProblem(int result, int osError) {
+    if (result == ConfigFileBadChecksum) return "bad checksum";
+    switch (osError) {
+        case 0:
+            return "not a configuration file";
+        case EINVAL:  // a FIFO or a device, refused before it is opened
+            return "not a regular file";
+        default:
+            return OsReason(osError);
+    }
 }
 
 }  // namespace kvx

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "files/atomic_file.h"
@@ -40,5 +41,9 @@ int WriteConfigFile(const std::filesystem::path& path, const Images& images);
 // error number of the open or read that failed, or 0 for a file that is not a configuration file.
 int ReadConfigFile(const std::filesystem::path& path, Images& images,
                    FileAccess access = FileAccess::ReadWrite, int* osError = nullptr);
+
+// Why ReadConfigFile failed, in words the user can act on: what follows "Невозможно открыть файл"
+// or "Неизвестный формат файла" in the window and the command-line tool alike.
+std::string ConfigFileProblem(int result, int osError);
 
 }  // namespace kvx

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Open and Save of the window: the dialogs are answered by the test, the files are real files in
 // a folder of the test's own.
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTest>
 
@@ -74,11 +76,15 @@ class MainWindowFilesTest : public QObject {
 void MainWindowFilesTest::openBadFileChangesNothing_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << "missing" << QStringLiteral("Невозможно открыть файл");
-    QTest::newRow("header") << "header" << QStringLiteral("Невозможно открыть файл");
-    QTest::newRow("short") << "short" << QStringLiteral("Невозможно открыть файл");
-    QTest::newRow("touch-key checksum") << "touch" << QStringLiteral("Неизвестный формат файла");
-    QTest::newRow("text checksum") << "text" << QStringLiteral("Неизвестный формат файла");
+    // The message, then the file and the reason (PATH stands for the file).
+    const QString cannotOpen = QStringLiteral("Невозможно открыть файл: PATH: ");
+    const QString unknown = QStringLiteral("Неизвестный формат файла: PATH: bad checksum");
+    QTest::newRow("missing") << "missing" << cannotOpen + QStringLiteral("no such file");
+    QTest::newRow("header") << "header" << cannotOpen + QStringLiteral("not a configuration file");
+    QTest::newRow("short") << "short" << cannotOpen + QStringLiteral("not a configuration file");
+    QTest::newRow("fifo") << "fifo" << cannotOpen + QStringLiteral("not a regular file");
+    QTest::newRow("touch-key checksum") << "touch" << unknown;
+    QTest::newRow("text checksum") << "text" << unknown;
 }
 
 void MainWindowFilesTest::openBadFileChangesNothing() {
@@ -87,7 +93,10 @@ void MainWindowFilesTest::openBadFileChangesNothing() {
     WorkFolder folder;
     Fixture f;
     const QString path = folder.File(QStringLiteral("bad.cnt"));
-    if (damage != QLatin1String("missing")) {
+    if (damage == QLatin1String("fifo")) {
+        // Nothing writes to it: an open that waited for a writer would hang the window.
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (damage != QLatin1String("missing")) {
         QCOMPARE(WriteConfigFile(FsPathForTest(path), Distinct()), int{ConfigFileOk});
         QByteArray bytes = ReadAll(path);
         if (damage == QLatin1String("header")) bytes[5] = 'x';
@@ -106,7 +115,7 @@ void MainWindowFilesTest::openBadFileChangesNothing() {
     QCOMPARE(int(f.asked().size()), 2);
     QCOMPARE(f.asked()[1].kind, QStringLiteral("warn"));
     QCOMPARE(f.asked()[1].caption, kOpenCaption);
-    QCOMPARE(f.asked()[1].text, message);
+    QCOMPARE(f.asked()[1].text, QString(message).replace(QStringLiteral("PATH"), path));
     QVERIFY2(f.log.isEmpty(), qPrintable(f.log.join(QLatin1String(", "))));
     QCOMPARE(f.page->mark, std::uint8_t{0x77});
     QCOMPARE(f.window.CurrentPage(), kPage);

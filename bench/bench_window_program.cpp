@@ -39,7 +39,7 @@ double WindowRun(kvx::MainWindow& window) {
     double seconds = -1;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<kvx::TFormReadWriteAtion*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<kvx::TransferDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
         if (seconds < 0 && dialog->actionName()->text() == kDone) {
             seconds = clock.nsecsElapsed() / 1e9;

@@ -21,7 +21,7 @@ namespace {
 // Room around the list within the dialog: the panel's frame and margins, as laid out at 197.
 constexpr int kListLeft = 24;
 constexpr int kListRightMargin =
-    TFormCOMPortConfig::kClientWidth - kListLeft - TFormCOMPortConfig::kListWidth;
+    PortDialog::kClientWidth - kListLeft - PortDialog::kListWidth;
 // Beside the text: the box's frame and its drop-down arrow.
 constexpr int kListChrome = 48;
 
@@ -42,7 +42,7 @@ class PortItemDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TFormCOMPortConfig::TFormCOMPortConfig(ComPort& port, std::vector<PortChoice> ports,
+PortDialog::PortDialog(ComPort& port, std::vector<PortChoice> ports,
                                        QWidget* parent)
     : QDialog(parent), port_(port) {
     setObjectName(QStringLiteral("TFormCOMPortConfig"));
@@ -112,7 +112,7 @@ TFormCOMPortConfig::TFormCOMPortConfig(ComPort& port, std::vector<PortChoice> po
     button2_->setGeometry(108, 96, 75, 25);
     button2_->setAutoDefault(false);
 
-    connect(button1_, &QPushButton::clicked, this, &TFormCOMPortConfig::Confirm);
+    connect(button1_, &QPushButton::clicked, this, &PortDialog::Confirm);
     connect(button2_, &QPushButton::clicked, this, &QDialog::reject);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -120,7 +120,7 @@ TFormCOMPortConfig::TFormCOMPortConfig(ComPort& port, std::vector<PortChoice> po
     }
 }
 
-void TFormCOMPortConfig::Confirm() {
+void PortDialog::Confirm() {
     // Nothing chosen or typed: nothing to open, and the port in use is left alone.
     const std::string name = comComboBox1_->currentText().trimmed().toStdString();
     if (name.empty()) return;

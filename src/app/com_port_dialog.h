@@ -16,7 +16,7 @@ namespace kvx {
 
 class ComPort;
 
-class TFormCOMPortConfig : public QDialog {
+class PortDialog : public QDialog {
     Q_OBJECT
   public:
     static constexpr int kClientWidth = 197;
@@ -26,7 +26,7 @@ class TFormCOMPortConfig : public QDialog {
     // ports: the serial ports present, in the order to show. The port's current name is always
     // listed (in its place in that order) and selected. The dialog grows wider when a name
     // needs it.
-    TFormCOMPortConfig(ComPort& port, std::vector<PortChoice> ports, QWidget* parent = nullptr);
+    PortDialog(ComPort& port, std::vector<PortChoice> ports, QWidget* parent = nullptr);
 
     QComboBox* comboBox() const { return comComboBox1_; }
     QPushButton* okButton() const { return button1_; }

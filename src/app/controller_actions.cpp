@@ -34,7 +34,7 @@ void ControllerActions::SetPortLister(PortLister lister) {
     if (lister) portLister_ = std::move(lister);
 }
 
-TFormReadWriteAtion* ControllerActions::CurrentDialog() const {
+TransferDialog* ControllerActions::CurrentDialog() const {
     return dialog_;
 }
 
@@ -110,8 +110,8 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
     }
     worker->Trace = window_.traceSwitch()->trace().Recorder();
     worker->Start();
-    auto dialog = std::make_unique<TFormReadWriteAtion>(&window_);
-    connect(dialog.get(), &TFormReadWriteAtion::versionText, &window_,
+    auto dialog = std::make_unique<TransferDialog>(&window_);
+    connect(dialog.get(), &TransferDialog::versionText, &window_,
             [this](const QString& text) { window_.SetStatusPanel(2, text); });
     dialog_ = dialog.get();
     worker->SetReporter(dialog.get());
@@ -174,7 +174,7 @@ void ControllerActions::ComPortConfig() {
         return;
     }
     {
-        TFormCOMPortConfig dialog(window_.port(), ports, &window_);
+        PortDialog dialog(window_.port(), ports, &window_);
         dialog.exec();
     }
     window_.ShowPortState();

@@ -20,7 +20,7 @@ class ConfigurationDocument;
 class MainPanelControl;
 class MainWindow;
 class PageHost;
-class TFormReadWriteAtion;
+class TransferDialog;
 
 class ControllerActions : public QObject {
     Q_OBJECT
@@ -50,7 +50,7 @@ class ControllerActions : public QObject {
     bool Busy() const { return busy_; }
 
     // The dialog of the job under way; null between jobs.
-    TFormReadWriteAtion* CurrentDialog() const;
+    TransferDialog* CurrentDialog() const;
 
   private:
     void RunJob(QAction* action, JobCode job);
@@ -65,7 +65,7 @@ class ControllerActions : public QObject {
     MainPanelControl* poller_ = nullptr;
     std::function<void()> pump_;
     PortLister portLister_;
-    QPointer<TFormReadWriteAtion> dialog_;
+    QPointer<TransferDialog> dialog_;
     bool busy_ = false;
 };
 

@@ -88,12 +88,12 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     setCentralWidget(CreateCentre(factory));
     actions_ = new ControllerActions(*this, *pages_, *document_);
     const std::pair<QAction*, void (ControllerActions::*)()> operations[] = {
-        {programm_, &ControllerActions::Programm},
-        {readConf_, &ControllerActions::ReadConf},
-        {compareConf_, &ControllerActions::CompareConf},
-        {readImei_, &ControllerActions::ReadImei},
-        {programChanges_, &ControllerActions::ProgramChanges},
-        {comPortConfig_, &ControllerActions::ComPortConfig}};
+        {programAction_, &ControllerActions::Programm},
+        {readAction_, &ControllerActions::ReadConf},
+        {compareAction_, &ControllerActions::CompareConf},
+        {readImeiAction_, &ControllerActions::ReadImei},
+        {programChangesAction_, &ControllerActions::ProgramChanges},
+        {portAction_, &ControllerActions::ComPortConfig}};
     for (const auto& [action, run] : operations)
         connect(action, &QAction::triggered, actions_, run);
 
@@ -141,42 +141,42 @@ void MainWindow::CreateActions() {
         return action;
     };
     // The three file actions have no caption of their own: the menu items carry the texts.
-    fileNew1_ =
+    newAction_ =
         make("FileNew1", QStringLiteral("Установить стандартную конфигурацию"),
              QStringLiteral("Установить стандартную конфигурацию"), 0, {}, &MainWindow::FileNew);
-    fileOpen1_ = make("FileOpen1", QStringLiteral("Открыть файл конфигурации..."),
+    openAction_ = make("FileOpen1", QStringLiteral("Открыть файл конфигурации..."),
                       QStringLiteral("Открыть файл конфигурации"), 1, {}, &MainWindow::FileOpen);
-    fileSave1_ =
+    saveAction_ =
         make("FileSave1", QStringLiteral("Сохранить текущую конфигурацию в файл..."),
              QStringLiteral("Сохранить текущую конфигурацию в файл"), 2, {}, &MainWindow::FileSave);
     // Menu items show text(), tool-bar buttons iconText(): "Считать конфигурацию" in the menu,
     // "Считать" on the button, as one action.
-    programm_ = make("Programm", QStringLiteral("Программировать"),
+    programAction_ = make("Programm", QStringLiteral("Программировать"),
                      QStringLiteral("Загрузить конфигурацию в контроллер"), 4, Qt::Key_F5, nullptr);
-    programm_->setIconText(QStringLiteral("Программировать"));
-    readConf_ = make("ReadConf", QStringLiteral("Считать конфигурацию"),
+    programAction_->setIconText(QStringLiteral("Программировать"));
+    readAction_ = make("ReadConf", QStringLiteral("Считать конфигурацию"),
                      QStringLiteral("Считать конфигурацию контроллера"), 5, Qt::Key_F6, nullptr);
-    readConf_->setIconText(QStringLiteral("Считать"));
-    compareConf_ = make("CompareConf", QStringLiteral("Сравнить конфигурацию"),
+    readAction_->setIconText(QStringLiteral("Считать"));
+    compareAction_ = make("CompareConf", QStringLiteral("Сравнить конфигурацию"),
                         QStringLiteral("Сравнить текущую конфигурацию с конфигурацией контроллера"),
                         6, Qt::Key_F7, nullptr);
-    compareConf_->setIconText(QStringLiteral("Сравнить"));
-    readImei_ = make("ReadIMEI", QStringLiteral("Показать IMEI"), {}, -1, Qt::Key_F10, nullptr);
-    programChanges_ = make("ProgramChanges", QStringLiteral("Программировать изменения"),
+    compareAction_->setIconText(QStringLiteral("Сравнить"));
+    readImeiAction_ = make("ReadIMEI", QStringLiteral("Показать IMEI"), {}, -1, Qt::Key_F10, nullptr);
+    programChangesAction_ = make("ProgramChanges", QStringLiteral("Программировать изменения"),
                            QStringLiteral("Загрузить в контроллер только изменённые данные"), 8,
                            QKeySequence(Qt::SHIFT | Qt::Key_F5), nullptr);
-    backups_ =
+    backupsAction_ =
         make("Backups", QStringLiteral("Резервные копии…"), {}, -1, {}, &MainWindow::Backups);
-    comPortConfig_ = make("ComPortConfig", QStringLiteral("COM порт..."),
+    portAction_ = make("ComPortConfig", QStringLiteral("COM порт..."),
                           QStringLiteral("Настройка COM порта"), 7, {}, nullptr);
-    abaut_ = make("Abaut", QStringLiteral("О программе..."), {}, -1, {}, &MainWindow::About);
+    aboutAction_ = make("Abaut", QStringLiteral("О программе..."), {}, -1, {}, &MainWindow::About);
     // The shortcut text is part of the caption; the window manager owns Alt+F4 itself.
-    close_ = new QAction(QStringLiteral("Закрыть          Alt+F4"), this);
-    connect(close_, &QAction::triggered, this, &QWidget::close);
+    closeAction_ = new QAction(QStringLiteral("Закрыть          Alt+F4"), this);
+    connect(closeAction_, &QAction::triggered, this, &QWidget::close);
 
-    const QList<QAction*> all = {fileNew1_, fileOpen1_,   fileSave1_,      programm_,
-                                 readConf_, compareConf_, readImei_,       comPortConfig_,
-                                 abaut_,    close_,       programChanges_, backups_};
+    const QList<QAction*> all = {newAction_, openAction_,   saveAction_,      programAction_,
+                                 readAction_, compareAction_, readImeiAction_,       portAction_,
+                                 aboutAction_,    closeAction_,       programChangesAction_, backupsAction_};
     for (QAction* action : all) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
@@ -185,28 +185,28 @@ void MainWindow::CreateActions() {
 
 void MainWindow::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
-    file->addAction(fileNew1_);
-    file->addAction(fileOpen1_);
-    file->addAction(fileSave1_);
+    file->addAction(newAction_);
+    file->addAction(openAction_);
+    file->addAction(saveAction_);
     file->addSeparator();
-    file->addAction(close_);
-    recent_ = new RecentFiles(file, close_, this);
+    file->addAction(closeAction_);
+    recent_ = new RecentFiles(file, closeAction_, this);
     // A recent file that can no longer be read leaves the list.
     connect(recent_, &RecentFiles::openRequested, this, [this](const QString& path) {
         if (document_->ConfirmDiscard() && !document_->Open(path)) recent_->Remove(path);
     });
     QMenu* setup = menuBar()->addMenu(QStringLiteral("Настройка"));
-    setup->addAction(comPortConfig_);
+    setup->addAction(portAction_);
     setup->addAction(traceSwitch_->action());
     QMenu* controller = menuBar()->addMenu(QStringLiteral("Контроллер"));
-    controller->addAction(programm_);
-    controller->addAction(programChanges_);
-    controller->addAction(readConf_);
-    controller->addAction(compareConf_);
-    controller->addAction(readImei_);
+    controller->addAction(programAction_);
+    controller->addAction(programChangesAction_);
+    controller->addAction(readAction_);
+    controller->addAction(compareAction_);
+    controller->addAction(readImeiAction_);
     controller->addSeparator();
-    controller->addAction(backups_);
-    menuBar()->addMenu(QStringLiteral("?"))->addAction(abaut_);
+    controller->addAction(backupsAction_);
+    menuBar()->addMenu(QStringLiteral("?"))->addAction(aboutAction_);
 }
 
 QToolBar* MainWindow::CreateToolBar(QWidget* parent) {
@@ -218,12 +218,12 @@ QToolBar* MainWindow::CreateToolBar(QWidget* parent) {
     bar->setIconSize(QSize(16, 16));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->toggleViewAction()->setVisible(false);
-    bar->addAction(fileNew1_);
-    bar->addAction(fileOpen1_);
-    bar->addAction(fileSave1_);
+    bar->addAction(newAction_);
+    bar->addAction(openAction_);
+    bar->addAction(saveAction_);
     bar->addSeparator();
     const std::pair<QAction*, int> wide[] = {
-        {programm_, 150}, {readConf_, 148}, {compareConf_, 148}};
+        {programAction_, 150}, {readAction_, 148}, {compareAction_, 148}};
     for (const auto& [action, width] : wide) {
         auto* button = new QToolButton(bar);
         button->setDefaultAction(action);
@@ -234,7 +234,7 @@ QToolBar* MainWindow::CreateToolBar(QWidget* parent) {
         button->setObjectName(action->objectName() + QStringLiteral("Button"));
         bar->addWidget(button);
     }
-    bar->addAction(programChanges_);
+    bar->addAction(programChangesAction_);
     // Set last: the tool bar's own layout resets its size limits while buttons are added.
     bar->setFixedHeight(kToolBarHeight);
     return bar;

@@ -79,17 +79,17 @@ class MainWindow : public QMainWindow {
     WindowPrompts& prompts() const;
     RecentFiles* recentFiles() const { return recent_; }
 
-    QAction* fileNewAction() const { return fileNew1_; }
-    QAction* fileOpenAction() const { return fileOpen1_; }
-    QAction* fileSaveAction() const { return fileSave1_; }
-    QAction* programAction() const { return programm_; }
-    QAction* readAction() const { return readConf_; }
-    QAction* compareAction() const { return compareConf_; }
-    QAction* programChangesAction() const { return programChanges_; }
-    QAction* backupsAction() const { return backups_; }
-    QAction* imeiAction() const { return readImei_; }
-    QAction* portAction() const { return comPortConfig_; }
-    QAction* aboutAction() const { return abaut_; }
+    QAction* fileNewAction() const { return newAction_; }
+    QAction* fileOpenAction() const { return openAction_; }
+    QAction* fileSaveAction() const { return saveAction_; }
+    QAction* programAction() const { return programAction_; }
+    QAction* readAction() const { return readAction_; }
+    QAction* compareAction() const { return compareAction_; }
+    QAction* programChangesAction() const { return programChangesAction_; }
+    QAction* backupsAction() const { return backupsAction_; }
+    QAction* imeiAction() const { return readImeiAction_; }
+    QAction* portAction() const { return portAction_; }
+    QAction* aboutAction() const { return aboutAction_; }
     ControllerActions* controllerActions() const { return actions_; }
     LivePanel* livePanel() const { return live_.get(); }
     TraceSwitch* traceSwitch() const { return traceSwitch_; }
@@ -143,18 +143,18 @@ class MainWindow : public QMainWindow {
     RecentFiles* recent_ = nullptr;
     TraceSwitch* traceSwitch_ = nullptr;  // a child: outlives the poller and the workers
 
-    QAction* fileNew1_ = nullptr;
-    QAction* fileOpen1_ = nullptr;
-    QAction* fileSave1_ = nullptr;
-    QAction* programm_ = nullptr;
-    QAction* readConf_ = nullptr;
-    QAction* compareConf_ = nullptr;
-    QAction* comPortConfig_ = nullptr;
-    QAction* abaut_ = nullptr;
-    QAction* readImei_ = nullptr;
-    QAction* programChanges_ = nullptr;
-    QAction* backups_ = nullptr;
-    QAction* close_ = nullptr;
+    QAction* newAction_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* programAction_ = nullptr;
+    QAction* readAction_ = nullptr;
+    QAction* compareAction_ = nullptr;
+    QAction* portAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QAction* readImeiAction_ = nullptr;
+    QAction* programChangesAction_ = nullptr;
+    QAction* backupsAction_ = nullptr;
+    QAction* closeAction_ = nullptr;
     // Last, so it goes first: the poller ends while the port and the pages still exist.
     std::unique_ptr<LivePanel> live_;
 };

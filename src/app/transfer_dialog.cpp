@@ -26,7 +26,7 @@ const QColor kBlue(0, 0, 255);
 
 }  // namespace
 
-TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent) : QDialog(parent) {
+TransferDialog::TransferDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFormReadWriteAtion"));
     setWindowTitle(QStringLiteral("Передача данных"));
     // A title and nothing else: no close box, no system menu.
@@ -70,7 +70,7 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent) : QDialog(parent) {
     button1_->setEnabled(false);
 
     connect(button1_, &QPushButton::clicked, this, [this] { closeRequested_ = true; });
-    connect(button2_, &QPushButton::clicked, this, &TFormReadWriteAtion::CopyToClipboard);
+    connect(button2_, &QPushButton::clicked, this, &TransferDialog::CopyToClipboard);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
@@ -78,7 +78,7 @@ TFormReadWriteAtion::TFormReadWriteAtion(QWidget* parent) : QDialog(parent) {
 }
 
 template <typename Call>
-void TFormReadWriteAtion::OnDialogThread(Call call, bool wait) {
+void TransferDialog::OnDialogThread(Call call, bool wait) {
     if (QThread::currentThread() == thread()) {
         call();  // already there: a blocking queued call to oneself would never return
         return;
@@ -96,12 +96,12 @@ void TFormReadWriteAtion::OnDialogThread(Call call, bool wait) {
     if (wait) TakeOver(this);
 }
 
-void TFormReadWriteAtion::SetLabelText(const std::string& text) {
+void TransferDialog::SetLabelText(const std::string& text) {
     OnDialogThread([this, shown = QString::fromStdString(text)] { actionName_->setText(shown); },
                    false);
 }
 
-void TFormReadWriteAtion::SetLabelColour(LabelColour colour) {
+void TransferDialog::SetLabelColour(LabelColour colour) {
     OnDialogThread(
         [this, colour] {
             QPalette palette = actionName_->palette();
@@ -122,24 +122,24 @@ void TFormReadWriteAtion::SetLabelColour(LabelColour colour) {
         false);
 }
 
-void TFormReadWriteAtion::SetProgressMax(int maximum) {
+void TransferDialog::SetProgressMax(int maximum) {
     OnDialogThread([this, maximum] { progressBar_->setMaximum(maximum); }, false);
 }
 
-void TFormReadWriteAtion::SetProgressPosition(int position) {
+void TransferDialog::SetProgressPosition(int position) {
     OnDialogThread([this, position] { progressBar_->setValue(position); }, false);
 }
 
-void TFormReadWriteAtion::SetVersionText(const std::string& text) {
+void TransferDialog::SetVersionText(const std::string& text) {
     OnDialogThread([this, shown = QString::fromStdString(text)] { emit versionText(shown); },
                    false);
 }
 
-void TFormReadWriteAtion::ShowCopyButton() {
+void TransferDialog::ShowCopyButton() {
     OnDialogThread([this] { button2_->show(); }, true);
 }
 
-void TFormReadWriteAtion::EnableClose() {
+void TransferDialog::EnableClose() {
     OnDialogThread(
         [this] {
             button1_->setEnabled(true);
@@ -148,7 +148,7 @@ void TFormReadWriteAtion::EnableClose() {
         true);
 }
 
-void TFormReadWriteAtion::CloseDialog() {
+void TransferDialog::CloseDialog() {
     OnDialogThread(
         [this] {
             closing_ = true;
@@ -157,12 +157,12 @@ void TFormReadWriteAtion::CloseDialog() {
         false);
 }
 
-void TFormReadWriteAtion::CopyToClipboard() {
+void TransferDialog::CopyToClipboard() {
     QGuiApplication::clipboard()->setText(copyText_.isEmpty() ? actionName_->text() : copyText_);
     closeRequested_ = true;
 }
 
-void TFormReadWriteAtion::AddArea(QWidget* area, int width, int height) {
+void TransferDialog::AddArea(QWidget* area, int width, int height) {
     constexpr int kButtonsTop = 80;  // where the buttons are while nothing was added
     const int top = kButtonsTop + extraHeight_;
     extraHeight_ += height + 6;
@@ -177,7 +177,7 @@ void TFormReadWriteAtion::AddArea(QWidget* area, int width, int height) {
     button2_->move(width - (kClientWidth - 144), kButtonsTop + extraHeight_);
 }
 
-void TFormReadWriteAtion::ShowDifferences(const std::vector<DifferenceRow>& rows) {
+void TransferDialog::ShowDifferences(const std::vector<DifferenceRow>& rows) {
     OnDialogThread(
         [this, rows] {
             constexpr int kWidth = 640;
@@ -221,7 +221,7 @@ void TFormReadWriteAtion::ShowDifferences(const std::vector<DifferenceRow>& rows
         true);
 }
 
-void TFormReadWriteAtion::ReportBackup(const BackupReport& backup) {
+void TransferDialog::ReportBackup(const BackupReport& backup) {
     QStringList lines;
     if (!backup.note.empty()) lines << QString::fromStdString(backup.note);
     if (!backup.error.empty())
@@ -239,7 +239,7 @@ void TFormReadWriteAtion::ReportBackup(const BackupReport& backup) {
         false);
 }
 
-void TFormReadWriteAtion::closeEvent(QCloseEvent* event) {
+void TransferDialog::closeEvent(QCloseEvent* event) {
     // QDialog's own handler would call reject(), which does nothing here.
     if (closing_) {
         event->accept();

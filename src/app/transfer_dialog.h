@@ -19,13 +19,13 @@ class QTableWidget;
 
 namespace kvx {
 
-class TFormReadWriteAtion : public QDialog, public TransferReporter {
+class TransferDialog : public QDialog, public TransferReporter {
     Q_OBJECT
   public:
     static constexpr int kClientWidth = 376;
     static constexpr int kClientHeight = 115;
 
-    explicit TFormReadWriteAtion(QWidget* parent = nullptr);
+    explicit TransferDialog(QWidget* parent = nullptr);
 
     // --- TransferReporter, called by the worker's thread. ---
     void SetLabelText(const std::string& text) override;

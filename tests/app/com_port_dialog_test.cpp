@@ -27,7 +27,7 @@ std::vector<PortChoice> Choices(const std::vector<std::string>& names) {
 // A step that picks a port in the dialog (by name; empty: no selection) and presses a button.
 ModalScript::Step ChoosePort(const QString& name, bool ok) {
     return [name, ok](QWidget* modal) {
-        auto* dialog = qobject_cast<TFormCOMPortConfig*>(modal);
+        auto* dialog = qobject_cast<PortDialog*>(modal);
         if (dialog == nullptr) return false;
         dialog->comboBox()->setCurrentIndex(dialog->comboBox()->findText(name));
         // Clicked after the step has returned: "OK" may open a message box of its own, which
@@ -42,7 +42,7 @@ ModalScript::Step ChoosePort(const QString& name, bool ok) {
 // A message box in its place makes the step wait, and the script runs out of time.
 ModalScript::Step CancelStayedDialog(bool& stayed) {
     return [&stayed](QWidget* modal) {
-        auto* dialog = qobject_cast<TFormCOMPortConfig*>(modal);
+        auto* dialog = qobject_cast<PortDialog*>(modal);
         if (dialog == nullptr) return false;
         stayed = true;
         dialog->cancelButton()->click();
@@ -53,7 +53,7 @@ ModalScript::Step CancelStayedDialog(bool& stayed) {
 // A step that notes which port the dialog offers selected, then presses a button.
 ModalScript::Step NoteSelection(QString& selected, bool ok) {
     return [&selected, ok](QWidget* modal) {
-        auto* dialog = qobject_cast<TFormCOMPortConfig*>(modal);
+        auto* dialog = qobject_cast<PortDialog*>(modal);
         if (dialog == nullptr) return false;
         selected = dialog->comboBox()->currentIndex() < 0 ? QStringLiteral("<none>")
                                                           : dialog->comboBox()->currentText();
@@ -113,7 +113,7 @@ void ComPortDialogTest::listSelectsCurrentPort() {
     ComPort port(current.toStdString());
     std::vector<std::string> names;
     for (const QString& p : ports) names.push_back(p.toStdString());
-    TFormCOMPortConfig dialog(port, Choices(names));
+    PortDialog dialog(port, Choices(names));
     QStringList listed;
     for (int i = 0; i < dialog.comboBox()->count(); ++i) listed << dialog.comboBox()->itemText(i);
     QCOMPARE(listed, shown);
@@ -129,7 +129,7 @@ void ComPortDialogTest::listShowsWhatIsKnownOfAPort() {
          "ttyUSB0, FTDI FT232R USB UART"},
         {"ttyS0", ""},
         {"ttyUSB0", "FTDI FT232R USB UART"}};
-    TFormCOMPortConfig dialog(port, choices);
+    PortDialog dialog(port, choices);
     QCOMPARE(dialog.comboBox()->count(), 3);
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(dialog.comboBox()->itemText(i), QString::fromStdString(choices[i].name));
@@ -140,7 +140,7 @@ void ComPortDialogTest::listShowsWhatIsKnownOfAPort() {
 
 void ComPortDialogTest::layout() {
     ComPort port;
-    TFormCOMPortConfig dialog(port, Choices({"ttyS0", "ttyUSB0"}));
+    PortDialog dialog(port, Choices({"ttyS0", "ttyUSB0"}));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Выбор COM порта"));
     QCOMPARE(dialog.size(), QSize(197, 130));
     QCOMPARE(dialog.okButton()->text(), QStringLiteral("OK"));
@@ -156,22 +156,22 @@ void ComPortDialogTest::longNamesWidenTheDialog() {
         "/dev/serial/by-id/usb-Prolific_Technology_Inc._USB-Serial_"
         "Controller_D-if00-port0";
     ComPort port(longName);
-    TFormCOMPortConfig dialog(port, Choices({"ttyS0"}));
+    PortDialog dialog(port, Choices({"ttyS0"}));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QComboBox* box = dialog.comboBox();
     const int needed = box->fontMetrics().horizontalAdvance(QString::fromStdString(longName));
     QVERIFY2(box->lineEdit()->width() >= needed,
              qPrintable(QStringLiteral("%1 < %2").arg(box->lineEdit()->width()).arg(needed)));
-    QVERIFY(dialog.width() > TFormCOMPortConfig::kClientWidth);
+    QVERIFY(dialog.width() > PortDialog::kClientWidth);
     QVERIFY(box->geometry().right() + 8 < dialog.findChild<QWidget*>("Panel1")->width());
-    QCOMPARE(dialog.height(), TFormCOMPortConfig::kClientHeight);
+    QCOMPARE(dialog.height(), PortDialog::kClientHeight);
 }
 
 // A step that types a name into the box and presses "OK".
 ModalScript::Step TypePort(const QString& name) {
     return [name](QWidget* modal) {
-        auto* dialog = qobject_cast<TFormCOMPortConfig*>(modal);
+        auto* dialog = qobject_cast<PortDialog*>(modal);
         if (dialog == nullptr) return false;
         dialog->comboBox()->lineEdit()->setText(name);
         QTimer::singleShot(0, dialog->okButton(), &QPushButton::click);
@@ -367,7 +367,7 @@ void ComPortDialogTest::unreadablePortListShowsNoDialog() {
     QString message;
     bool portDialogShown = false;
     ModalScript script({[&](QWidget* modal) {
-        portDialogShown = portDialogShown || qobject_cast<TFormCOMPortConfig*>(modal) != nullptr;
+        portDialogShown = portDialogShown || qobject_cast<PortDialog*>(modal) != nullptr;
         return AnswerMessageBox(message)(modal);
     }});
     window.portAction()->trigger();
@@ -390,7 +390,7 @@ void ComPortDialogTest::pollerKeptOffThePortWhileOpen() {
     std::size_t requestsWhileOpen = 0;
     QString panelWhileOpen;
     ModalScript script({[&](QWidget* modal) {
-        auto* dialog = qobject_cast<TFormCOMPortConfig*>(modal);
+        auto* dialog = qobject_cast<PortDialog*>(modal);
         if (dialog == nullptr) return false;
         flagWhileOpen = flags.ComPortSetup.load();
         c.sim.ClearRequests();

@@ -470,7 +470,7 @@ void LivePanelTest::transferJobSendsNoPollBetweenItsRequests() {
     bool closed = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<TFormReadWriteAtion*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<TransferDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || !dialog->closeButton()->isEnabled()) return;
         closed = true;
         dialog->closeButton()->click();
@@ -543,7 +543,7 @@ void LivePanelTest::traceLogWritesEveryFrameWithTheSecretsMasked() {
     QTRY_VERIFY_WITH_TIMEOUT(w.Count(CmdRegister) == 1, kWaitMs);
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
-        auto* dialog = qobject_cast<TFormReadWriteAtion*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<TransferDialog*>(QApplication::activeModalWidget());
         if (dialog != nullptr && dialog->closeButton()->isEnabled()) dialog->closeButton()->click();
     });
     closer.start(10);

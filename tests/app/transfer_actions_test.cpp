@@ -39,7 +39,7 @@ QAction* ActionOf(MainWindow& window, JobCode job) {
 
 // Runs one action with the script answering its dialog.
 TransferSeen RunAction(QAction* action, Press press = Press::Close,
-                       std::function<void(TFormReadWriteAtion*)> whileRunning = {}) {
+                       std::function<void(TransferDialog*)> whileRunning = {}) {
     TransferSeen seen;
     ModalScript script({FinishTransfer(seen, press, std::move(whileRunning))});
     action->trigger();
@@ -95,7 +95,7 @@ void TransferActionsTest::f5ProgramsTheController() {
     bool actionEnabledDuringJob = true;
     std::size_t requestsAtStart = 0;
     TransferSeen seen;
-    ModalScript script({FinishTransfer(seen, Press::Close, [&](TFormReadWriteAtion*) {
+    ModalScript script({FinishTransfer(seen, Press::Close, [&](TransferDialog*) {
         requestsAtStart = c.sim.Requests().size();
         actionEnabledDuringJob = window.programAction()->isEnabled();
         // A second F5 while the dialog is up must not start anything.
@@ -187,7 +187,7 @@ void TransferActionsTest::f10ShowsImeiAndCopiesIt() {
 
     bool copyHiddenWhileRunning = false;
     const TransferSeen seen =
-        RunAction(c.window->imeiAction(), Press::Copy, [&](TFormReadWriteAtion* dialog) {
+        RunAction(c.window->imeiAction(), Press::Copy, [&](TransferDialog* dialog) {
             copyHiddenWhileRunning = !dialog->copyButton()->isVisible();
         });
 
@@ -316,7 +316,7 @@ void TransferActionsTest::pollerHoldsForTheWholeJob() {
     bool pausedDuringJob = false;
     std::size_t requestsAtStart = 0;
     const TransferSeen seen =
-        RunAction(c.window->programAction(), Press::Close, [&](TFormReadWriteAtion*) {
+        RunAction(c.window->programAction(), Press::Close, [&](TransferDialog*) {
             pausedDuringJob = poller.Paused();
             requestsAtStart = c.sim.Requests().size();
         });
@@ -333,7 +333,7 @@ void TransferActionsTest::pollerHoldsForTheWholeJob() {
 }
 
 void TransferActionsTest::dialogLayout() {
-    TFormReadWriteAtion dialog;
+    TransferDialog dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Передача данных"));
     QCOMPARE(dialog.size(), QSize(376, 115));
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
@@ -366,7 +366,7 @@ void TransferActionsTest::enterPressesTheFocusedButton_data() {
 void TransferActionsTest::enterPressesTheFocusedButton() {
     QFETCH(int, key);
     QFETCH(bool, copy);
-    TFormReadWriteAtion dialog;
+    TransferDialog dialog;
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -387,9 +387,9 @@ void TransferActionsTest::enterPressesTheFocusedButton() {
 }
 
 void TransferActionsTest::reportsArriveInOrder() {
-    TFormReadWriteAtion dialog;
+    TransferDialog dialog;
     QStringList versions;
-    connect(&dialog, &TFormReadWriteAtion::versionText, this,
+    connect(&dialog, &TransferDialog::versionText, this,
             [&versions](const QString& text) { versions << text; });
     std::atomic<bool> done{false};
     std::thread worker([&] {

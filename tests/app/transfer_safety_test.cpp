@@ -90,7 +90,7 @@ void TransferSafetyTest::compareListsEveryDifferenceAndLeadsToItsPage() {
     bool copyVisible = false;
     int selectedDuringDialog = -1;
     ModalScript script({[&](QWidget* modal) {
-        auto* dialog = qobject_cast<TFormReadWriteAtion*>(modal);
+        auto* dialog = qobject_cast<TransferDialog*>(modal);
         if (dialog == nullptr || !dialog->closeButton()->isEnabled()) return false;
         seen.text = dialog->actionName()->text();
         seen.colour = dialog->actionName()->palette().color(QPalette::WindowText);
@@ -115,7 +115,7 @@ void TransferSafetyTest::compareListsEveryDifferenceAndLeadsToItsPage() {
     QCOMPARE(seen.text, QStringLiteral("Конфигурация контроллера отличается от текущей"));
     QCOMPARE(seen.colour, kRed);
     QVERIFY(copyVisible);
-    QVERIFY(size.height() > TFormReadWriteAtion::kClientHeight);
+    QVERIFY(size.height() > TransferDialog::kClientHeight);
     QStringList wanted = {QStringLiteral("Страница"), QStringLiteral("Поле"),
                           QStringLiteral("В контроллере"), QStringLiteral("В редакторе")};
     for (const DifferenceRow& row : expected) {
@@ -139,7 +139,7 @@ void TransferSafetyTest::compareWithoutDifferenceLooksAsBefore() {
     QSize size;
     bool table = true;
     ModalScript script({[&](QWidget* modal) {
-        auto* dialog = qobject_cast<TFormReadWriteAtion*>(modal);
+        auto* dialog = qobject_cast<TransferDialog*>(modal);
         if (dialog == nullptr || !dialog->closeButton()->isEnabled()) return false;
         seen.text = dialog->actionName()->text();
         seen.copyVisible = dialog->copyButton()->isVisible();
@@ -152,7 +152,7 @@ void TransferSafetyTest::compareWithoutDifferenceLooksAsBefore() {
     QCOMPARE(seen.text, QStringLiteral("Конфигурация контроллера соответствует текущей"));
     QVERIFY(!seen.copyVisible);
     QVERIFY(!table);
-    QCOMPARE(size, QSize(TFormReadWriteAtion::kClientWidth, TFormReadWriteAtion::kClientHeight));
+    QCOMPARE(size, QSize(TransferDialog::kClientWidth, TransferDialog::kClientHeight));
     QCOMPARE(BackupFiles(c).size(), 1);  // a compare reads the controller: it keeps a backup
 }
 
@@ -262,7 +262,7 @@ void TransferSafetyTest::backupThatCannotBeWrittenIsShownButTheReadSucceeds() {
     QString note;
     TransferSeen seen;
     ModalScript script({[&](QWidget* modal) {
-        auto* dialog = qobject_cast<TFormReadWriteAtion*>(modal);
+        auto* dialog = qobject_cast<TransferDialog*>(modal);
         if (dialog == nullptr || !dialog->closeButton()->isEnabled()) return false;
         seen.text = dialog->actionName()->text();
         seen.colour = dialog->actionName()->palette().color(QPalette::WindowText);

@@ -47,7 +47,7 @@ class ModalScript {
         QWidget* modal = QApplication::activeModalWidget();
         if (clock_.elapsed() > timeoutMs_) {
             timedOut_ = true;
-            if (auto* transfer = qobject_cast<TFormReadWriteAtion*>(modal)) {
+            if (auto* transfer = qobject_cast<TransferDialog*>(modal)) {
                 transfer->CloseDialog();  // the worker ends when its owner destroys it
             } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
                 dialog->done(0);
@@ -87,11 +87,11 @@ enum class Press { Close, Copy };
 // presses a button. whileRunning runs once, when the dialog is first seen.
 inline ModalScript::Step FinishTransfer(
     TransferSeen& seen, Press press = Press::Close,
-    std::function<void(TFormReadWriteAtion*)> whileRunning = {}) {
+    std::function<void(TransferDialog*)> whileRunning = {}) {
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     return [&seen, press, whileRunning, clock](QWidget* modal) {
-        auto* dialog = qobject_cast<TFormReadWriteAtion*>(modal);
+        auto* dialog = qobject_cast<TransferDialog*>(modal);
         if (dialog == nullptr) return false;
         if (!seen.seen) {
             seen.seen = true;

@@ -19,6 +19,7 @@
 #include "model/describe.h"
 #include "model/difference_list.h"
 #include "model/field_catalogue.h"
+#include "model/hex.h"
 
 namespace kvx {
 namespace {
@@ -31,20 +32,6 @@ bool Usage(const CliArgs& args, std::size_t count, const char* usage, std::ostre
     if (args.size() == count) return true;
     err << "usage: kvx3180-cli " << usage << '\n';
     return false;
-}
-
-std::string Hex(std::uint8_t value) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", value);
-    return text;
-}
-
-std::string ByteName(const RawDifference& d) {
-    return std::string(ImageName(d.image)) + "[" + std::to_string(d.offset) + "]";
-}
-
-std::string BitsNote(const RawDifference& d) {
-    return d.mask == 0xFF ? std::string() : " (bits " + Hex(d.mask) + ")";
 }
 
 }  // namespace
@@ -108,7 +95,7 @@ int RunShowCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!raw.empty()) {
         out << "Bytes outside the fields that differ from the standard configuration:\n";
         for (const RawDifference& d : raw) {
-            out << "    " << ByteName(d) << " = " << Hex(d.a) << ", standard " << Hex(d.b)
+            out << "    " << ByteName(d) << " = " << HexByte(d.a) << ", standard " << HexByte(d.b)
                 << BitsNote(d) << '\n';
         }
     }

@@ -13,24 +13,10 @@ std::uint8_t FrameChecksum(const Bytes& bytes) {
     return FrameChecksum(bytes.data(), bytes.size());
 }
 
-char HexDigit(std::uint8_t nibble) {
-    nibble &= 0x0F;
-    return static_cast<char>(nibble < 10 ? '0' + nibble : 'A' + nibble - 10);
-}
-
-std::uint8_t HexValue(char c) {
-    if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
-    if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
-    return 0;
-}
-
 std::string EncodeFrame(const Bytes& frame) {
     std::string text;
     text.reserve(frame.size() * 2 + 1);
-    for (std::uint8_t b : frame) {
-        text.push_back(HexDigit(b >> 4));
-        text.push_back(HexDigit(b));
-    }
+    for (std::uint8_t b : frame) AppendHexByte(text, b);
     text.push_back('\r');
     return text;
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/hex.h"
+
 namespace kvx {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -27,10 +29,6 @@ enum Cmd : std::uint8_t {
 // Two's complement of the XOR of the first count bytes.
 std::uint8_t FrameChecksum(const std::uint8_t* bytes, std::size_t count);
 std::uint8_t FrameChecksum(const Bytes& bytes);
-
-char HexDigit(std::uint8_t nibble);
-// '0'-'9' and 'A'-'F'; anything else, lower case included, is 0.
-std::uint8_t HexValue(char c);
 
 // Frame bytes (checksum included) -> text of 2*count + 1 characters.
 std::string EncodeFrame(const Bytes& frameWithChecksum);

@@ -14,7 +14,6 @@
 #include "files/private_folder.h"
 #include "link/frame.h"
 #include "model/cp1251.h"
-#include "model/describe.h"
 #include "model/field_table.h"
 
 namespace kvx {
@@ -55,8 +54,6 @@ struct MemorySpan {
     std::uint32_t address = 0;
     std::size_t n = 0;
 };
-
-constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 std::uint8_t ByteAt(std::string_view text, std::size_t k) {
     return static_cast<std::uint8_t>(HexValue(text[2 * k]) << 4 | HexValue(text[2 * k + 1]));

@@ -7,7 +7,6 @@
 #include "link/com_port.h"
 #include "link/controller_link.h"
 #include "link/transfer_reporter.h"
-#include "model/describe.h"
 #include "model/difference_list.h"
 
 namespace kvx {

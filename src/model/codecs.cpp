@@ -6,6 +6,7 @@
 #include <span>
 
 #include "model/fields.h"
+#include "model/hex.h"
 #include "model/limits.h"
 
 namespace kvx {
@@ -197,16 +198,6 @@ std::string DecodePhoneNumber(const PhoneImage& image, int k) {
     return DecodeBcd(FieldBytes(image, fields::kPhoneNumber.Record(k)), true);
 }
 
-namespace {
-
-unsigned HexValue(char c) {
-    if (c >= '1' && c <= '9') return static_cast<unsigned>(c - '0');
-    if (c >= 'A' && c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
-    return 0;  // "0", blanks, lower case and any other letter
-}
-
-}  // namespace
-
 void EncodeKeyCode(TouchImage& image, int k, std::string_view text) {
     const auto at = [&](std::size_t i) { return i < text.size() ? text[i] : ' '; };
     auto field = FieldBytes(image, fields::kKeyCode.Record(k));
@@ -220,12 +211,8 @@ std::string DecodeKeyCode(const TouchImage& image, int k) {
     const bool allZero = std::all_of(field.begin(), field.end(), [](auto b) { return b == 0x00; });
     const bool allOnes = std::all_of(field.begin(), field.end(), [](auto b) { return b == 0xFF; });
     if (allZero || allOnes) return std::string(kKeyCodeWidth, ' ');
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text;
-    for (const std::uint8_t b : field) {
-        text += kHex[b >> 4];
-        text += kHex[b & 0xF];
-    }
+    for (const std::uint8_t b : field) AppendHexByte(text, b);
     return text;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/cp1251.h"
 
+#include "model/hex.h"
+
 #include <array>
 #include <cstdint>
 
@@ -106,6 +108,20 @@ std::string Utf8ToCp1251(std::string_view text) {
         i = j;
     }
     return out;
+}
+
+std::string PrintableCp1251(std::string_view cp1251) {
+    std::string printable;
+    for (const char c : cp1251) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || byte == kCp1251Unassigned) {
+            printable += "\\x";
+            AppendHexByte(printable, byte);
+        } else {
+            printable += Cp1251ToUtf8(std::string_view(&c, 1));
+        }
+    }
+    return printable;
 }
 
 }  // namespace kvx

@@ -16,4 +16,9 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // A character Windows-1251 cannot hold, or a broken UTF-8 sequence, becomes "?".
 std::string Utf8ToCp1251(std::string_view text);
 
+// Windows-1251 bytes as UTF-8, with control characters written as \xNN: a text from a file or
+// from the line must not drive the terminal (or the editor) that shows it. So is the byte without
+// a character, which would show as nothing.
+std::string PrintableCp1251(std::string_view cp1251);
+
 }  // namespace kvx

@@ -70,4 +70,10 @@ void ApplyAllDefaults(Images& images) {
     ApplyAllDefaults(images, ReadDefaultSecrets());
 }
 
+Images StandardImages() {
+    Images images = FreshImages();
+    ApplyAllDefaults(images, DefaultSecrets{});
+    return images;
+}
+
 }  // namespace kvx

@@ -22,4 +22,7 @@ void ApplyTextDefaults(TextImage& image);
 void ApplyAllDefaults(Images& images, const DefaultSecrets& secrets);
 void ApplyAllDefaults(Images& images);
 
+// The standard configuration with the factory secrets: every image's defaults over fresh images.
+Images StandardImages();
+
 }  // namespace kvx

@@ -15,22 +15,6 @@
 
 namespace kvx {
 
-std::string PrintableCp1251(std::string_view cp1251) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string printable;
-    for (const char c : cp1251) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F || byte == kCp1251Unassigned) {
-            printable += "\\x";
-            printable += kHex[byte >> 4];
-            printable += kHex[byte & 0xF];
-        } else {
-            printable += Cp1251ToUtf8(std::string_view(&c, 1));
-        }
-    }
-    return printable;
-}
-
 namespace {
 
 constexpr std::string_view kChecked = "[x]";
@@ -243,40 +227,6 @@ struct Describer {
     void operator()(const OutputPage& p) const { DescribeOutput(w, p); }
 };
 
-// For each image, the bits of each byte that the lines read.
-using BitMap = std::array<std::array<std::uint8_t, kBlockSize>, 4>;
-
-void Mark(BitMap& map, const std::vector<ImageBits>& bits) {
-    for (const ImageBits& b : bits) {
-        map[static_cast<std::size_t>(b.image)][static_cast<std::size_t>(b.offset)] |= b.mask;
-    }
-}
-
-bool BitsDiffer(const Images& a, const Images& b, const std::vector<ImageBits>& bits) {
-    for (const ImageBits& bit : bits) {
-        const auto i = static_cast<std::size_t>(bit.offset);
-        if (((ImageBytes(a, bit.image)[i] ^ ImageBytes(b, bit.image)[i]) & bit.mask) != 0)
-            return true;
-    }
-    return false;
-}
-
-std::vector<RawDifference> Differences(const Images& a, const Images& b, const BitMap& ignored) {
-    std::vector<RawDifference> out;
-    for (const ImageId id : kImageIds) {
-        const auto bytesA = ImageBytes(a, id);
-        const auto bytesB = ImageBytes(b, id);
-        const auto& skip = ignored[static_cast<std::size_t>(id)];
-        for (std::size_t i = 0; i < kBlockSize; ++i) {
-            const auto mask = static_cast<std::uint8_t>(~skip[i]);
-            if (((bytesA[i] ^ bytesB[i]) & mask) != 0) {
-                out.push_back({id, static_cast<int>(i), mask, bytesA[i], bytesB[i]});
-            }
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string_view PageCaption(int pageType) {
@@ -323,62 +273,6 @@ std::vector<PageDescription> DescribePages(const Images& images) {
         pages.push_back(std::move(page));
     }
     return pages;
-}
-
-std::vector<RawDifference> UncoveredDifferences(const Images& images, const Images& reference) {
-    return UncoveredDifferences(DescribePages(images), images, reference);
-}
-
-std::vector<RawDifference> UncoveredDifferences(const std::vector<PageDescription>& pages,
-                                                const Images& images, const Images& reference) {
-    BitMap covered{};
-    for (const PageDescription& page : pages) {
-        for (const FieldLine& line : page.fields) Mark(covered, line.bits);
-    }
-    return Differences(images, reference, covered);
-}
-
-ImagesDifference DiffImages(const Images& a, const Images& b) {
-    ImagesDifference diff;
-    const auto pagesA = DescribePages(a);
-    const auto pagesB = DescribePages(b);
-    BitMap explained{};
-    for (std::size_t p = 0; p < pagesA.size(); ++p) {
-        const auto& linesA = pagesA[p].fields;
-        const auto& linesB = pagesB[p].fields;
-        for (std::size_t i = 0; i < linesA.size() && i < linesB.size(); ++i) {
-            const bool shownAlike =
-                linesA[i].value == linesB[i].value && linesA[i].hidden == linesB[i].hidden;
-            // The bytes of a secret are never listed: a difference after its end (the tail
-            // of an older password) is the secret's own line.
-            if (shownAlike && !(linesA[i].secret && BitsDiffer(a, b, linesA[i].bits))) continue;
-            diff.fields.push_back(
-                {pagesA[p].pageType, linesA[i].label, linesA[i].value, linesB[i].value});
-            Mark(explained, linesA[i].bits);
-        }
-    }
-    diff.bytes = Differences(a, b, explained);
-    return diff;
-}
-
-Images StandardImages() {
-    Images images = FreshImages();
-    ApplyAllDefaults(images, DefaultSecrets{});
-    return images;
-}
-
-std::string_view ImageName(ImageId image) {
-    switch (image) {
-        case ImageId::Main:
-            return "main";
-        case ImageId::Phone:
-            return "phone";
-        case ImageId::Touch:
-            return "touch";
-        case ImageId::Text:
-            return "text";
-    }
-    return {};
 }
 
 }  // namespace kvx

@@ -75,4 +75,18 @@ void SetListIndex(std::span<std::uint8_t> image, const Field& field, int index) 
     SetBits(image, field, valid ? static_cast<unsigned>(index) : field.AllOnes());
 }
 
+std::string_view ImageName(ImageId image) {
+    switch (image) {
+        case ImageId::Main:
+            return "main";
+        case ImageId::Phone:
+            return "phone";
+        case ImageId::Touch:
+            return "touch";
+        case ImageId::Text:
+            return "text";
+    }
+    return {};
+}
+
 }  // namespace kvx

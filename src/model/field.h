@@ -15,6 +15,8 @@
 namespace kvx {
 
 enum class ImageId : std::uint8_t { Main, Phone, Touch, Text };
+// "main", "phone", "touch", "text".
+std::string_view ImageName(ImageId image);
 // Every image, in the order the field tables and the page lookups walk them.
 inline constexpr std::array<ImageId, 4> kImageIds{ImageId::Main, ImageId::Phone, ImageId::Touch,
                                                   ImageId::Text};

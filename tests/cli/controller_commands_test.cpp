@@ -20,7 +20,9 @@
 #include "link/com_port.h"
 #include "link/frame.h"
 #include "model/codecs.h"
+#include "model/defaults.h"
 #include "model/describe.h"
+#include "model/difference_list.h"
 #include "model/fields.h"
 #include "sim/simulator.h"
 

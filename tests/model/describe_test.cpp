@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/defaults.h"
 #include "model/describe.h"
+#include "model/difference_list.h"
 
 #include <gtest/gtest.h>
 

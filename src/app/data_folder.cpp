@@ -5,17 +5,19 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include "files/xdg_folders.h"
+
 namespace kvx {
 
-QString XdgDataFolder() {
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || QDir::isRelativePath(base)) {
-        base = QDir::homePath() + QStringLiteral("/.local/share");
-    }
-    return QDir::cleanPath(base + QStringLiteral("/kvx3180"));
+QString WindowDataFolder() {
+    return QString::fromStdString(XdgDataFolder().string());
 }
 
 QString EnterDataFolder(const QString& folder) {
+    if (folder.isEmpty()) {
+        return QStringLiteral(
+            "No data folder: neither XDG_DATA_HOME nor HOME is set to an absolute path");
+    }
     const QFileInfo info(folder);
     if (!info.exists()) {
         const QString parent = info.absolutePath();

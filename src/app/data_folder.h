@@ -8,8 +8,8 @@
 namespace kvx {
 
 // $XDG_DATA_HOME/kvx3180; $HOME/.local/share/kvx3180 when XDG_DATA_HOME is unset, empty or not
-// an absolute path, as the XDG base directory rules say.
-QString XdgDataFolder();
+// an absolute path, as the XDG base directory rules say; empty when HOME is not absolute either.
+QString WindowDataFolder();
 
 // Creates folder when missing (for this user only: "default.cnt" holds the controller's
 // passwords and PIN) and makes it the current folder. Returns an empty string on success, else

@@ -68,7 +68,7 @@ int main(int argc, char* argv[]) {
     kvx::SingleInstanceLock lock;
     if (kvx::RefuseSecondInstance(lock, file)) return 0;
     if (options.dataFolder) {
-        const QString error = kvx::EnterDataFolder(kvx::XdgDataFolder());
+        const QString error = kvx::EnterDataFolder(kvx::WindowDataFolder());
         if (!error.isEmpty()) {
             QTextStream(stderr) << "kvx3180-programmer: " << error << Qt::endl;
             kvx::ProgramApplication::ShowError(error);

@@ -7,7 +7,7 @@
 namespace kvx {
 
 struct WindowOptions {
-    bool dataFolder = false;  // --data-dir: keep the window's files in XdgDataFolder()
+    bool dataFolder = false;  // --data-dir: keep the window's files in WindowDataFolder()
     QString file;             // a configuration file to open at start, as given
     QString screenshotDir;    // --screenshot-dir DIR (for the screenshot script): walk the pages
     QString error;            // what is wrong with the arguments; empty when they are good

@@ -20,6 +20,7 @@
 #include "files/config_file.h"
 #include "files/os_reason.h"
 #include "files/private_folder.h"
+#include "files/xdg_folders.h"
 
 namespace kvx {
 
@@ -189,17 +190,8 @@ bool ClaimName(const fs::path& temp, const fs::path& path) {
 }  // namespace
 
 fs::path BackupFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (data != nullptr && fs::path(data).is_absolute()) {
-        base = data;
-    } else if (const char* home = std::getenv("HOME");
-               home != nullptr && fs::path(home).is_absolute()) {
-        base = fs::path(home) / ".local" / "share";
-    } else {
-        return {};
-    }
-    return base / "kvx3180" / "backups";
+    const fs::path data = XdgDataFolder();
+    return data.empty() ? data : data / "backups";
 }
 
 std::string BackupFolderProblem(const fs::path& folder) {

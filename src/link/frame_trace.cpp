@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "files/private_folder.h"
+#include "files/xdg_folders.h"
 #include "link/frame.h"
 #include "model/cp1251.h"
 #include "model/field_table.h"
@@ -147,21 +148,14 @@ std::string TraceLine(std::chrono::system_clock::time_point when, bool toControl
 }
 
 std::filesystem::path TraceFilePath(std::chrono::system_clock::time_point day) {
-    std::filesystem::path state;
-    // A relative XDG_STATE_HOME is invalid and ignored, as the base directory rules say.
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg && xdg[0] == '/') {
-        state = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
-        state = std::filesystem::path(home) / ".local" / "state";
-    } else {
-        state = std::filesystem::temp_directory_path();
-    }
+    std::filesystem::path state = XdgStateFolder();
+    if (state.empty()) state = std::filesystem::temp_directory_path() / "kvx3180";
     const std::time_t seconds = std::chrono::system_clock::to_time_t(day);
     std::tm local{};
     localtime_r(&seconds, &local);
     char name[32];
     std::strftime(name, sizeof name, "trace-%Y-%m-%d.log", &local);
-    return state / "kvx3180" / name;
+    return state / name;
 }
 
 void FrameTrace::OpenStream(std::ostream& out) {

@@ -213,7 +213,7 @@ void WindowStartTest::dataFolderFollowsXdgDataHome() {
     QFETCH(QString, expected);
     const EnvValue home("HOME", "/h/u");
     const EnvValue data("XDG_DATA_HOME", xdgDataHome);
-    QCOMPARE(XdgDataFolder(), expected);
+    QCOMPARE(WindowDataFolder(), expected);
 }
 
 void WindowStartTest::dataFolderIsCreatedForTheUserAlone() {

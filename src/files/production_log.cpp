@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "files/production_log.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <initializer_list>
+
+#include "files/os_reason.h"
+#include "files/private_folder.h"
+#include "files/xdg_folders.h"
+
+namespace kvx {
+
+namespace {
+
+std::string CsvField(std::string_view text) {
+    std::string field;
+    bool quote = false;
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+        if (c == '"' || c == ',' || c == ';') quote = true;
+        if (c == '"') field += '"';
+        field += c;
+    }
+    // Leading or trailing blanks are kept only inside quotes by some readers.
+    if (!field.empty() && (field.front() == ' ' || field.back() == ' ')) quote = true;
+    return quote ? '"' + field + '"' : field;
+}
+
+std::string CsvLine(std::initializer_list<std::string> fields) {
+    std::string line;
+    for (const std::string& f : fields) {
+        if (!line.empty()) line += ',';
+        line += CsvField(f);
+    }
+    return line + '\n';
+}
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    return text;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ProductionLogHeader() {
+    return CsvLine({"time", "port", "imei", "firmware", "row", "mode", "result", "error",
+                    "seconds", "bytes_written", "backup"});
+}
+
+std::string ProductionLogLine(const UnitAttempt& a) {
+    return CsvLine({a.when, a.port, a.imei, a.firmware, a.row > 0 ? std::to_string(a.row) : "",
+                    a.mode, a.result, a.error, Seconds(a.seconds), std::to_string(a.bytesWritten),
+                    a.backup});
+}
+
+std::string LogTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+std::filesystem::path DefaultProductionLog() {
+    const std::filesystem::path data = XdgDataFolder();
+    return data.empty() ? data : data / "production-log.csv";
+}
+
+std::string AppendToProductionLog(const std::filesystem::path& log, const UnitAttempt& attempt) {
+    if (log.empty()) {
+        return "no folder for the production log: neither XDG_DATA_HOME nor HOME is set to an "
+               "absolute path";
+    }
+    if (log.has_parent_path()) {
+        const PrivateFolderResult folder = MakePrivateFolder(log.parent_path());
+        if (!folder.problem.empty()) return folder.problem;
+    }
+    std::string problem;
+    const int fd = OpenPrivateFileForAppend(log, problem);
+    if (fd < 0) return problem;
+    // The lock orders whole lines between stations, and makes "is it empty" and the header one
+    // step, so two stations starting a log at once write one header.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat info {};
+    std::string text = ProductionLogLine(attempt);
+    if (::fstat(fd, &info) == 0 && info.st_size == 0) text = ProductionLogHeader() + text;
+    if (!WriteAll(fd, text)) problem = log.string() + ": " + OsReason(errno);
+    ::close(fd);  // also releases the lock
+    return problem;
+}
+
+}  // namespace kvx

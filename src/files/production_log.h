@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The production log: one CSV line for every attempt at a unit, so a batch can be accounted for
+// unit by unit afterwards (which controller got which row, when, and how it went). It never holds
+// a configuration value: a row is named by its number, never by what it held.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace kvx {
+
+struct UnitAttempt {
+    std::string when;  // local date and time, "2026-12-13 14:05:09"
+    std::string port;
+    std::string imei;      // empty when the controller did not say
+    std::string firmware;  // as identification gave it
+    int row = 0;           // the table's row (1 = first after the header); 0 without a table
+    std::string mode;      // "full" or "changes"
+    std::string result;    // "ok", "different", "failed"
+    std::string error;     // why it failed; empty on success
+    double seconds = 0;
+    std::size_t bytesWritten = 0;
+    std::string backup;  // the backup written before programming, if any
+};
+
+// The first line of a new log.
+std::string ProductionLogHeader();
+// One attempt as one CSV line (RFC 4180 quoting, "\n" at the end). Line ends and other control
+// characters inside a field become spaces: one attempt is always one line.
+std::string ProductionLogLine(const UnitAttempt& attempt);
+// "2026-12-13 14:05:09", local time, now.
+std::string LogTimeNow();
+
+// $XDG_DATA_HOME/kvx3180/production-log.csv (XDG_DATA_HOME defaults to ~/.local/share); empty
+// when neither it nor HOME is an absolute path.
+std::filesystem::path DefaultProductionLog();
+
+// Appends the attempt's line, and the header first when the file is new or empty, creating the
+// file (0600) and its folder. The line goes out in one write under an exclusive lock, so stations
+// sharing a log never interleave or split lines. Returns an empty text, or why the line could not
+// be written.
+std::string AppendToProductionLog(const std::filesystem::path& log, const UnitAttempt& attempt);
+
+}  // namespace kvx

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/controller_commands.h"
+#include "cli/doctor_command.h"
 #include "cli/file_commands.h"
 #include "kvx_version.h"
 
@@ -31,6 +32,10 @@ constexpr Command kCommands[] = {
      kvx::RunCompareCommand},
     {"imei", "--port P", "show the controller's IMEI", kvx::RunImeiCommand},
     {"backups", "", "list the automatic backups, newest first", kvx::RunBackupsCommand},
+    {"doctor", "[--port P]",
+     "check what decides whether a serial port can work here (groups, ModemManager, brltty, the "
+     "device, another program holding it), each problem with its fix; exit 1 when one fails",
+     kvx::RunDoctorCommand},
     {"defaults", "FILE", "write the standard configuration to FILE", kvx::RunDefaultsCommand},
     {"show", "FILE", "list every field of FILE, page by page", kvx::RunShowCommand},
     {"diff", "A B", "list the fields in which A and B differ", kvx::RunDiffCommand},
@@ -72,11 +77,13 @@ void PrintHelp(std::ostream& out) {
            "  --version               show the version and exit\n"
            "\nExit status:\n"
            "  0  success\n"
-           "  1  a difference: compare or diff found the configurations differ\n"
+           "  1  a difference: compare or diff found the configurations differ; doctor found a\n"
+           "     problem\n"
            "  2  an error: bad arguments, a file that cannot be read or written, a port that\n"
            "     cannot be opened, no controller, a transfer error, or a programmed controller\n"
            "     that does not read back what was written\n"
-           "\nOpening a serial port needs membership in its group (usually dialout).\n";
+           "\nOpening a serial port needs membership in its group (usually dialout); when a port\n"
+           "will not work, 'kvx3180-cli doctor --port P' says why and how to fix it.\n";
 }
 
 }  // namespace

@@ -20,20 +20,14 @@ std::string FirstLine(const fs::path& file) {
     return line;
 }
 
-// The USB device above a tty in sysfs (the first folder up that names a product): its maker and
-// product, as the adapter reports them.
-std::string UsbDescription(const PortRoots& roots, std::string device) {
-    // sysfs writes the '/' of a device in a subfolder of /dev as '!'.
-    std::replace(device.begin(), device.end(), '/', '!');
-    std::error_code error;
-    fs::path dir = fs::canonical(fs::path(roots.sysClassTty) / device / "device", error);
-    for (int up = 0; !error && up < 6 && dir.has_relative_path(); ++up, dir = dir.parent_path()) {
-        const std::string product = FirstLine(dir / "product");
-        if (product.empty()) continue;
-        const std::string maker = FirstLine(dir / "manufacturer");
-        return maker.empty() || product.starts_with(maker) ? product : maker + " " + product;
-    }
-    return {};
+// The adapter as it names itself: maker and product.
+std::string UsbDescription(const PortRoots& roots, const std::string& device) {
+    const fs::path dir = UsbDeviceFolder(roots.sysClassTty, device);
+    if (dir.empty()) return {};
+    const std::string product = FirstLine(dir / "product");
+    if (product.empty()) return {};
+    const std::string maker = FirstLine(dir / "manufacturer");
+    return maker.empty() || product.starts_with(maker) ? product : maker + " " + product;
 }
 
 std::string Joined(const std::string& a, const std::string& b) {
@@ -41,6 +35,17 @@ std::string Joined(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+fs::path UsbDeviceFolder(const std::string& sysClassTty, std::string device) {
+    // sysfs writes the '/' of a device in a subfolder of /dev as '!'.
+    std::replace(device.begin(), device.end(), '/', '!');
+    std::error_code error;
+    fs::path dir = fs::canonical(fs::path(sysClassTty) / device / "device", error);
+    for (int up = 0; !error && up < 6 && dir.has_relative_path(); ++up, dir = dir.parent_path()) {
+        if (fs::exists(dir / "idVendor", error) || fs::exists(dir / "product", error)) return dir;
+    }
+    return {};
+}
 
 std::vector<PortChoice> ListPortChoices(const PortRoots& roots) {
     std::vector<PortChoice> choices;

@@ -2,6 +2,7 @@
 #pragma once
 // What the port dialog offers: the serial devices present and the stable names udev gives USB
 // adapters under /dev/serial/by-id, each with what the system knows about it.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct PortRoots {
     std::string dev = "/dev";
     std::string byId = "/dev/serial/by-id";
 };
+
+// The USB device above a tty in sysfs ("ttyUSB0", or "pts/3" for a device in a subfolder): the
+// first folder up from its device that holds idVendor (or product), with the adapter's product, maker and ids.
+// Empty for a port that is not on USB.
+std::filesystem::path UsbDeviceFolder(const std::string& sysClassTty, std::string device);
 
 // The devices of ComPort::EnumComPorts and the by-id names, sorted by PortNameBefore. A by-id
 // name's detail is its device ("ttyUSB0"), then the USB description where sysfs has one; a

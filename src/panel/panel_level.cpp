@@ -77,4 +77,23 @@ AlarmColour NextAlarmColour(AlarmColour current, int activeItem, int v, int lo, 
     }
 }
 
+std::vector<LevelBand> AlarmBands(int activeItem, int lo, int hi) {
+    const LevelBand below{0, lo};
+    const LevelBand above{hi, 255};
+    switch (activeItem) {
+        case 0:
+            return {below, above};
+        case 1:
+        case 4:
+            return {below};
+        case 2:
+            return {{lo, hi}};
+        case 3:
+        case 5:
+            return {above};
+        default:
+            return {};
+    }
+}
+
 }  // namespace kvx

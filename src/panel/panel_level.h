@@ -4,6 +4,7 @@
 // value. Pure, so the window calls them from its track bars, its unit button and the poller's
 // level alike.
 #include <string>
+#include <vector>
 
 namespace kvx {
 
@@ -42,6 +43,16 @@ struct LevelLabels {
 };
 LevelLabels LevelLabelTexts(int hi, int current, int lo, LevelUnit unit, int pageType,
                             const std::string& decimalSeparator);
+
+// The levels at which the current value shows red whatever came before, by the active-level item
+// (-1: none), as closed ranges within 0..255; a hysteresis item's middle band keeps the colour it
+// had and is in none.
+struct LevelBand {
+    int from = 0;
+    int to = 0;
+    bool operator==(const LevelBand&) const = default;
+};
+std::vector<LevelBand> AlarmBands(int activeItem, int lo, int hi);
 
 // The colour after a new level v with limits lo/hi, by the active-level item (-1: none). The two
 // hysteresis items keep `current` while v lies between the limits.

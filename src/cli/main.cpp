@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/apply_command.h"
 #include "cli/controller_commands.h"
 #include "cli/file_commands.h"
 #include "kvx_version.h"
@@ -36,6 +37,10 @@ constexpr Command kCommands[] = {
     {"diff", "A B", "list the fields in which A and B differ", kvx::RunDiffCommand},
     {"fields", "", "list every field by its key, with its page, caption, kind and what it accepts",
      kvx::RunFieldsCommand},
+    {"apply", "TEMPLATE TABLE --row N -o OUT",
+     "write to OUT the configuration that row N of the per-unit table TABLE (CSV) gives over "
+     "TEMPLATE",
+     kvx::RunApplyCommand},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -68,14 +73,16 @@ void PrintHelp(std::ostream& out) {
            "  --no-backup             program --changed, read, compare: keep no backup of what\n"
            "                          was read from the controller (otherwise kept in\n"
            "                          $XDG_DATA_HOME/kvx3180/backups)\n"
+           "  --row N                 apply: the table's row, 1 being the first after the header\n"
+           "  -o OUT, --output OUT    apply: the configuration file to write\n"
            "  --help, -h              show this help and exit\n"
            "  --version               show the version and exit\n"
            "\nExit status:\n"
            "  0  success\n"
            "  1  a difference: compare or diff found the configurations differ\n"
-           "  2  an error: bad arguments, a file that cannot be read or written, a port that\n"
-           "     cannot be opened, no controller, a transfer error, or a programmed controller\n"
-           "     that does not read back what was written\n"
+           "  2  an error: bad arguments, a file that cannot be read or written, a table that\n"
+           "     fails its check, a port that cannot be opened, no controller, a transfer\n"
+           "     error, or a programmed controller that does not read back what was written\n"
            "\nOpening a serial port needs membership in its group (usually dialout).\n";
 }
 

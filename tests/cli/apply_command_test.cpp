@@ -41,7 +41,7 @@ Outcome Execute(Command command, const CliArgs& args) {
     return {code, out.str(), err.str()};
 }
 
-test::ChildRun Run(std::vector<std::string> argv) {
+test::ChildRun RunCli(std::vector<std::string> argv) {
     test::ChildOptions options;
     options.argv = std::move(argv);
     return test::RunChild(options);
@@ -60,12 +60,12 @@ TEST(ApplyCommand, WritesTheRowsConfigurationThatShowAndDiffRead) {
     WriteText(folder / "units.csv", kTable);
     const std::string out = (folder / "unit2.cnt").string();
     const test::ChildRun apply =
-        Run({cli, "apply", kStandard, (folder / "units.csv").string(), "--row", "2", "-o", out});
+        RunCli({cli, "apply", kStandard, (folder / "units.csv").string(), "--row", "2", "-o", out});
     ASSERT_EQ(apply.failure, "");
     ASSERT_EQ(apply.code, 0) << apply.err;
     EXPECT_EQ(apply.err, "");
 
-    const test::ChildRun show = Run({cli, "show", out});
+    const test::ChildRun show = RunCli({cli, "show", out});
     ASSERT_EQ(show.code, 0) << show.err;
     for (const char* line : {"[2] Соединение 1\n    Номер = \"+79161234568\"\n",
                              "    Ключ 1: Имя пользователя = \"Пётр\"\n",
@@ -74,7 +74,7 @@ TEST(ApplyCommand, WritesTheRowsConfigurationThatShowAndDiffRead) {
         EXPECT_NE(show.out.find(line), std::string::npos) << line << "\nin\n" << show.out;
     }
 
-    const test::ChildRun diff = Run({cli, "diff", kStandard, out});
+    const test::ChildRun diff = RunCli({cli, "diff", kStandard, out});
     EXPECT_EQ(diff.code, 1) << diff.err;
     // The changed fields (the PIN by its name only), no raw bytes.
     EXPECT_EQ(diff.out.find("5678"), std::string::npos) << diff.out;

@@ -23,12 +23,6 @@ FieldRef<Kind> Ref(const Field& f) {
     return FieldRef<Kind>{f};
 }
 
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // A text as a message quotes it: control characters and bytes that start no UTF-8 character as
 // \xNN, so a value from a file cannot drive the terminal that shows the message.
 std::string Printable(std::string_view text) {
@@ -70,7 +64,7 @@ std::optional<int> WholeNumber(std::string_view text) {
 
 // A check box: 1 checked, 0 not; a three-state box also 2 for grey.
 std::optional<int> BoxState(std::string_view text, bool threeState) {
-    const std::string_view t = Trimmed(text);
+    const std::string_view t = TrimBlanks(text);
     if (t == "[x]" || t == "[X]" || t == "1") return 1;
     if (t == "[ ]" || t == "[]" || t == "0") return 0;
     if (threeState && t == "[~]") return 2;
@@ -82,9 +76,9 @@ std::optional<int> ItemIndex(ItemList items, std::string_view text) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (items[i] == text) return static_cast<int>(i);
     }
-    const std::string_view t = Trimmed(text);
+    const std::string_view t = TrimBlanks(text);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (Trimmed(items[i]) == t) return static_cast<int>(i);
+        if (TrimBlanks(items[i]) == t) return static_cast<int>(i);
     }
     const auto index = WholeNumber(t);
     if (index && *index >= 0 && static_cast<std::size_t>(*index) < items.size()) return index;
@@ -103,9 +97,9 @@ std::string NotAnItem(const Field& f) {
 // A number as its up-down shows it, optionally followed by the unit shown beside it.
 Reason ParseShownNumber(const Field& f, std::string_view unit, const UpDownLimits& limits,
                         std::string_view text, int& value) {
-    std::string_view t = Trimmed(text);
+    std::string_view t = TrimBlanks(text);
     if (!unit.empty() && t.size() > unit.size() && t.ends_with(unit)) {
-        t = Trimmed(t.substr(0, t.size() - unit.size()));
+        t = TrimBlanks(t.substr(0, t.size() - unit.size()));
     }
     const auto number = WholeNumber(t);
     if (!number) {
@@ -139,12 +133,12 @@ Reason StoreSwitching(Images& images, const Field& f, std::string_view text) {
     const auto ref = Ref<K::PulseLength>(f);
     OutputPage page;
     LoadValue(images, ref, page);
-    const std::string_view t = Trimmed(text);
+    const std::string_view t = TrimBlanks(text);
     const std::string_view pulse = f.items[1];
     if (const auto item = ItemIndex(f.items, t)) {
         page.pulse = *item == 1;
     } else if (t.starts_with(pulse)) {
-        std::string_view length = Trimmed(t.substr(pulse.size()));
+        std::string_view length = TrimBlanks(t.substr(pulse.size()));
         if (length.starts_with(',')) length = length.substr(1);
         if (Reason why = ParseShownNumber(f, kSeconds, *f.limits, length, page.pulseTime)) {
             return "the length is " + *why;
@@ -214,7 +208,7 @@ Reason TypedText(const Field& f, std::string_view utf8, std::string& text) {
             return TooLong(text, kPhoneWidth, "characters");
         }
         case K::KeyCode: {
-            text = std::string(Trimmed(utf8));
+            text = std::string(TrimBlanks(utf8));
             if (Reason why = FirstRefused(text, IsHexDigit, "a hexadecimal digit")) return why;
             if (!text.empty() && static_cast<int>(text.size()) != kKeyCodeWidth) {
                 return std::to_string(text.size()) + " digits, not " +

@@ -23,6 +23,9 @@ std::string FirstUnstoredCharacter(std::string_view utf8);
 // A Windows-1251 byte that an input mask's "n" position takes: a letter or a digit of any script
 // (as Qt classifies characters), of which Windows-1251 holds the Latin and Cyrillic ones and "µ".
 bool IsMaskLetterOrDigit(unsigned char cp1251);
+// The text without the blanks and tabs around it (a spreadsheet's or a typist's).
+std::string_view TrimBlanks(std::string_view text);
+
 // A byte no edit box lets a person type: the C0 controls and DEL.
 constexpr bool IsControlByte(unsigned char c) {
     return c < 0x20 || c == 0x7F;

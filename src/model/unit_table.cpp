@@ -9,12 +9,6 @@
 namespace kvx {
 namespace {
 
-std::string Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
-
 std::string RowPlace(const CsvRecord& record, int number) {
     return "row " + std::to_string(number) + " (line " + std::to_string(record.line) + ")";
 }
@@ -39,7 +33,7 @@ bool ReadHeader(const CsvRecord& header, UnitTable& table, int& imeiColumn,
     for (std::size_t c = 0; c < header.cells.size(); ++c) {
         const int column = static_cast<int>(c);
         // Keys hold no blanks; those around one are a spreadsheet's.
-        const std::string name = Trimmed(header.cells[c]);
+        const std::string name = std::string(TrimBlanks(header.cells[c]));
         const std::string place =
             "header (line " + std::to_string(header.line) + "), " + ColumnPlace(column, name);
         const auto [it, fresh] = seen.emplace(name, column);
@@ -123,7 +117,7 @@ std::optional<UnitTable> ReadUnitTable(std::string_view csv, const Images& templ
             const int column = static_cast<int>(c);
             const std::string& cell = record.cells[c];
             if (column == imeiColumn) {
-                row.imei = Trimmed(cell);
+                row.imei = TrimBlanks(cell);
                 const std::string at = place + ", " + ColumnPlace(column, kImeiColumn);
                 if (!IsImei(row.imei)) {
                     problems.push_back(at + ": \"" + row.imei + "\" is not an IMEI (" +

@@ -11,6 +11,7 @@
 
 #include "../files/temp_folder.h"
 #include "child_process.h"
+#include "command_outcome.h"
 
 namespace kvx {
 namespace {
@@ -26,20 +27,9 @@ const std::string kTable =
     "356938035643817;+79161234568;5678;Пётр;\"Окно; 2\";импульс, 5 Сек.\n"
     "356938035643825;;;Анна;Гараж;уровень\n";
 
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-using Command = int (*)(const CliArgs&, std::ostream&, std::ostream&);
-
-Outcome Execute(Command command, const CliArgs& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = command(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::Command;
+using test::Execute;
+using test::Outcome;
 
 test::ChildRun RunCli(std::vector<std::string> argv) {
     test::ChildOptions options;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/field_value.h"
 
+#include <algorithm>
 #include <map>
 
 #include "model/codecs.h"
@@ -154,14 +155,18 @@ Reason StoreSwitching(Images& images, const Field& f, std::string_view text) {
 
 // ---- Texts --------------------------------------------------------------------------------
 
-// The first UTF-8 character of text for which ok(byte) is false (a text of ASCII or of
-// Windows-1251 bytes shown as UTF-8).
+// The first character for which ok(byte) is false, quoted as UTF-8. A text of Windows-1251 bytes
+// has a character a byte; in UTF-8 a character of more than one byte is never ASCII, so never ok.
 template <typename Ok>
-Reason FirstRefused(std::string_view cp1251, Ok ok, std::string_view what) {
-    for (const char c : cp1251) {
-        if (!ok(static_cast<unsigned char>(c))) {
-            return Quoted(Cp1251ToUtf8(std::string_view(&c, 1))) + " is not " + std::string(what);
+Reason FirstRefused(std::string_view text, bool cp1251, Ok ok, std::string_view what) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = cp1251 ? 1 : std::max<std::size_t>(Utf8SequenceLength(text, i), 1);
+        const std::string_view one = text.substr(i, n);
+        if (n > 1 || !ok(static_cast<unsigned char>(one[0]))) {
+            return Quoted(cp1251 ? Cp1251ToUtf8(one) : std::string(one)) + " is not " +
+                   std::string(what);
         }
+        i += n;
     }
     return std::nullopt;
 }
@@ -186,7 +191,8 @@ Reason ToCp1251(std::string_view utf8, std::string& cp1251) {
     }
     cp1251 = Utf8ToCp1251(utf8);
     return FirstRefused(
-        cp1251, [](unsigned char c) { return !IsControlByte(c); }, "a character an edit box takes");
+        cp1251, true, [](unsigned char c) { return !IsControlByte(c); },
+        "a character an edit box takes");
 }
 
 // What a text field holds for what was typed (Windows-1251), or why the box would refuse it.
@@ -195,21 +201,22 @@ Reason TypedText(const Field& f, std::string_view utf8, std::string& text) {
         case K::DtmfPassword:
         case K::Pin:
             text = std::string(utf8);
-            if (Reason why = FirstRefused(text, IsDigit, "a digit")) return why;
+            if (Reason why = FirstRefused(text, false, IsDigit, "a digit")) return why;
             return TooLong(text, f.kind == K::Pin ? kPinWidth : kDtmfPasswordWidth, "digits");
         case K::SmsCentre:
         case K::PhoneNumber: {
             text = std::string(utf8);
             const bool sign = !text.empty() && (text[0] == '+' || text[0] == '-');
-            if (Reason why = FirstRefused(std::string_view(text).substr(sign ? 1 : 0), IsDigit,
-                                          "a digit (a + or - only comes first)")) {
+            if (Reason why = FirstRefused(std::string_view(text).substr(sign ? 1 : 0), false,
+                                          IsDigit, "a digit (a + or - only comes first)")) {
                 return why;
             }
             return TooLong(text, kPhoneWidth, "characters");
         }
         case K::KeyCode: {
             text = std::string(TrimBlanks(utf8));
-            if (Reason why = FirstRefused(text, IsHexDigit, "a hexadecimal digit")) return why;
+            if (Reason why = FirstRefused(text, false, IsHexDigit, "a hexadecimal digit"))
+                return why;
             if (!text.empty() && static_cast<int>(text.size()) != kKeyCodeWidth) {
                 return std::to_string(text.size()) + " digits, not " +
                        std::to_string(kKeyCodeWidth) + " (or none for no key)";
@@ -230,7 +237,7 @@ Reason TypedText(const Field& f, std::string_view utf8, std::string& text) {
                 return IsMaskLetterOrDigit(c) || (name && c == ' ');
             };
             if (Reason why = FirstRefused(
-                    text, ok, name ? "a letter, digit or blank" : "a letter or digit")) {
+                    text, true, ok, name ? "a letter, digit or blank" : "a letter or digit")) {
                 return why;
             }
             return TooLong(text, kTextFieldLength, "characters");

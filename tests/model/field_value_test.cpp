@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"general.pin", "123456789", nullptr, "longer than 8 digits"},
         ValueCase{"general.pin", "12a4", nullptr, "\"a\" is not a digit"},
         ValueCase{"general.pin", "12 4", nullptr, "\" \" is not a digit"},
+        ValueCase{"general.pin", "12Ω4", nullptr, "\"Ω\" is not a digit"},
+        ValueCase{"key.1.code", "0123456789ABCDEЖ", nullptr, "\"Ж\" is not a hexadecimal"},
         ValueCase{"general.dtmf_password", "0420", "0420"},
         ValueCase{"general.dtmf_password", "12345", nullptr, "longer than 4"},
         // Numbers to dial: a leading + or -, then digits.

@@ -41,7 +41,7 @@ tsan: deps
 # Each fuzz target for FUZZ_SECONDS under libFuzzer with ASan and UBSan (clang). New inputs go to
 # build-fuzz/corpus; the seeds in tests/fuzz/corpus stay as committed.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = config_file program_settings transfer_jobs text_codecs page_pass
+FUZZ_TARGETS = config_file program_settings transfer_jobs text_codecs page_pass unit_table
 fuzz:
 	@bash scripts/deps.sh --fuzz
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

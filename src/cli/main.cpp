@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/apply_command.h"
 #include "cli/controller_commands.h"
 #include "cli/doctor_command.h"
 #include "cli/file_commands.h"
@@ -41,6 +42,10 @@ constexpr Command kCommands[] = {
     {"diff", "A B", "list the fields in which A and B differ", kvx::RunDiffCommand},
     {"fields", "", "list every field by its key, with its page, caption, kind and what it accepts",
      kvx::RunFieldsCommand},
+    {"apply", "TEMPLATE TABLE --row N -o OUT",
+     "write to OUT the configuration that row N of the per-unit table TABLE (CSV) gives over "
+     "TEMPLATE",
+     kvx::RunApplyCommand},
 };
 
 void PrintUsage(std::ostream& out) {
@@ -73,17 +78,27 @@ void PrintHelp(std::ostream& out) {
            "  --no-backup             program --changed, read, compare: keep no backup of what\n"
            "                          was read from the controller (otherwise kept in\n"
            "                          $XDG_DATA_HOME/kvx3180/backups)\n"
+           "  --row N                 apply: the table's row, 1 being the first after the header\n"
+           "  -o OUT, --output OUT    apply: the configuration file to write\n"
            "  --help, -h              show this help and exit\n"
            "  --version               show the version and exit\n"
            "\nExit status:\n"
            "  0  success\n"
-           "  1  a difference: compare or diff found the configurations differ; doctor found a\n"
-           "     problem\n"
-           "  2  an error: bad arguments, a file that cannot be read or written, a port that\n"
-           "     cannot be opened, no controller, a transfer error, or a programmed controller\n"
-           "     that does not read back what was written\n"
-           "\nOpening a serial port needs membership in its group (usually dialout); when a port\n"
-           "will not work, 'kvx3180-cli doctor --port P' says why and how to fix it.\n";
+           "  1  a difference: compare or diff found the configurations differ; doctor found a
+"
+           "     problem
+"
+           "  2  an error: bad arguments, a file that cannot be read or written, a table that
+"
+           "     fails its check, a port that cannot be opened, no controller, a transfer
+"
+           "     error, or a programmed controller that does not read back what was written
+"
+           "
+Opening a serial port needs membership in its group (usually dialout); when a port
+"
+           "will not work, 'kvx3180-cli doctor --port P' says why and how to fix it.
+";
 }
 
 }  // namespace

@@ -24,13 +24,17 @@ std::string Range(const UpDownLimits& limits, std::string_view unit) {
     return text;
 }
 
-// A number without limits of its own takes what its bits hold.
 std::string Range(const Field& f) {
-    if (f.limits) return Range(*f.limits, f.unit);
-    return Range(UpDownLimits{0, static_cast<int>(f.AllOnes()) * f.scale, f.scale}, f.unit);
+    return Range(NumberLimits(f), f.unit);
 }
 
 }  // namespace
+
+UpDownLimits NumberLimits(const Field& f) {
+    // A number without limits of its own takes what its bits hold.
+    if (f.limits) return *f.limits;
+    return UpDownLimits{0, static_cast<int>(f.AllOnes()) * f.scale, f.scale};
+}
 
 std::string_view FieldKindName(FieldKind kind) {
     switch (kind) {

@@ -25,5 +25,7 @@ std::vector<FieldInfo> FieldCatalogue();
 std::string_view FieldKindName(FieldKind kind);
 // What the field's control takes, as the page shows it.
 std::string FieldAccepts(const Field& field);
+// A number's range in the unit the page shows: its own limits, or what its bits hold.
+UpDownLimits NumberLimits(const Field& field);
 
 }  // namespace kvx

@@ -17,6 +17,7 @@
 
 #include "../files/temp_folder.h"
 #include "child_process.h"
+#include "command_outcome.h"
 
 namespace kvx {
 namespace {
@@ -31,20 +32,9 @@ const std::string kData = KVX_TEST_DATA;
 const std::string kStandard = kData + "/standard.cnt";
 const std::string kSample = kData + "/sample.cnt";
 
-struct Outcome {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-using Command = int (*)(const CliArgs&, std::ostream&, std::ostream&);
-
-Outcome Execute(Command command, const CliArgs& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = command(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::Command;
+using test::Execute;
+using test::Outcome;
 
 TEST(FileCommandsTest, DefaultsWritesTheStandardConfiguration) {
     for (const char* var :

@@ -75,3 +75,16 @@ for codec in range(9):
 for page in range(31):
     write("page_pass", "page%02d" % page, bytes([page]) + b"".join(sample_blocks))
 write("page_pass", "fresh_main", bytes([1]) + b"\xff" * 256)
+
+# per-unit table: CSV text as spreadsheets and people write it, good and refused
+write("unit_table", "semicolons_bom",
+      "\ufeffimei;connection.1.number;general.pin;key.1.code;key.1.name;input.2.name\r\n"
+      "356938035643809;+79161234567;1234;0123456789ABCDEF;Иван;Дверь\r\n"
+      "356938035643817;+79161234568;5678;;Пётр;\"Окно; 2\"\r\n".encode())
+write("unit_table", "commas",
+      "general.confirm_sms,power.battery_discharge_level,relay.1.switching,"
+      "connection.2.dial.gps\n[x],30 %,\"импульс, 5 Сек.\",[~]\n0,80,уровень,[ ]\n".encode())
+write("unit_table", "duplicate_imei", b"imei,general.pin\n356938035643809,1\n356938035643809,2\n")
+write("unit_table", "quotes_unclosed", "key.1.name\n\"Ив\n\"\"ан\"\n\"open\n".encode())
+write("unit_table", "unknown_key", b"general.pn;x\n1;2\n")
+write("unit_table", "cp1251_text", b"key.1.name\n\xc8\xe2\xe0\xed\n")

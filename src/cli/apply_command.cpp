@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/apply_command.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "files/config_file.h"
+#include "files/unit_table_file.h"
+
+namespace kvx {
+namespace {
+
+constexpr const char* kUsage = "apply TEMPLATE TABLE --row N -o OUT";
+
+struct ApplyArgs {
+    std::string templatePath;
+    std::string tablePath;
+    int row = 0;
+    std::string output;
+};
+
+// The value of an option given as "--row N" or "--row=N"; nullopt when this is not the option.
+std::optional<std::string> OptionValue(const CliArgs& args, std::size_t& i,
+                                       std::initializer_list<std::string_view> names,
+                                       std::string& problem) {
+    const std::string& a = args[i];
+    for (const std::string_view name : names) {
+        if (a == name) {
+            if (i + 1 < args.size()) return args[++i];
+            problem = std::string(name) + " needs a value";
+            return std::string();
+        }
+        if (a.size() > name.size() && a.starts_with(name) && a[name.size()] == '=') {
+            return a.substr(name.size() + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> RowNumber(const std::string& text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value >= 1 ? std::optional<int>(value) : std::nullopt;
+}
+
+std::optional<ApplyArgs> ParseApplyArgs(const CliArgs& args, std::ostream& err) {
+    ApplyArgs parsed;
+    std::vector<std::string> files;
+    std::optional<std::string> row;
+    std::optional<std::string> output;
+    std::string problem;
+    for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
+        if (auto value = OptionValue(args, i, {"--row"}, problem)) {
+            row = std::move(value);
+        } else if (auto out = OptionValue(args, i, {"-o", "--output"}, problem)) {
+            output = std::move(out);
+        } else if (!args[i].empty() && args[i][0] != '-' && files.size() < 2) {
+            files.push_back(args[i]);
+        } else {
+            problem = "unexpected argument '" + args[i] + "'";
+        }
+    }
+    if (problem.empty() && files.size() < 2) problem = "TEMPLATE and TABLE are needed";
+    if (problem.empty() && !row) problem = "the option --row N is missing (the table's row)";
+    if (problem.empty() && !RowNumber(*row)) {
+        problem =
+            "--row takes a row number from 1 (the first row after the header), not '" + *row + "'";
+    }
+    if (problem.empty() && (!output || output->empty())) {
+        problem = "the option -o OUT is missing (the file to write)";
+    }
+    if (!problem.empty()) {
+        err << "kvx3180-cli apply: " << problem << '\n' << "usage: kvx3180-cli " << kUsage << '\n';
+        return std::nullopt;
+    }
+    parsed.templatePath = files[0];
+    parsed.tablePath = files[1];
+    parsed.row = *RowNumber(*row);
+    parsed.output = *output;
+    return parsed;
+}
+
+}  // namespace
+
+int RunApplyCommand(const CliArgs& args, std::ostream& /*out*/, std::ostream& err) {
+    const auto parsed = ParseApplyArgs(args, err);
+    if (!parsed) return CliError;
+    Images images = FreshImages();
+    if (!ReadConfigFileFor("apply", parsed->templatePath, images, err)) return CliError;
+
+    std::vector<std::string> problems;
+    const auto table = ReadUnitTableFile(parsed->tablePath, images, problems);
+    if (!table) {
+        for (const std::string& problem : problems) {
+            err << "kvx3180-cli apply: " << parsed->tablePath << ": " << problem << '\n';
+        }
+        return CliError;
+    }
+    const UnitRow* row = table->Row(parsed->row);
+    if (row == nullptr) {
+        err << "kvx3180-cli apply: " << parsed->tablePath << ": no row " << parsed->row
+            << ": the table has " << table->rows.size() << " rows\n";
+        return CliError;
+    }
+    if (const auto cannot = CannotWrite(parsed->output)) {
+        err << "kvx3180-cli apply: " << parsed->output << ": " << kCannotSave << ": " << *cannot
+            << '\n';
+        return CliError;
+    }
+    // Checked against this very template, so the row applies.
+    if (const auto refusal = ApplyUnitRow(*table, *row, images)) {
+        err << "kvx3180-cli apply: " << refusal->Message() << '\n';
+        return CliError;
+    }
+    if (WriteConfigFile(parsed->output, images) != ConfigFileOk) {
+        err << "kvx3180-cli apply: " << parsed->output << ": " << kCannotSave << '\n';
+        return CliError;
+    }
+    return CliSuccess;
+}
+
+}  // namespace kvx

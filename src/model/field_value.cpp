@@ -1,0 +1,402 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "model/field_value.h"
+
+#include <algorithm>
+#include <map>
+
+#include "model/codecs.h"
+#include "model/cp1251.h"
+#include "model/field_catalogue.h"
+#include "model/field_table.h"
+#include "model/page_bindings.h"
+#include "model/page_type.h"
+#include "model/typed_text.h"
+
+namespace kvx {
+namespace {
+
+using K = FieldKind;
+// Why a value cannot be stored; nothing when it was.
+using Reason = std::optional<std::string>;
+
+template <K Kind>
+FieldRef<Kind> Ref(const Field& f) {
+    return FieldRef<Kind>{f};
+}
+
+// A text as a message quotes it: control characters and bytes that start no UTF-8 character as
+// \xNN, so a value from a file cannot drive the terminal that shows the message.
+std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = Utf8SequenceLength(text, i);
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (n == 0 || IsControlByte(byte)) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+            ++i;
+        } else {
+            out += text.substr(i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + Printable(text) + "\"";
+}
+
+// A whole decimal number with an optional minus sign; nothing for anything else (or more than
+// nine digits, which no field takes).
+std::optional<int> WholeNumber(std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 9) return std::nullopt;
+    int value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+// A check box: 1 checked, 0 not; a three-state box also 2 for grey.
+std::optional<int> BoxState(std::string_view text, bool threeState) {
+    const std::string_view t = TrimBlanks(text);
+    if (t == "[x]" || t == "[X]" || t == "1") return 1;
+    if (t == "[ ]" || t == "[]" || t == "0") return 0;
+    if (threeState && t == "[~]") return 2;
+    return std::nullopt;
+}
+
+// An item by its text, as typed or with the blanks around it ignored, else by its index.
+std::optional<int> ItemIndex(ItemList items, std::string_view text) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i] == text) return static_cast<int>(i);
+    }
+    const std::string_view t = TrimBlanks(text);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (TrimBlanks(items[i]) == t) return static_cast<int>(i);
+    }
+    const auto index = WholeNumber(t);
+    if (index && *index >= 0 && static_cast<std::size_t>(*index) < items.size()) return index;
+    return std::nullopt;
+}
+
+std::string NotAnItem(const Field& f) {
+    const std::string last = std::to_string(f.items.size() - 1);
+    if (f.items.size() > 8) {
+        return "not one of the list's " + std::to_string(f.items.size()) +
+               " items (kvx3180-cli fields lists them) nor an index 0.." + last;
+    }
+    return "not an item of the list (" + FieldAccepts(f) + ") nor an index 0.." + last;
+}
+
+// A number as its up-down shows it, optionally followed by the unit shown beside it.
+Reason ParseShownNumber(const Field& f, std::string_view unit, const UpDownLimits& limits,
+                        std::string_view text, int& value) {
+    std::string_view t = TrimBlanks(text);
+    if (!unit.empty() && t.size() > unit.size() && t.ends_with(unit)) {
+        t = TrimBlanks(t.substr(0, t.size() - unit.size()));
+    }
+    const auto number = WholeNumber(t);
+    if (!number) {
+        return "not a whole number" + (unit.empty() ? std::string() : " of " + std::string(unit));
+    }
+    if (*number < limits.min || *number > limits.max) {
+        return "out of the range " + std::to_string(limits.min) + ".." +
+               std::to_string(limits.max) + (unit.empty() ? "" : " ") + std::string(unit);
+    }
+    if ((*number - limits.min) % limits.step != 0) {
+        return "not a multiple of " + std::to_string(limits.step) + " (" + FieldAccepts(f) + ")";
+    }
+    value = *number;
+    return std::nullopt;
+}
+
+Reason StoreNumber(Images& images, const Field& f, std::string_view text) {
+    int shown = 0;
+    if (Reason why = ParseShownNumber(f, f.unit, NumberLimits(f), text, shown)) return why;
+    if (f.kind == K::Number) {
+        StoreValue(images, Ref<K::Number>(f), shown);
+    } else {  // the test point's minute and hour, which the time box shows
+        SetField(images, f, static_cast<unsigned>(shown / f.scale));
+    }
+    return std::nullopt;
+}
+
+// "уровень", "импульс" with the length its box shows, or "импульс, N Сек.".
+Reason StoreSwitching(Images& images, const Field& f, std::string_view text) {
+    static constexpr std::string_view kSeconds = "Сек.";
+    const auto ref = Ref<K::PulseLength>(f);
+    OutputPage page;
+    LoadValue(images, ref, page);
+    const std::string_view t = TrimBlanks(text);
+    const std::string_view pulse = f.items[1];
+    if (const auto item = ItemIndex(f.items, t)) {
+        page.pulse = *item == 1;
+    } else if (t.starts_with(pulse)) {
+        std::string_view length = TrimBlanks(t.substr(pulse.size()));
+        if (length.starts_with(',')) length = length.substr(1);
+        if (Reason why = ParseShownNumber(f, kSeconds, *f.limits, length, page.pulseTime)) {
+            return "the length is " + *why;
+        }
+        page.pulse = true;
+    } else {
+        return NotAnItem(f) + "; a pulse of N seconds is \"" + std::string(pulse) + ", N " +
+               std::string(kSeconds) + "\"";
+    }
+    StoreValue(images, ref, page);
+    return std::nullopt;
+}
+
+// ---- Texts --------------------------------------------------------------------------------
+
+// The first character for which ok(byte) is false, quoted as UTF-8. A text of Windows-1251 bytes
+// has a character a byte; in UTF-8 a character of more than one byte is never ASCII, so never ok.
+template <typename Ok>
+Reason FirstRefused(std::string_view text, bool cp1251, Ok ok, std::string_view what) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = cp1251 ? 1 : std::max<std::size_t>(Utf8SequenceLength(text, i), 1);
+        const std::string_view one = text.substr(i, n);
+        if (n > 1 || !ok(static_cast<unsigned char>(one[0]))) {
+            return Quoted(cp1251 ? Cp1251ToUtf8(one) : std::string(one)) + " is not " +
+                   std::string(what);
+        }
+        i += n;
+    }
+    return std::nullopt;
+}
+
+Reason TooLong(std::string_view cp1251, int width, std::string_view what) {
+    if (static_cast<int>(cp1251.size()) <= width) return std::nullopt;
+    return "longer than " + std::to_string(width) + " " + std::string(what);
+}
+
+bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(unsigned char c) {
+    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// The text in Windows-1251, or why it cannot be: a character it does not hold, or a control
+// character no edit box takes.
+Reason ToCp1251(std::string_view utf8, std::string& cp1251) {
+    if (const std::string bad = FirstUnstoredCharacter(utf8); !bad.empty()) {
+        return Quoted(bad) + " cannot be stored (Windows-1251 has no such character)";
+    }
+    cp1251 = Utf8ToCp1251(utf8);
+    return FirstRefused(
+        cp1251, true, [](unsigned char c) { return !IsControlByte(c); },
+        "a character an edit box takes");
+}
+
+// What a text field holds for what was typed (Windows-1251), or why the box would refuse it.
+Reason TypedText(const Field& f, std::string_view utf8, std::string& text) {
+    switch (f.kind) {
+        case K::DtmfPassword:
+        case K::Pin:
+            text = std::string(utf8);
+            if (Reason why = FirstRefused(text, false, IsDigit, "a digit")) return why;
+            return TooLong(text, f.kind == K::Pin ? kPinWidth : kDtmfPasswordWidth, "digits");
+        case K::SmsCentre:
+        case K::PhoneNumber: {
+            text = std::string(utf8);
+            const bool sign = !text.empty() && (text[0] == '+' || text[0] == '-');
+            if (Reason why = FirstRefused(std::string_view(text).substr(sign ? 1 : 0), false,
+                                          IsDigit, "a digit (a + or - only comes first)")) {
+                return why;
+            }
+            return TooLong(text, kPhoneWidth, "characters");
+        }
+        case K::KeyCode: {
+            text = std::string(TrimBlanks(utf8));
+            if (Reason why = FirstRefused(text, false, IsHexDigit, "a hexadecimal digit"))
+                return why;
+            if (!text.empty() && static_cast<int>(text.size()) != kKeyCodeWidth) {
+                return std::to_string(text.size()) + " digits, not " +
+                       std::to_string(kKeyCodeWidth) + " (or none for no key)";
+            }
+            for (char& c : text) {
+                if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+            }
+            text = PadToWidth(text, kKeyCodeWidth);  // as the grid hands a free row over
+            return std::nullopt;
+        }
+        case K::SmsPassword:
+        case K::UserName: {
+            if (Reason why = ToCp1251(utf8, text)) return why;
+            const bool name = f.kind == K::UserName;
+            // The grid drops the blanks at a name's end; a password box takes none.
+            if (name) text.erase(text.find_last_not_of(' ') + 1);
+            const auto ok = [name](unsigned char c) {
+                return IsMaskLetterOrDigit(c) || (name && c == ' ');
+            };
+            if (Reason why = FirstRefused(
+                    text, true, ok, name ? "a letter, digit or blank" : "a letter or digit")) {
+                return why;
+            }
+            return TooLong(text, kTextFieldLength, "characters");
+        }
+        case K::TextField:
+            if (Reason why = ToCp1251(utf8, text)) return why;
+            return TooLong(text, kTextFieldLength, "characters");
+        default:
+            return "not a text field";
+    }
+}
+
+int KeyRecord(const Field& f) {
+    return (f.offset - fields::kKeyCode.field.offset) / fields::kKeys.stride;
+}
+
+// What the field shows now, in the form TypedText gives.
+std::string ShownText(const Images& images, const Field& f) {
+    switch (f.kind) {
+        case K::DtmfPassword:
+            return DecodeDtmfPassword(images.main);
+        case K::Pin:
+            return DecodePin(images.main);
+        case K::SmsCentre:
+            return DecodeSmsCentre(images.main);
+        case K::SmsPassword:
+            return DecodeSmsPassword(images.main);
+        case K::PhoneNumber:
+            return DecodePhoneNumber(images.phone, PageRecord(f.pageType));
+        case K::KeyCode:
+            return DecodeKeyCode(images.touch, KeyRecord(f));
+        case K::UserName:
+            return ReadUserName(images.touch, KeyRecord(f));
+        default:
+            return ReadTextField(images.text, f.offset);
+    }
+}
+
+void WriteText(Images& images, const Field& f, std::string_view text) {
+    switch (f.kind) {
+        case K::DtmfPassword:
+            return EncodeDtmfPassword(images.main, text);
+        case K::Pin:
+            return EncodePin(images.main, text);
+        case K::SmsCentre:
+            return EncodeSmsCentre(images.main, text);
+        case K::SmsPassword:
+            return EncodeSmsPassword(images.main, text);
+        case K::PhoneNumber:
+            return StoreValue(images, Ref<K::PhoneNumber>(f), std::string(text));
+        case K::KeyCode:
+            return EncodeKeyCode(images.touch, KeyRecord(f), text);
+        case K::UserName:
+            return WriteUserName(images.touch, KeyRecord(f), text);
+        default:
+            return StoreValue(images, Ref<K::TextField>(f), std::string(text));
+    }
+}
+
+Reason StoreText(Images& images, const Field& f, std::string_view utf8) {
+    std::string text;
+    if (Reason why = TypedText(f, utf8, text)) return why;
+    // A text the field already shows leaves its bytes alone, as the page does: encoding it
+    // again would rewrite what lies after its end (the tail an older password left).
+    if (text != ShownText(images, f)) WriteText(images, f, text);
+    return std::nullopt;
+}
+
+Reason StoreValueText(Images& images, const Field& f, std::string_view text) {
+    switch (f.kind) {
+        case K::Flag:
+        case K::GpsBoxTrack: {
+            const auto on = BoxState(text, false);
+            if (!on) return std::string("a check box takes [x] or 1, [ ] or 0");
+            SetField(images, f, static_cast<unsigned>(*on));
+            return std::nullopt;
+        }
+        case K::GpsBox: {
+            const auto state = BoxState(text, true);
+            if (!state) return std::string("a three-state box takes [x], [~] or [ ]");
+            static constexpr TriState kStates[] = {TriState::Unchecked, TriState::Checked,
+                                                   TriState::Grey};
+            const auto box = ThreeStateRef{fields::kDialGps, fields::kDialGpsTrack};
+            StoreValue(images, box.OnPage(f.pageType), kStates[*state]);
+            return std::nullopt;
+        }
+        case K::List:
+        case K::Radio:
+        case K::CallDuration: {
+            const auto item = ItemIndex(f.items, text);
+            if (!item) return NotAnItem(f);
+            if (f.kind == K::List) {
+                SetList(images, Ref<K::List>(f), *item);
+            } else if (f.kind == K::Radio) {
+                SetValue(images, Ref<K::Radio>(f), *item);
+            } else {
+                StoreValue(images, Ref<K::CallDuration>(f), *item);
+            }
+            return std::nullopt;
+        }
+        case K::Number:
+        case K::TestMinute:
+        case K::TestHour:
+            return StoreNumber(images, f, text);
+        case K::PulseLength:
+            return StoreSwitching(images, f, text);
+        case K::Reserved:
+        case K::Spare:
+        case K::Unused:
+            return std::string("no page edits this field");
+        default:
+            return StoreText(images, f, text);
+    }
+}
+
+const std::map<std::string, const Field*, std::less<>>& KeyIndex() {
+    static const auto index = [] {
+        std::map<std::string, const Field*, std::less<>> map;
+        for (const ImageId id : kImageIds) {
+            for (const Field& f : FieldsOf(id)) {
+                if (f.pageType >= 0) map.emplace(FieldKey(f), &f);
+            }
+        }
+        return map;
+    }();
+    return index;
+}
+
+}  // namespace
+
+std::string ValueRefusal::Message() const {
+    return key + " = " + Quoted(value) + ": " + reason;
+}
+
+const Field* FindFieldByKey(std::string_view key) {
+    const auto& index = KeyIndex();
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : it->second;
+}
+
+std::optional<ValueRefusal> ApplyFieldValue(Images& images, std::string_view key,
+                                            std::string_view text) {
+    const Field* field = FindFieldByKey(key);
+    if (field == nullptr) {
+        return ValueRefusal{std::string(key), std::string(text),
+                            "no field has this key (kvx3180-cli fields lists them)"};
+    }
+    return ApplyFieldValue(images, *field, text);
+}
+
+std::optional<ValueRefusal> ApplyFieldValue(Images& images, const Field& field,
+                                            std::string_view text) {
+    // Worked on a copy, so a refusal found half-way leaves nothing behind.
+    Images changed = images;
+    if (Reason why = StoreValueText(changed, field, text)) {
+        return ValueRefusal{FieldKey(field), std::string(text), std::move(*why)};
+    }
+    images = changed;
+    return std::nullopt;
+}
+
+}  // namespace kvx

@@ -84,21 +84,13 @@ void PrintHelp(std::ostream& out) {
            "  --version               show the version and exit\n"
            "\nExit status:\n"
            "  0  success\n"
-           "  1  a difference: compare or diff found the configurations differ; doctor found a
-"
-           "     problem
-"
-           "  2  an error: bad arguments, a file that cannot be read or written, a table that
-"
-           "     fails its check, a port that cannot be opened, no controller, a transfer
-"
-           "     error, or a programmed controller that does not read back what was written
-"
-           "
-Opening a serial port needs membership in its group (usually dialout); when a port
-"
-           "will not work, 'kvx3180-cli doctor --port P' says why and how to fix it.
-";
+           "  1  a difference: compare or diff found the configurations differ; doctor found a\n"
+           "     problem\n"
+           "  2  an error: bad arguments, a file that cannot be read or written, a table that\n"
+           "     fails its check, a port that cannot be opened, no controller, a transfer\n"
+           "     error, or a programmed controller that does not read back what was written\n"
+           "\nOpening a serial port needs membership in its group (usually dialout); when a port\n"
+           "will not work, 'kvx3180-cli doctor --port P' says why and how to fix it.\n";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "fuzz_check.h"
 #include "model/csv_reader.h"
+#include "model/defaults.h"
 #include "model/describe.h"
 #include "model/unit_table.h"
 

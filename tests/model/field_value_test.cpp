@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "model/defaults.h"
 #include "model/describe.h"
 #include "model/field_catalogue.h"
 #include "model/field_table.h"

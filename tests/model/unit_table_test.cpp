@@ -10,6 +10,7 @@
 
 #include "model/codecs.h"
 #include "model/cp1251.h"
+#include "model/defaults.h"
 #include "model/describe.h"
 
 namespace kvx {

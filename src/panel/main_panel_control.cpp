@@ -206,7 +206,7 @@ void MainPanelControl::Cycle() {
             if (QueryState() != NoController) TouchKey();
             return;
         case PageKind::Input:
-            if (QueryState() != NoController) InputLevel(page - 15);
+            if (QueryState() != NoController) InputLevel(PageRecord(page));
             return;
         default:
             QueryState();

@@ -236,21 +236,12 @@ class PageControlsTest : public QObject {
     void controlOfEachField();
 };
 
-namespace {
-
-void AddPageRows() {
+void PageControlsTest::everyPlainFieldIsBound_data() {
     QTest::addColumn<int>("pageType");
     for (int t = 0; t <= kLastPageType; ++t) {
-        const PageKind kind = PageKindOf(t);
-        if (kind == PageKind::Picture) continue;
+        if (PageKindOf(t) == PageKind::Picture) continue;
         QTest::newRow(qPrintable(QStringLiteral("page type %1").arg(t))) << t;
     }
-}
-
-}  // namespace
-
-void PageControlsTest::everyPlainFieldIsBound_data() {
-    AddPageRows();
 }
 
 // A plain field the table gives a page is either in the page's binding or one of the few with a

@@ -13,6 +13,7 @@
 #include "files/backups.h"
 #include "files/config_file.h"
 #include "model/defaults.h"
+#include "model/fields.h"
 
 namespace kvx {
 
@@ -23,7 +24,7 @@ const QString kOpenCaption = QStringLiteral("Открытие файла кон�
 const QString kDefaultFileName = QString::fromLatin1(kDefaultConfigFile);
 
 // The program and compare jobs clear this byte of the main image: not an edit of the user's.
-constexpr std::size_t kJobClearedByte = 138;
+constexpr std::size_t kJobClearedByte = fields::kJobsClearedByte.offset;
 
 // Names of files and folders go to the system in its own encoding.
 std::filesystem::path FsPath(const QString& path) {

@@ -9,35 +9,27 @@
 #include <optional>
 
 #include "app/controller_actions.h"
-#include "app/main_window.h"
 #include "app/page_area.h"
 #include "app/pages/clock_page_widget.h"
 #include "app/pages/general_page_widget.h"
 #include "app/pages/input_page_widget.h"
 #include "app/pages/page_ui.h"
+#include "model/page_type.h"
 #include "panel/panel_clock.h"
 
 namespace kvx {
 
-namespace {
-
-constexpr int kGeneralPageType = 1;
-
-}  // namespace
-
-LivePanel::LivePanel(MainWindow& window)
-    : QObject(nullptr), window_(window), port_(window.port()), view_(window) {
+LivePanel::LivePanel(const PanelHost& host, ControllerActions* actions)
+    : QObject(nullptr), pages_(host.pages), actions_(actions), port_(host.port), view_(host) {
     WireControls();
     view_.PaintAlarmColour();
     // While the actions wait for the poller to hold, only the poller's own calls are delivered.
-    if (ControllerActions* actions = window_.controllerActions()) {
-        actions->SetPoller(&poller_, Pump());
-    }
+    if (actions_ != nullptr) actions_->SetPoller(&poller_, Pump());
 }
 
 LivePanel::~LivePanel() {
     Stop();
-    if (ControllerActions* actions = window_.controllerActions()) actions->SetPoller(nullptr);
+    if (actions_ != nullptr) actions_->SetPoller(nullptr);
 }
 
 void LivePanel::Start() {
@@ -55,13 +47,13 @@ MainPanelControl::Pump LivePanel::Pump() {
 
 void LivePanel::WireControls() {
     // Every page change rewrites the level labels, picture pages included.
-    connect(&window_.pages(), &PageArea::pageSelected, this, [this] { view_.UpdateLevelLabels(); });
+    connect(&pages_, &PageArea::pageSelected, this, [this] { view_.UpdateLevelLabels(); });
 
     if (auto* general =
-            qobject_cast<GeneralPageWidget*>(window_.pages().PageWidgetOf(kGeneralPageType))) {
+            qobject_cast<GeneralPageWidget*>(pages_.PageWidgetOf(kGeneralPage))) {
         connect(general->pinButton(), &QPushButton::clicked, this, [this] {
             // The PIN typed on the page must stand in the image before the poller sends it.
-            window_.pages().StorePage(kGeneralPageType);
+            pages_.StorePage(kGeneralPage);
             flags_.SetPinRequest = true;
         });
     }

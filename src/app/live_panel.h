@@ -14,14 +14,15 @@
 
 namespace kvx {
 
-class MainWindow;
+class ControllerActions;
+class PageArea;
 
 class LivePanel : public QObject {
     Q_OBJECT
   public:
     // Wires the controls of the window's pages and hands the poller to the controller actions,
     // which pause it for every transfer job and keep it off the port while the port dialog is up.
-    explicit LivePanel(MainWindow& window);
+    explicit LivePanel(const PanelHost& host, ControllerActions* actions);
     // Stops the poller before the window's port goes away.
     ~LivePanel() override;
 
@@ -47,7 +48,8 @@ class LivePanel : public QObject {
     // passes, sent. False when the check failed (its message has been shown).
     bool PlaceTypedTime();
 
-    MainWindow& window_;
+    PageArea& pages_;
+    ControllerActions* actions_;
     bool disabled_ = false;
     PanelFlags flags_;
     ComPortPanelPort port_;

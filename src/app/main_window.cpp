@@ -119,7 +119,7 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
         UpdateTitle();  // the page left may have brought an edit into the images
         emit pageSelected(pageType);
     });
-    live_ = std::make_unique<LivePanel>(*this);
+    live_ = std::make_unique<LivePanel>(panelHost(), actions_);
     live_->poller().Trace = traceSwitch_->trace().Recorder();
     tree_->setFocus();
     tree_->SelectPage(0);
@@ -324,6 +324,11 @@ QWidget* MainWindow::VisiblePage() const {
 
 void MainWindow::SelectPage(int pageType) {
     pages_->SelectPage(pageType);
+}
+
+PanelHost MainWindow::panelHost() {
+    return {port_, *pages_, document_->images(),
+            [this](int panel, const QString& text) { SetStatusPanel(panel, text); }, this};
 }
 
 void MainWindow::SetStatusPanel(int index, const QString& text) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/panel_host.h"
 #include "app/status_panels.h"
 #include "link/com_port.h"
 #include "model/images.h"
@@ -60,6 +61,8 @@ class MainWindow : public QMainWindow {
     QString StatusPanel(int index) const;
     // Panel 1 from the port: its name while open, else "NC".
     void ShowPortState();
+    // What the live panel may use of the window.
+    PanelHost panelHost();
 
     // Sizes and places the window for a screen whose free area is `available`: its own fixed
     // size where that fits, else the page area scrolls and the window fits the screen.

@@ -11,23 +11,19 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
 
-#include "app/main_window.h"
 #include "app/page_area.h"
 #include "app/pages/arming_page_widget.h"
 #include "app/pages/clock_page_widget.h"
 #include "app/pages/input_page_widget.h"
 #include "app/pages/key_grid.h"
+#include "model/fields.h"
+#include "model/page_type.h"
 
 namespace kvx {
 
 namespace {
-
-// Every page of a kind shares one widget: any page type of the kind finds it.
-constexpr int kInputPageType = 15;
-constexpr int kClockPageType = 10;
-constexpr int kArmingPageType = 13;
-constexpr std::size_t kPinOffset = 105;
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
@@ -35,30 +31,32 @@ QString Text(const std::string& utf8) {
 
 }  // namespace
 
+// Every page of a kind shares one widget: any page type of the kind finds it.
 InputPageWidget* WindowPanelView::InputPage() const {
-    return qobject_cast<InputPageWidget*>(window_.pages().PageWidgetOf(kInputPageType));
+    return qobject_cast<InputPageWidget*>(host_.pages.PageWidgetOf(kFirstInputPage));
 }
 
 ClockPageWidget* WindowPanelView::ClockPage() const {
-    return qobject_cast<ClockPageWidget*>(window_.pages().PageWidgetOf(kClockPageType));
+    return qobject_cast<ClockPageWidget*>(host_.pages.PageWidgetOf(kClockPage));
 }
 
 ArmingPageWidget* WindowPanelView::ArmingPage() const {
-    return qobject_cast<ArmingPageWidget*>(window_.pages().PageWidgetOf(kArmingPageType));
+    return qobject_cast<ArmingPageWidget*>(host_.pages.PageWidgetOf(kArmingPage));
 }
 
 std::optional<int> WindowPanelView::SelectedPage() {
-    return window_.pages().SelectedPage();
+    return host_.pages.SelectedPage();
 }
 
 void WindowPanelView::SetStatusText(int panel, const std::string& text) {
-    window_.SetStatusPanel(panel, Text(text));
+    host_.setStatusPanel(panel, Text(text));
 }
 
 std::optional<std::array<std::uint8_t, 4>> WindowPanelView::PinBytes() {
-    const auto& main = window_.images().main;
-    return std::array<std::uint8_t, 4>{main[kPinOffset], main[kPinOffset + 1], main[kPinOffset + 2],
-                                       main[kPinOffset + 3]};
+    const auto pin = FieldBytes(host_.images.main, fields::kPin);
+    std::array<std::uint8_t, 4> bytes{};
+    std::copy(pin.begin(), pin.end(), bytes.begin());
+    return bytes;
 }
 
 std::optional<KeyRows> WindowPanelView::ReadKeyGrid() {
@@ -82,7 +80,8 @@ void WindowPanelView::WriteKeyRow(int row, const KeyRow& keyRow) {
 }
 
 void WindowPanelView::ShowMessage(const std::string& caption, const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, Text(caption), Text(text), QMessageBox::Ok, &window_);
+    QMessageBox box(QMessageBox::Warning, Text(caption), Text(text), QMessageBox::Ok,
+                    host_.dialogParent);
     box.exec();
 }
 
@@ -107,7 +106,7 @@ void WindowPanelView::UpdateLevelLabels() {
     if (page == nullptr) return;
     const LevelLabels labels = LevelLabelTexts(
         page->hiBarrier()->value(), page->levelBar()->value(), page->loBarrier()->value(),
-        UnitOfButton(page->unitButton()->text().toStdString()), window_.pages().SelectedPage(),
+        UnitOfButton(page->unitButton()->text().toStdString()), host_.pages.SelectedPage(),
         QLocale::system().decimalPoint().toStdString());
     page->hiBarrierLabel()->setText(Text(labels.hi));
     page->currentValueLabel()->setText(Text(labels.current));

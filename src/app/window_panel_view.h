@@ -4,7 +4,9 @@
 // the key grid, the two clock fields and the input level. Used on the window's thread only (the
 // poller reaches it through PanelViewAdapter). A page kind without its widget is left alone.
 #include <string>
+#include <utility>
 
+#include "app/panel_host.h"
 #include "panel/panel_level.h"
 #include "panel/panel_view.h"
 
@@ -13,11 +15,10 @@ namespace kvx {
 class ArmingPageWidget;
 class ClockPageWidget;
 class InputPageWidget;
-class MainWindow;
 
 class WindowPanelView : public PanelView {
   public:
-    explicit WindowPanelView(MainWindow& window) : window_(window) {}
+    explicit WindowPanelView(PanelHost host) : host_(std::move(host)) {}
 
     std::optional<int> SelectedPage() override;
     void SetStatusText(int panel, const std::string& text) override;
@@ -44,7 +45,7 @@ class WindowPanelView : public PanelView {
     ArmingPageWidget* ArmingPage() const;
 
   private:
-    MainWindow& window_;
+    PanelHost host_;
     AlarmColour alarmColour_ = AlarmColour::ButtonFace;
 };
 

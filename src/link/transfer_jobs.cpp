@@ -8,13 +8,14 @@
 #include "link/controller_link.h"
 #include "link/transfer_reporter.h"
 #include "model/field.h"
+#include "model/fields.h"
 
 namespace kvx {
 
 namespace {
 
 // Byte of the main image that the program and compare jobs clear and never compare.
-constexpr std::size_t kIgnoredByte = 138;
+constexpr std::size_t kIgnoredByte = fields::kJobsClearedByte.offset;
 // Byte 256 never travels; a read leaves it as a fresh image has it.
 constexpr std::size_t kCarriedByte = 256;
 

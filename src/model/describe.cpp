@@ -232,14 +232,14 @@ struct Describer {
 std::string_view PageCaption(int pageType) {
     static const std::array<std::string, kLastPageType + 1> captions = [] {
         std::array<std::string, kLastPageType + 1> c{};
-        c[0] = "GSM/GPS контроллер KVX3180";
-        c[1] = "Общие параметры соединений";
-        c[10] = "Часы и тестовые сообщения";
-        c[11] = "Питание, индикация";
-        c[12] = "GPS - трекинг";
-        c[13] = "Вход [ОХРАНА]";
-        c[14] = "Входы";
-        c[23] = "Выходы";
+        c[kRootPage] = "GSM/GPS контроллер KVX3180";
+        c[kGeneralPage] = "Общие параметры соединений";
+        c[kClockPage] = "Часы и тестовые сообщения";
+        c[kPowerPage] = "Питание, индикация";
+        c[kGpsPage] = "GPS - трекинг";
+        c[kArmingPage] = "Вход [ОХРАНА]";
+        c[kInputsPicturePage] = "Входы";
+        c[kOutputsPicturePage] = "Выходы";
         for (int t = 0; t <= kLastPageType; ++t) {
             switch (PageKindOf(t)) {
                 case PageKind::Connection:

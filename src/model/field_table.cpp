@@ -28,6 +28,7 @@ struct FieldList {
     constexpr void Add(const std::array<FieldRef<Kind>, N>& row, int record = 0) {
         for (const FieldRef<Kind>& ref : row) Add(ref, record);
     }
+    constexpr void Add(const Field& f) { fields[count++] = f; }
     constexpr void Loose(int off, int bit, int width, K kind, int def = -1) {
         Field f{};
         f.image = image;
@@ -129,7 +130,7 @@ constexpr auto BuildMain() {
     l.Add(kBbSavePeriod);
     l.Add(kBbSavePeriodUnit);
     l.Spare(137, 7, 1);
-    l.Reserved(138, 0, 8);
+    l.Add(kJobsClearedByte);
     l.Add(kGpsTrackingOn);
     l.Add(kGpsTransport);
     l.Reserved(139, 2, 6);

@@ -10,6 +10,7 @@
 #include "model/control_names.h"
 #include "model/field_ref.h"
 #include "model/item_lists.h"
+#include "model/page_type.h"
 
 namespace kvx::fields {
 
@@ -33,17 +34,18 @@ inline constexpr std::array<std::string_view, 7> kOutputKeys{
 inline constexpr Names kKeyKeys{"key.1", "key.2", "key.3", "key.4",
                                 "key.5", "key.6", "key.7", "key.8"};
 
-inline constexpr RecordPlace kGeneral{ImageId::Main, 1, 0, 0, kGeneralKey};
-inline constexpr RecordPlace kClock{ImageId::Main, 10, 0, 0, kClockKey};
-inline constexpr RecordPlace kPower{ImageId::Main, 11, 0, 0, kPowerKey};
-inline constexpr RecordPlace kGps{ImageId::Main, 12, 0, 0, kGpsKey};
-inline constexpr RecordPlace kArming{ImageId::Main, 13, 0, 0, kArmingKey};
-inline constexpr RecordPlace kConnections{ImageId::Phone, 2, 16, 1, kConnectionKeys};
-inline constexpr RecordPlace kKeys{ImageId::Touch, 13, 16, 0, kKeyKeys};
-inline constexpr RecordPlace kInputs{ImageId::Main, 15, 10, 1, kInputKeys};
-inline constexpr RecordPlace kInputTexts{ImageId::Text, 15, 24, 1, kInputKeys};
-inline constexpr RecordPlace kOutputs{ImageId::Main, 24, 2, 1, kOutputKeys};
-inline constexpr RecordPlace kOutputTexts{ImageId::Text, 24, 8, 1, kOutputKeys};
+inline constexpr RecordPlace kGeneral{ImageId::Main, kGeneralPage, 0, 0, kGeneralKey};
+inline constexpr RecordPlace kClock{ImageId::Main, kClockPage, 0, 0, kClockKey};
+inline constexpr RecordPlace kPower{ImageId::Main, kPowerPage, 0, 0, kPowerKey};
+inline constexpr RecordPlace kGps{ImageId::Main, kGpsPage, 0, 0, kGpsKey};
+inline constexpr RecordPlace kArming{ImageId::Main, kArmingPage, 0, 0, kArmingKey};
+inline constexpr RecordPlace kConnections{ImageId::Phone, kFirstConnectionPage, 16, 1,
+                                          kConnectionKeys};
+inline constexpr RecordPlace kKeys{ImageId::Touch, kArmingPage, 16, 0, kKeyKeys};
+inline constexpr RecordPlace kInputs{ImageId::Main, kFirstInputPage, 10, 1, kInputKeys};
+inline constexpr RecordPlace kInputTexts{ImageId::Text, kFirstInputPage, 24, 1, kInputKeys};
+inline constexpr RecordPlace kOutputs{ImageId::Main, kFirstOutputPage, 2, 1, kOutputKeys};
+inline constexpr RecordPlace kOutputTexts{ImageId::Text, kFirstOutputPage, 8, 1, kOutputKeys};
 
 // ---- Captions and key parts shared by rows of like fields ---------------------------------
 
@@ -378,6 +380,16 @@ inline constexpr auto kBbSavePeriod =
 inline constexpr auto kBbSavePeriodUnit =
     make::List(kGps, 137, 6, 1, "BBSavePeriodUnit", "Период записи", kBlackBoxGroup,
                kBbSavePeriodUnitItems, 0, {"black_box_period_unit"});
+// No page edits it: a full program leaves it 0, and the jobs' verification and the unsaved check
+// do not count it.
+inline constexpr Field kJobsClearedByte = [] {
+    Field f{};
+    f.offset = 138;
+    f.width = 8;
+    f.kind = K::Reserved;
+    f.defaultValue = 0;
+    return f;
+}();
 inline constexpr auto kGpsTrackingOn =
     make::Flag(kGps, 139, 0, "CheckBoxGPSTrackingOn", "GPS - трекинг включен", {}, 0, {"tracking"});
 inline constexpr auto kGpsTransport =

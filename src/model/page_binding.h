@@ -91,25 +91,33 @@ inline void LoadValue(const Images& images, const FieldRef<FieldKind::TextField>
     cp1251 = ReadTextField(images.text, f.field.offset);
 }
 
-// Calls visit(ref on this page, member) for every bound control, in declaration order.
-template <typename Page, typename Bindings, typename Visit>
-void ForEachBound(const Bindings& bindings, Page& page, int pageType, Visit&& visit) {
+// Calls visit(place(ref), member) for every bound control, in declaration order; a control
+// bound to the whole page gets the page.
+template <typename Page, typename Bindings, typename Place, typename Visit>
+void ForEachBinding(const Bindings& bindings, Page& page, Place&& place, Visit&& visit) {
     std::apply(
         [&](const auto&... b) {
             const auto one = [&](const auto& binding) {
                 if constexpr (IsPageBinding<std::decay_t<decltype(binding)>>::value) {
-                    visit(binding.ref.OnPage(pageType), page);
+                    visit(place(binding.ref), page);
                 } else if constexpr (requires { binding.refs; }) {
                     for (std::size_t i = 0; i < binding.refs.size(); ++i) {
-                        visit(binding.refs[i].OnPage(pageType), (page.*binding.member)[i]);
+                        visit(place(binding.refs[i]), (page.*binding.member)[i]);
                     }
                 } else {
-                    visit(binding.ref.OnPage(pageType), page.*binding.member);
+                    visit(place(binding.ref), page.*binding.member);
                 }
             };
             (one(b), ...);
         },
         bindings);
+}
+
+// Calls visit(ref on this page, member) for every bound control, in declaration order.
+template <typename Page, typename Bindings, typename Visit>
+void ForEachBound(const Bindings& bindings, Page& page, int pageType, Visit&& visit) {
+    ForEachBinding(
+        bindings, page, [pageType](const auto& ref) { return ref.OnPage(pageType); }, visit);
 }
 
 template <typename Page, typename Bindings>

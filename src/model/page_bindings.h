@@ -167,6 +167,8 @@ inline constexpr std::tuple kClock{
     BindPage<ClockPage>(TestPointRef{3}),
 };
 
+inline constexpr ThreeStateRef kDialGpsBox{kDialGps, kDialGpsTrack};
+
 inline constexpr std::tuple kConnection{
     Bind(&ConnectionPage::phone, kPhoneNumber),
     Bind(&ConnectionPage::dialCount, kDialCount),
@@ -178,7 +180,7 @@ inline constexpr std::tuple kConnection{
     Bind(&ConnectionPage::maskDArm, kMaskDArm),
     Bind(&ConnectionPage::maskDDisarm, kMaskDDisarm),
     Bind(&ConnectionPage::maskDTest, kMaskDTest),
-    Bind(&ConnectionPage::dGps, ThreeStateRef{kDialGps, kDialGpsTrack}),
+    Bind(&ConnectionPage::dGps, kDialGpsBox),
     Bind(&ConnectionPage::maskSPower, kMaskSPower),
     Bind(&ConnectionPage::maskSArm, kMaskSArm),
     Bind(&ConnectionPage::maskSDisarm, kMaskSDisarm),
@@ -258,3 +260,33 @@ inline constexpr std::tuple kInput{
 };
 
 }  // namespace kvx::bindings
+
+namespace kvx {
+
+// The binding of a page's values, by the type of its struct.
+constexpr const auto& BindingsOf(const GeneralPage&) {
+    return bindings::kGeneral;
+}
+constexpr const auto& BindingsOf(const ConnectionPage&) {
+    return bindings::kConnection;
+}
+constexpr const auto& BindingsOf(const ClockPage&) {
+    return bindings::kClock;
+}
+constexpr const auto& BindingsOf(const PowerPage&) {
+    return bindings::kPower;
+}
+constexpr const auto& BindingsOf(const GpsPage&) {
+    return bindings::kGps;
+}
+constexpr const auto& BindingsOf(const ArmingPage&) {
+    return bindings::kArming;
+}
+constexpr const auto& BindingsOf(const InputPage&) {
+    return bindings::kInput;
+}
+constexpr const auto& BindingsOf(const OutputPage&) {
+    return bindings::kOutput;
+}
+
+}  // namespace kvx

@@ -16,27 +16,44 @@ enum class PageKind {
     Output,      // 24..30, relay/output record (type - 24); 24, 25 relays
 };
 
+// The page types by name; a page kind with records starts at its first record's page.
+inline constexpr int kRootPage = 0;
+inline constexpr int kGeneralPage = 1;
+inline constexpr int kFirstConnectionPage = 2;
+inline constexpr int kLastConnectionPage = 9;
+inline constexpr int kClockPage = 10;
+inline constexpr int kPowerPage = 11;
+inline constexpr int kGpsPage = 12;
+inline constexpr int kArmingPage = 13;
+inline constexpr int kInputsPicturePage = 14;
+inline constexpr int kFirstInputPage = 15;
+inline constexpr int kLastInputPage = 22;
+inline constexpr int kOutputsPicturePage = 23;
+inline constexpr int kFirstOutputPage = 24;  // the two relays, then the five outputs
 inline constexpr int kLastPageType = 30;
 
 constexpr PageKind PageKindOf(int pageType) {
     if (pageType < 0 || pageType > kLastPageType) return PageKind::None;
-    if (pageType == 0 || pageType == 14 || pageType == 23) return PageKind::Picture;
-    if (pageType == 1) return PageKind::General;
-    if (pageType <= 9) return PageKind::Connection;
-    if (pageType == 10) return PageKind::Clock;
-    if (pageType == 11) return PageKind::Power;
-    if (pageType == 12) return PageKind::Gps;
-    if (pageType == 13) return PageKind::Arming;
-    if (pageType <= 22) return PageKind::Input;
+    if (pageType == kRootPage || pageType == kInputsPicturePage ||
+        pageType == kOutputsPicturePage) {
+        return PageKind::Picture;
+    }
+    if (pageType == kGeneralPage) return PageKind::General;
+    if (pageType <= kLastConnectionPage) return PageKind::Connection;
+    if (pageType == kClockPage) return PageKind::Clock;
+    if (pageType == kPowerPage) return PageKind::Power;
+    if (pageType == kGpsPage) return PageKind::Gps;
+    if (pageType == kArmingPage) return PageKind::Arming;
+    if (pageType <= kLastInputPage) return PageKind::Input;
     return PageKind::Output;
 }
 
 // Index of the record a page of one kind edits: connection 0..7, input 0..7, relay/output 0..6.
 constexpr int PageRecord(int pageType) {
     switch (PageKindOf(pageType)) {
-        case PageKind::Connection: return pageType - 2;
-        case PageKind::Input: return pageType - 15;
-        case PageKind::Output: return pageType - 24;
+        case PageKind::Connection: return pageType - kFirstConnectionPage;
+        case PageKind::Input: return pageType - kFirstInputPage;
+        case PageKind::Output: return pageType - kFirstOutputPage;
         default: return 0;
     }
 }

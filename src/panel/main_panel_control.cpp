@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "link/com_port.h"
+#include "model/fields.h"
 #include "model/page_type.h"
 #include "panel/panel_clock.h"
 #include "panel/panel_flags.h"
@@ -21,7 +22,10 @@ namespace {
 
 constexpr std::size_t kPinReplyLength = 13;
 constexpr std::size_t kRegisterReplyLength = 5;
-constexpr std::uint8_t kPinAddress = 0x69;
+// The main image lies from controller address 0: the PIN is written where its field lies.
+constexpr auto kPinAddress = static_cast<std::uint8_t>(fields::kPin.field.offset);
+constexpr auto kPinLength = static_cast<std::uint8_t>(fields::kPin.field.ByteCount());
+static_assert(fields::kPin.field.image == ImageId::Main && fields::kPin.field.offset < 0x100);
 constexpr auto kPumpSlice = std::chrono::milliseconds(5);
 
 using SteadyClock = std::chrono::steady_clock;
@@ -206,7 +210,7 @@ void MainPanelControl::Cycle() {
             if (QueryState() != NoController) TouchKey();
             return;
         case PageKind::Input:
-            if (QueryState() != NoController) InputLevel(page - 15);
+            if (QueryState() != NoController) InputLevel(PageRecord(page));
             return;
         default:
             QueryState();
@@ -256,12 +260,11 @@ std::string MainPanelControl::PollRequest(const Bytes& request, std::size_t repl
 void MainPanelControl::SendPinAndRegister() {
     // A request the view cannot complete is dropped: the window is going away.
     const auto pin = Answer(view_.PinBytes());
+    const Bytes write{CmdWrite, kPinAddress, 0x00, kPinLength, pin[0], pin[1], pin[2], pin[3]};
     const std::optional<Bytes> ack =
-        UsableReply(PollRequest({CmdWrite, kPinAddress, 0x00, 0x04, pin[0], pin[1], pin[2], pin[3]},
-                                kPinReplyLength),
-                    kPinReplyLength, CmdWrite);
+        UsableReply(PollRequest(write, kPinReplyLength), kPinReplyLength, CmdWrite);
     // The status byte is not looked at; an unconfirmed write ends the request here.
-    if (!ack || (*ack)[1] != kPinAddress || (*ack)[2] != 0x00 || (*ack)[3] != 0x04) return;
+    if (!ack || (*ack)[1] != kPinAddress || (*ack)[2] != 0x00 || (*ack)[3] != kPinLength) return;
     // The PIN and the registration belong together: no pause between them.
     PollRequest({CmdRegister}, kRegisterReplyLength);
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "model/page_type.h"
+
 namespace kvx {
 
 LevelUnit UnitOfButton(const std::string& caption) {
@@ -32,7 +34,7 @@ std::string LevelText(int x, LevelUnit unit, int pageType, const std::string& de
     if (unit == LevelUnit::Percent) {
         value = x * 100.0 / 255.0;
     } else {
-        value = x * (pageType == 15 || pageType == 16 ? 15.0 : 5.0) / 255.0;
+        value = x * (pageType == kFirstInputPage || pageType == kFirstInputPage + 1 ? 15.0 : 5.0) / 255.0;
         suffix = " В";
     }
     // to_chars ignores the C locale, which the window's toolkit may have changed.

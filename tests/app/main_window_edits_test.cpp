@@ -285,7 +285,7 @@ void MainWindowEditsTest::openKeyEditorIsAnUnsavedEdit() {
     const Images before = window.images();
 
     if (command == QLatin1String("poller")) {
-        WindowPanelView view(window);
+        WindowPanelView view(window.panelHost());
         const std::optional<KeyRows> rows = view.ReadKeyGrid();
         QVERIFY(rows.has_value());
         // The row being typed into is taken: a presented key goes elsewhere.

@@ -12,27 +12,29 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/pages/bound_controls.h"
 #include "app/pages/key_grid.h"
 #include "app/pages/numeric_up_down.h"
 #include "app/pages/page_ui.h"
 #include "model/arming_page.h"
-#include "model/control_names.h"
 #include "model/item_lists.h"
-#include "model/limits.h"
 
 namespace kvx {
+
+using namespace fields;
 
 namespace {
 
 constexpr int kPulsArm = 2;  // the button continued by Label22
 
-QGroupBox* NewActionGroup(const QString& title, const std::array<std::string_view, 7>& names,
-                          std::array<QComboBox*, 7>& lists, QCheckBox* gps, QWidget* parent) {
+QGroupBox* NewActionGroup(const QString& title,
+                          const std::array<FieldRef<FieldKind::List>, 7>& actions, QCheckBox* gps,
+                          QWidget* parent) {
     // Two pairs a row, so the two groups fit one above the other.
     QGroupBox* group = NewGroup(title, parent);
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(2);
-    AddActionLists(grid, names, lists, group);
+    AddActionLists(grid, actions, group);
     gps->setParent(group);
     grid->addWidget(gps, 3, 2, 1, 2);
     return group;
@@ -44,7 +46,7 @@ ArmingPageWidget::ArmingPageWidget(QWidget* parent) : PageWidget(parent) {
     setObjectName(QStringLiteral("Panel4"));
     QVBoxLayout* page = NewPageLayout(this);
 
-    QGroupBox* modes = NewGroup(QStringLiteral(" Режим входа "), this);
+    QGroupBox* modes = NewGroup(GroupTitle(kArmMode.field.caption), this);
     auto* modeColumn = new QVBoxLayout(modes);
     modeColumn->setSpacing(1);
     const QString names[4] = {
@@ -69,31 +71,27 @@ ArmingPageWidget::ArmingPageWidget(QWidget* parent) : PageWidget(parent) {
     }
     page->addWidget(modes);
 
-    delayArm_ =
-        new NumericUpDown(QStringLiteral("EditDelayARM"), QStringLiteral("UpDownDelayARM"), this);
-    delayArm_->setLimits(kDelayArmLimits);
+    NumericUpDown* delay = NewUpDown(kDelayArm, this);
     auto* delayRow = new QHBoxLayout;
     delayRow->setContentsMargins(4, 0, 4, 0);
-    delayRow->addWidget(NewLabel(
-        QString(), QStringLiteral("Задержка взвода после поступления\nактивного уровня, С"), this));
+    delayRow->addWidget(NewLabel(QString(), Caption(kDelayArm.field, "активного"), this));
     delayRow->addStretch();
-    delayRow->addWidget(delayArm_);
+    delayRow->addWidget(delay);
     page->addLayout(delayRow);
 
-    sendGpsOnArm_ = NewCheckBox(QStringLiteral("CheckBoxSendGPS_onARM"),
-                                QStringLiteral("Послать один GPS отчет"), this);
-    sendGpsOnDisarm_ = NewCheckBox(QStringLiteral("CheckBoxSendGPS_onDISARM"),
-                                   QStringLiteral("Послать один GPS отчет"), this);
-    page->addWidget(NewActionGroup(QStringLiteral("При переходе в реж. ОХРАНА "), kArmToRele,
-                                   armToRele_, sendGpsOnArm_, this));
-    page->addWidget(NewActionGroup(QStringLiteral(" Переход в НАБЛЮДЕНИЕ "), kDisarmToRele,
-                                   disarmToRele_, sendGpsOnDisarm_, this));
+    QCheckBox* gpsOnArm = NewCheckBox(kSendGpsOnArm, this);
+    QCheckBox* gpsOnDisarm = NewCheckBox(kSendGpsOnDisarm, this);
+    // The first title has no leading space in the window.
+    page->addWidget(NewActionGroup(QStringLiteral("При переходе в реж. ОХРАНА "), kArmToReleLists,
+                                   gpsOnArm, this));
+    page->addWidget(
+        NewActionGroup(GroupTitle(kDisarmGroup), kDisarmToReleLists, gpsOnDisarm, this));
 
-    adHint_ = NewList(QStringLiteral("ComboBoxADHint"), kAdHintItems, this);
+    QComboBox* hint = NewList(kAdHint, this);
     auto* hintRow = new QHBoxLayout;
     hintRow->setContentsMargins(4, 0, 4, 0);
-    hintRow->addWidget(NewLabel(QString(), QStringLiteral("В сообщении передавать"), this));
-    hintRow->addWidget(adHint_);
+    hintRow->addWidget(NewLabel(QString(), Caption(kAdHint.field), this));
+    hintRow->addWidget(hint);
     hintRow->addStretch();
     page->addLayout(hintRow);
 
@@ -122,14 +120,7 @@ ArmingPage ArmingPageWidget::Values() const {
             break;
         }
     }
-    page.delayArm = delayArm_->value();
-    for (int i = 0; i < 7; ++i) {
-        page.armToRele[i] = armToRele_[i]->currentIndex();
-        page.disarmToRele[i] = disarmToRele_[i]->currentIndex();
-    }
-    page.adHint = adHint_->currentIndex();
-    page.sendGpsOnArm = sendGpsOnArm_->isChecked();
-    page.sendGpsOnDisarm = sendGpsOnDisarm_->isChecked();
+    ReadBound(bindings::kArming, *this, page);
     for (int row = 0; row < KeyGrid::kRows; ++row) {
         page.keyCode[row] = ToImageText(keys_->keyCode(row));
         page.userName[row] = ToImageText(keys_->userName(row));
@@ -139,14 +130,7 @@ ArmingPage ArmingPageWidget::Values() const {
 
 void ArmingPageWidget::SetValues(const ArmingPage& page) {
     if (page.mode >= 0 && page.mode < 4) mode_[page.mode]->setChecked(true);
-    delayArm_->setValue(page.delayArm);
-    for (int i = 0; i < 7; ++i) {
-        SelectItem(armToRele_[i], page.armToRele[i]);
-        SelectItem(disarmToRele_[i], page.disarmToRele[i]);
-    }
-    SelectItem(adHint_, page.adHint);
-    sendGpsOnArm_->setChecked(page.sendGpsOnArm);
-    sendGpsOnDisarm_->setChecked(page.sendGpsOnDisarm);
+    ShowBound(bindings::kArming, *this, page);
     for (int row = 0; row < KeyGrid::kRows; ++row) {
         keys_->setKey(row, FromImageText(page.keyCode[row]), FromImageText(page.userName[row]));
     }

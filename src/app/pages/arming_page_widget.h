@@ -6,8 +6,6 @@
 
 #include "app/pages/page_widget.h"
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
 class QRadioButton;
 
@@ -15,7 +13,6 @@ namespace kvx {
 
 struct ArmingPage;
 class KeyGrid;
-class NumericUpDown;
 
 class ArmingPageWidget : public PageWidget {
     Q_OBJECT
@@ -27,6 +24,7 @@ class ArmingPageWidget : public PageWidget {
     void CommitEdits() override;
 
     ArmingPage Values() const;
+    // The mode and the key grid are rules of the page; the rest are bound (bindings::kArming).
     void SetValues(const ArmingPage& page);
 
     // The key grid the live panel enters presented keys into.
@@ -38,12 +36,6 @@ class ArmingPageWidget : public PageWidget {
   private:
     std::array<QRadioButton*, 4> mode_{};
     QLabel* pulsArmContinuation_ = nullptr;
-    NumericUpDown* delayArm_ = nullptr;
-    std::array<QComboBox*, 7> armToRele_{};
-    std::array<QComboBox*, 7> disarmToRele_{};
-    QComboBox* adHint_ = nullptr;
-    QCheckBox* sendGpsOnArm_ = nullptr;
-    QCheckBox* sendGpsOnDisarm_ = nullptr;
     KeyGrid* keys_ = nullptr;
 };
 

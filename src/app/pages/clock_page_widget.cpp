@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/pages/bound_controls.h"
 #include "app/pages/page_ui.h"
 #include "model/clock_page.h"
-#include "model/control_names.h"
-#include "model/item_lists.h"
+#include "model/fields.h"
 
 namespace kvx {
 
@@ -30,13 +30,15 @@ ClockPageWidget::ClockPageWidget(QWidget* parent) : PageWidget(parent) {
     setObjectName(QStringLiteral("Panel2"));
     QVBoxLayout* page = NewPageLayout(this);
 
-    QGroupBox* points = NewGroup(QStringLiteral(" Точки выдачи тестового SMS,  ЧЧ:ММ - Ч "), this);
+    QGroupBox* points = NewGroup(GroupTitle(fields::kTestGroup), this);
     auto* grid = new QGridLayout(points);
     for (int n = 0; n < 4; ++n) {
-        time_[n] = NewMaskedEdit(FromUtf8(kTestTimeEdits[n]), QStringLiteral("00:00;-"), points);
-        period_[n] = NewList(FromUtf8(kTestTimeLists[n]), kTestTimeItems, points);
+        const fields::TestPoint& point = fields::kTestPoints[static_cast<std::size_t>(n)];
+        time_[n] =
+            NewMaskedEdit(FromUtf8(point.minute.field.control), QStringLiteral("00:00;-"), points);
+        period_[n] = NewList(point.period, points);
         WidenPopup(period_[n]);
-        grid->addWidget(NewLabel(QString(), QStringLiteral("Точка %1").arg(n + 1), points), n, 0);
+        grid->addWidget(NewLabel(QString(), Caption(point.period.field), points), n, 0);
         grid->addWidget(time_[n], n, 1);
         grid->addWidget(period_[n], n, 2);
     }

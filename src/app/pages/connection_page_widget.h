@@ -2,13 +2,14 @@
 #pragma once
 // "Соединение 1" … "Соединение 8": one widget, the page type picks the connection record.
 #include <array>
+#include <functional>
+#include <string_view>
 
 #include "app/pages/page_widget.h"
+#include "model/field_ref.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
 
 namespace kvx {
 
@@ -23,34 +24,27 @@ class ConnectionPageWidget : public PageWidget {
     void LoadPage(Images& images, int pageType) override;
 
     ConnectionPage Values() const;
+    // Every control but the heading is bound (bindings::kConnection), found by its name.
     void SetValues(const ConnectionPage& page);
     QLabel* heading() const { return heading_; }
 
   private:
-    struct Reports {
-        QComboBox* count = nullptr;
-        QComboBox* waitTime = nullptr;
-        std::array<QCheckBox*, 8> input{};
-        QCheckBox* power = nullptr;
-        QCheckBox* arm = nullptr;
-        QCheckBox* disarm = nullptr;
-        QCheckBox* test = nullptr;
-        QCheckBox* gps = nullptr;
+    // The fields of the " Дозвон " or " SMS " group.
+    struct ReportFields {
+        std::string_view group;
+        FieldRef<FieldKind::List> count;
+        FieldRef<FieldKind::List> waitTime;
+        std::array<FieldRef<FieldKind::Flag>, 8> inputs;
+        FieldRef<FieldKind::Flag> power;
+        FieldRef<FieldKind::Flag> test;
+        FieldRef<FieldKind::Flag> arm;
+        FieldRef<FieldKind::Flag> disarm;
     };
-    // The " Дозвон " or " SMS " group; letter is "D" or "S" as in the control names.
-    QWidget* NewReportsGroup(const QString& title, const QString& letter, const QString& countName,
-                             const QString& waitName, Reports& reports);
+    // Its controls, the GPS box last, made by newGps.
+    QWidget* NewReportsGroup(const ReportFields& fields,
+                             const std::function<QCheckBox*(QWidget*)>& newGps);
 
     QLabel* heading_ = nullptr;
-    QLineEdit* phone_ = nullptr;
-    QComboBox* transpPrior_ = nullptr;
-    QCheckBox* notAck_ = nullptr;
-    QComboBox* voiceData_ = nullptr;
-    QComboBox* groupNum_ = nullptr;
-    QComboBox* onLineTime_ = nullptr;
-    QCheckBox* notRcInCall_ = nullptr;
-    Reports dial_;
-    Reports sms_;
 };
 
 }  // namespace kvx

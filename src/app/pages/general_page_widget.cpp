@@ -10,22 +10,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/pages/bound_controls.h"
 #include "app/pages/page_ui.h"
 #include "app/pages/secret_edit.h"
 #include "model/general_page.h"
-#include "model/item_lists.h"
 
 namespace kvx {
+
+using namespace fields;
 
 GeneralPageWidget::GeneralPageWidget(QWidget* parent) : PageWidget(parent) {
     setObjectName(QStringLiteral("Panel1"));
     QVBoxLayout* page = NewPageLayout(this);
 
-    QGroupBox* security = NewGroup(QStringLiteral(" Безопасность "), this);
+    QGroupBox* security = NewGroup(GroupTitle(fields::kSecurityGroup), this);
     auto* grid = new QGridLayout(security);
     grid->setColumnStretch(0, 1);
 
-    pin_ = NewMaskedEdit(QStringLiteral("MaskEditPIN"), QStringLiteral("00000000; "), security);
+    pin_ = NewMaskedEdit(FromUtf8(kPin.field.control), QStringLiteral("00000000; "), security);
     EchoHash(pin_);
     pinButton_ = new QPushButton(QStringLiteral("Установить"), security);
     pinButton_->setObjectName(QStringLiteral("Button1"));
@@ -35,56 +37,43 @@ GeneralPageWidget::GeneralPageWidget(QWidget* parent) : PageWidget(parent) {
     pinRow->addWidget(pin_);
     pinRow->addWidget(pinButton_);
     pinRow->addStretch();
-    grid->addWidget(NewWrappedLabel(QStringLiteral("PIN код"), security), 0, 0);
+    grid->addWidget(NewWrappedLabel(Caption(kPin.field), security), 0, 0);
     grid->addLayout(pinRow, 0, 1);
 
-    smsCentre_ = NewMaskedEdit(QStringLiteral("MaskEditSMSCA"),
+    smsCentre_ = NewMaskedEdit(FromUtf8(kSmsCentre.field.control),
                                QStringLiteral("#00000000000000000; "), security);
-    grid->addWidget(NewWrappedLabel(QStringLiteral("Номер телефона SMS центра"), security), 1, 0);
+    grid->addWidget(NewWrappedLabel(Caption(kSmsCentre.field), security), 1, 0);
     grid->addWidget(smsCentre_, 1, 1);
 
-    smsPassword_ =
-        new SecretEdit(QStringLiteral("MaskEditPassword"), QStringLiteral("nnnnnnnn; "), security);
-    grid->addWidget(NewWrappedLabel(QStringLiteral("Пароль доступа для SMS управления"), security),
-                    2, 0);
+    smsPassword_ = new SecretEdit(FromUtf8(kSmsPassword.field.control),
+                                  QStringLiteral("nnnnnnnn; "), security);
+    grid->addWidget(NewWrappedLabel(Caption(kSmsPassword.field), security), 2, 0);
     grid->addWidget(smsPassword_, 2, 1);
 
     dtmfPassword_ =
-        new SecretEdit(QStringLiteral("MaskEditDTMFPass"), QStringLiteral("0000; "), security);
-    grid->addWidget(NewWrappedLabel(QStringLiteral("Пароль доступа для DTMF управления"), security),
-                    3, 0);
+        new SecretEdit(FromUtf8(kDtmfPassword.field.control), QStringLiteral("0000; "), security);
+    grid->addWidget(NewWrappedLabel(Caption(kDtmfPassword.field), security), 3, 0);
     grid->addWidget(dtmfPassword_, 3, 1);
 
-    ack_ = NewCheckBox(QStringLiteral("CheckBoxACK"),
-                       QStringLiteral("Всегда пдтверждать выполнение SMS команды"), security);
-    controlOnlyList_ =
-        NewCheckBox(QStringLiteral("CheckBoxControlOnlyList"),
-                    QStringLiteral("SMS управление только с телефонов из списка"), security);
-    dtmfControlOnlyList_ =
-        NewCheckBox(QStringLiteral("CheckBoxDTMFControlOnlyList"),
-                    QStringLiteral("DTMF управление только с телефонов из списка"), security);
-    grid->addWidget(ack_, 4, 0, 1, 2);
-    grid->addWidget(controlOnlyList_, 5, 0, 1, 2);
-    grid->addWidget(dtmfControlOnlyList_, 6, 0, 1, 2);
+    grid->addWidget(NewCheckBox(kAck, security), 4, 0, 1, 2);
+    grid->addWidget(NewCheckBox(kControlOnlyList, security), 5, 0, 1, 2);
+    grid->addWidget(NewCheckBox(kDtmfControlOnlyList, security), 6, 0, 1, 2);
     page->addWidget(security);
 
-    QGroupBox* priority =
-        NewGroup(QStringLiteral(" Принцип чередования соединений при дозвоне "), this);
-    dialPriority_ = NewList(QStringLiteral("ComboBoxDialPriority"), kDialPriorityItems, priority);
-    WidenPopup(dialPriority_);
-    (new QVBoxLayout(priority))->addWidget(dialPriority_);
+    // The list's caption is its group's title.
+    QGroupBox* priority = NewGroup(GroupTitle(kDialPriority.field.caption), this);
+    QComboBox* dialPriority = NewList(kDialPriority, priority);
+    WidenPopup(dialPriority);
+    (new QVBoxLayout(priority))->addWidget(dialPriority);
     page->addWidget(priority);
 
-    QGroupBox* mute = NewGroup(QStringLiteral(" Режим радиомолчания "), this);
-    radioMute_ = NewCheckBox(QStringLiteral("CheckBoxRadioMute"), QStringLiteral("Включен"), mute);
-    (new QVBoxLayout(mute))->addWidget(radioMute_);
+    QGroupBox* mute = NewGroup(GroupTitle(kRadioMute.field.group), this);
+    (new QVBoxLayout(mute))->addWidget(NewCheckBox(kRadioMute, mute));
     page->addWidget(mute);
 
-    QGroupBox* protocol =
-        NewGroup(QStringLiteral(" Тип модемного соединения для исходящих вызовов "), this);
-    dataProtocol_ = NewList(QStringLiteral("ComboBoxDATAProtocol"), kDataProtocolItems, protocol);
+    QGroupBox* protocol = NewGroup(GroupTitle(kDataProtocol.field.caption), this);
     auto* protocolRow = new QHBoxLayout(protocol);
-    protocolRow->addWidget(dataProtocol_);
+    protocolRow->addWidget(NewList(kDataProtocol, protocol));
     protocolRow->addStretch();
     page->addWidget(protocol);
     page->addStretch();
@@ -93,12 +82,7 @@ GeneralPageWidget::GeneralPageWidget(QWidget* parent) : PageWidget(parent) {
 
 GeneralPage GeneralPageWidget::Values() const {
     GeneralPage page;
-    page.ack = ack_->isChecked();
-    page.controlOnlyList = controlOnlyList_->isChecked();
-    page.dtmfControlOnlyList = dtmfControlOnlyList_->isChecked();
-    page.dialPriority = dialPriority_->currentIndex();
-    page.radioMute = radioMute_->isChecked();
-    page.dataProtocol = dataProtocol_->currentIndex();
+    ReadBound(bindings::kGeneral, *this, page);
     page.dtmfPassword = ToImageText(dtmfPassword_->text());
     page.smsPassword = ToImageText(smsPassword_->text());
     page.pin = ToImageText(MaskedText(pin_));
@@ -107,12 +91,7 @@ GeneralPage GeneralPageWidget::Values() const {
 }
 
 void GeneralPageWidget::SetValues(const GeneralPage& page) {
-    ack_->setChecked(page.ack);
-    controlOnlyList_->setChecked(page.controlOnlyList);
-    dtmfControlOnlyList_->setChecked(page.dtmfControlOnlyList);
-    SelectItem(dialPriority_, page.dialPriority);
-    radioMute_->setChecked(page.radioMute);
-    SelectItem(dataProtocol_, page.dataProtocol);
+    ShowBound(bindings::kGeneral, *this, page);
     dtmfPassword_->setText(FromImageText(page.dtmfPassword));
     smsPassword_->setText(FromImageText(page.smsPassword));
     pin_->setText(FromImageText(page.pin));

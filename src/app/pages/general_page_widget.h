@@ -3,8 +3,6 @@
 // "Общие параметры соединений": security settings and the rules shared by all connections.
 #include "app/pages/page_widget.h"
 
-class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class QPushButton;
 
@@ -29,12 +27,7 @@ class GeneralPageWidget : public PageWidget {
     QLineEdit* pinEdit() const { return pin_; }
 
   private:
-    QCheckBox* ack_ = nullptr;
-    QCheckBox* controlOnlyList_ = nullptr;
-    QCheckBox* dtmfControlOnlyList_ = nullptr;
-    QComboBox* dialPriority_ = nullptr;
-    QCheckBox* radioMute_ = nullptr;
-    QComboBox* dataProtocol_ = nullptr;
+    // The check boxes and lists are bound controls (bindings::kGeneral), found by name.
     SecretEdit* dtmfPassword_ = nullptr;
     SecretEdit* smsPassword_ = nullptr;
     QLineEdit* pin_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/pages/bound_controls.h"
 #include "app/pages/numeric_up_down.h"
 #include "app/pages/page_ui.h"
 #include "model/gps_page.h"
@@ -18,6 +19,8 @@
 
 namespace kvx {
 
+using namespace fields;
+
 GpsPageWidget::GpsPageWidget(QWidget* parent) : PageWidget(parent) {
     setObjectName(QStringLiteral("Panel11"));
     QVBoxLayout* page = NewPageLayout(this);
@@ -25,42 +28,38 @@ GpsPageWidget::GpsPageWidget(QWidget* parent) : PageWidget(parent) {
     QWidget* tracking = this;
     auto* trackingGrid = new QGridLayout;
     trackingGrid->setContentsMargins(4, 4, 4, 4);
-    trackingOn_ = NewCheckBox(QStringLiteral("CheckBoxGPSTrackingOn"),
-                              QStringLiteral("GPS - трекинг включен"), tracking);
-    trackingGrid->addWidget(trackingOn_, 0, 0, 1, 3);
-    periodVal_ = new NumericUpDown(QStringLiteral("EditGPSPeriodVal"),
-                                   QStringLiteral("UpDownGPSPeriodVal"), this);
-    periodVal_->setLimits(kGpsPeriodLimits);
-    periodUnit_ = NewList(QStringLiteral("ComboBoxGPSPeriodUnit"), kGpsPeriodUnitItems, tracking);
-    trackingGrid->addWidget(NewLabel(QString(), QStringLiteral("Период автотрекинга"), tracking), 1,
-                            0);
+    trackingGrid->addWidget(NewCheckBox(kGpsTrackingOn, tracking), 0, 0, 1, 3);
+    periodVal_ = NewUpDown(kGpsPeriodVal, this);
+    periodUnit_ = NewList(kGpsPeriodUnit, tracking);
+    trackingGrid->addWidget(NewLabel(QString(), Caption(kGpsPeriodVal.field), tracking), 1, 0);
     trackingGrid->addWidget(periodVal_, 1, 1);
     trackingGrid->addWidget(periodUnit_, 1, 2);
     trackingGrid->setColumnStretch(3, 1);
 
-    QGroupBox* transport = NewGroup(QStringLiteral(" Вид транспорта автотрекинга "), tracking);
+    QGroupBox* transport = NewGroup(GroupTitle(kGpsTransport.field.caption), tracking);
     auto* transportRow = new QHBoxLayout(transport);
-    trModem_ = NewRadio(QStringLiteral("RadioButtonTrModem"), QStringLiteral("Модем"), transport);
-    trSms_ = NewRadio(QStringLiteral("RadioButtonTrSMS"), QStringLiteral("SMS"), transport);
+    trModem_ =
+        NewRadio(QStringLiteral("RadioButtonTrModem"), FromUtf8(kGpsTransportItems[0]), transport);
+    // The field's control is the button of its stored 1.
+    trSms_ =
+        NewRadio(FromUtf8(kGpsTransport.field.control), FromUtf8(kGpsTransportItems[1]), transport);
     transportRow->addWidget(trModem_);
     transportRow->addWidget(trSms_);
     transportRow->addStretch();
     trackingGrid->addWidget(transport, 2, 0, 1, 4);
     page->addLayout(trackingGrid);
 
-    QGroupBox* blackBox =
-        NewGroup(QStringLiteral(" Регистратор координат - \"Черный ящик\" "), this);
+    QGroupBox* blackBox = NewGroup(GroupTitle(kBlackBoxGroup), this);
     auto* bbGrid = new QGridLayout(blackBox);
     bbOn_ = NewCheckBox(QStringLiteral("CheckBoxBBOnOff"), QStringLiteral("Регистратор включен"),
                         blackBox);
     bbGrid->addWidget(bbOn_, 0, 0, 1, 3);
-    bbSavePeriod_ = new NumericUpDown(QStringLiteral("EditBBSavePeriod"),
-                                      QStringLiteral("UpDownBBSavePeriod"), blackBox);
+    bbSavePeriod_ = NewUpDown(kBbSavePeriod, blackBox);
+    // Its lower limit follows the unit (ApplyBlackBoxUnit).
     bbSavePeriod_->setLimits(kBbPeriodSecondsLimits);
-    bbSavePeriodUnit_ =
-        NewList(QStringLiteral("BBSavePeriodUnit"), kBbSavePeriodUnitItems, blackBox);
+    bbSavePeriodUnit_ = NewList(kBbSavePeriodUnit, blackBox);
     bbSavePeriodUnit_->setCurrentIndex(0);
-    bbGrid->addWidget(NewLabel(QString(), QStringLiteral("Период записи"), blackBox), 1, 0);
+    bbGrid->addWidget(NewLabel(QString(), Caption(kBbSavePeriod.field), blackBox), 1, 0);
     bbGrid->addWidget(bbSavePeriod_, 1, 1);
     bbGrid->addWidget(bbSavePeriodUnit_, 1, 2);
     bbGrid->setColumnStretch(3, 1);
@@ -88,7 +87,8 @@ void GpsPageWidget::ApplyBlackBoxUnit() {
 
 GpsPage GpsPageWidget::Values() const {
     GpsPage page;
-    page.trackingOn = trackingOn_->isChecked();
+    // The tracking period, the transport and the black box are rules of the page.
+    ReadBound(bindings::kGps, *this, page);
     page.periodVal = periodVal_->value();
     page.periodUnit = periodUnit_->currentIndex();
     page.transportSms = !trModem_->isChecked();
@@ -99,7 +99,7 @@ GpsPage GpsPageWidget::Values() const {
 }
 
 void GpsPageWidget::SetValues(const GpsPage& page) {
-    trackingOn_->setChecked(page.trackingOn);
+    ShowBound(bindings::kGps, *this, page);
     periodVal_->setValue(page.periodVal);
     SelectItem(periodUnit_, page.periodUnit);
     (page.transportSms ? trSms_ : trModem_)->setChecked(true);

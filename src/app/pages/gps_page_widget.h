@@ -29,7 +29,7 @@ class GpsPageWidget : public PageWidget {
     // Seconds need a period of at least 10, minutes of at least 1.
     void ApplyBlackBoxUnit();
 
-    QCheckBox* trackingOn_ = nullptr;
+    // The tracking switch is a bound control (bindings::kGps), found by its name.
     NumericUpDown* periodVal_ = nullptr;
     QComboBox* periodUnit_ = nullptr;
     QRadioButton* trModem_ = nullptr;

@@ -12,22 +12,23 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/pages/bound_controls.h"
 #include "app/pages/numeric_up_down.h"
 #include "app/pages/page_ui.h"
-#include "model/control_names.h"
 #include "model/input_page.h"
 #include "model/item_lists.h"
-#include "model/limits.h"
 
 namespace kvx {
 
+using namespace fields;
+
 namespace {
 
-QSlider* NewBarrier(const QString& name, QWidget* parent) {
+QSlider* NewBarrier(const FieldRef<FieldKind::Number>& f, QWidget* parent) {
     auto* bar = new QSlider(Qt::Horizontal, parent);
-    bar->setObjectName(name);
-    bar->setRange(kBarrierLimits.min, kBarrierLimits.max);
-    bar->setSingleStep(kBarrierLimits.step);
+    bar->setObjectName(FromUtf8(f.field.control));
+    bar->setRange(f.field.limits->min, f.field.limits->max);
+    bar->setSingleStep(f.field.limits->step);
     bar->setPageStep(16);
     return bar;
 }
@@ -41,19 +42,18 @@ QLabel* NewValueLabel(const QString& name, const QString& text, QWidget* parent)
 
 // Actions on becoming active or passive: two pairs a row, the mode change last, so the two
 // groups fit one above the other.
-QGroupBox* NewActionGroup(const QString& title, const std::array<std::string_view, 7>& names,
-                          const QString& modeName, std::array<QComboBox*, 7>& lists,
-                          QComboBox*& mode, QWidget* parent) {
-    QGroupBox* group = NewGroup(title, parent);
+QGroupBox* NewActionGroup(const std::array<FieldRef<FieldKind::List>, 7>& actions,
+                          const FieldRef<FieldKind::List>& modeField, QWidget* parent) {
+    QGroupBox* group = NewGroup(GroupTitle(modeField.field.group), parent);
     auto* grid = new QGridLayout(group);
     grid->setVerticalSpacing(0);
     grid->setHorizontalSpacing(4);
-    AddActionLists(grid, names, lists, group);
-    mode = NewList(modeName, kArmDisModeItems, group);
+    AddActionLists(grid, actions, group);
+    QComboBox* mode = NewList(modeField, group);
     // The longest mode may be cut short in the closed box; the open list shows it whole.
     WidenPopup(mode);
     mode->setMinimumContentsLength(8);
-    QLabel* modeCaption = NewLabel(QString(), QStringLiteral("Изменить\nрежим на"), group);
+    QLabel* modeCaption = NewLabel(QString(), Caption(modeField.field, "режим"), group);
     grid->addWidget(modeCaption, 3, 2);
     grid->setRowMinimumHeight(3, modeCaption->sizeHint().height());
     grid->addWidget(mode, 3, 3);
@@ -73,47 +73,43 @@ InputPageWidget::InputPageWidget(QWidget* parent) : PageWidget(parent) {
     top->setContentsMargins(0, 0, 0, 0);
     top->setVerticalSpacing(1);
     heading_ = NewHeading(QStringLiteral("Label10"), this);
-    sensEn_ = NewCheckBox(QStringLiteral("CheckBoxSensEn"), QStringLiteral("Разрешен"), this);
     top->addWidget(heading_, 0, 0);
-    top->addWidget(sensEn_, 0, 1);
-    sensName_ = NewNameBox(QStringLiteral("ComboBoxSensName"), kSensNameItems, this);
-    sensActSt_ = NewNameBox(QStringLiteral("ComboBoxSensActSt"), kSensStateItems, this);
-    sensPassSt_ = NewNameBox(QStringLiteral("ComboBoxSensPassSt"), kSensStateItems, this);
-    top->addWidget(NewLabel(QString(), QStringLiteral("Название входа"), this), 0, 2,
-                   Qt::AlignRight);
-    top->addWidget(sensName_, 0, 3);
-    top->addWidget(NewLabel(QString(), QStringLiteral("Название активного состояния входа"), this),
-                   1, 0, 1, 3);
-    top->addWidget(sensActSt_, 1, 3);
-    top->addWidget(NewLabel(QString(), QStringLiteral("Название пассивного состояния входа"), this),
-                   2, 0, 1, 3);
-    top->addWidget(sensPassSt_, 2, 3);
+    top->addWidget(NewCheckBox(kSensEn, this), 0, 1);
+    QComboBox* name = NewNameBox(kSensName, kSensNameItems, this);
+    QComboBox* activeName = NewNameBox(kSensActSt, kSensStateItems, this);
+    QComboBox* passiveName = NewNameBox(kSensPassSt, kSensStateItems, this);
+    top->addWidget(NewLabel(QString(), Caption(kSensName.field), this), 0, 2, Qt::AlignRight);
+    top->addWidget(name, 0, 3);
+    top->addWidget(NewLabel(QString(), Caption(kSensActSt.field), this), 1, 0, 1, 3);
+    top->addWidget(activeName, 1, 3);
+    top->addWidget(NewLabel(QString(), Caption(kSensPassSt.field), this), 2, 0, 1, 3);
+    top->addWidget(passiveName, 2, 3);
     top->setColumnStretch(2, 1);
     page->addLayout(top);
 
     auto* kind = new QHBoxLayout;
     kind->setContentsMargins(0, 0, 0, 0);
-    sensType_ = NewList(QStringLiteral("ComboBoxSensType"), kSensTypeItems, this);
-    averageTime_ = NewList(QStringLiteral("ComboBoxAverageTime"), kAverageTimeItems, this);
+    QComboBox* type = NewList(kSensType, this);
+    QComboBox* averageTime = NewList(kAverageTime, this);
     // Both captions take two lines: one line each is wider than the page.
-    kind->addWidget(NewLabel(QString(), QStringLiteral("Тип\nвхода"), this));
-    kind->addWidget(sensType_);
-    kind->addWidget(NewLabel(QString(), QStringLiteral("Время усреднения\nвходного сгнала"), this),
-                    1, Qt::AlignRight);
-    kind->addWidget(averageTime_);
+    kind->addWidget(NewLabel(QString(), Caption(kSensType.field, "входа"), this));
+    kind->addWidget(type);
+    kind->addWidget(NewLabel(QString(), Caption(kAverageTime.field, "входного"), this), 1,
+                    Qt::AlignRight);
+    kind->addWidget(averageTime);
     page->addLayout(kind);
 
-    QGroupBox* level = NewGroup(QStringLiteral(" Активный входной уровень "), this);
-    sensActLevel_ = NewList(QStringLiteral("ComboBoxSensActLevel"), kSensActLevelItems, level);
+    QGroupBox* level = NewGroup(GroupTitle(kSensActLevel.field.caption), this);
+    sensActLevel_ = NewList(kSensActLevel, level);
     WidenPopup(sensActLevel_);
     (new QVBoxLayout(level))->addWidget(sensActLevel_);
     page->addWidget(level);
 
-    QGroupBox* zone = NewGroup(QStringLiteral(" Границы тревожной зоны "), this);
+    QGroupBox* zone = NewGroup(GroupTitle(kLoBarrier.field.group), this);
     auto* zoneGrid = new QGridLayout(zone);
     zoneGrid->setVerticalSpacing(0);
-    hiBarrier_ = NewBarrier(QStringLiteral("TrackBarHiBarrier"), zone);
-    loBarrier_ = NewBarrier(QStringLiteral("TrackBarLoBarrier"), zone);
+    hiBarrier_ = NewBarrier(kHiBarrier, zone);
+    loBarrier_ = NewBarrier(kLoBarrier, zone);
     levelBar_ = new QProgressBar(zone);
     levelBar_->setObjectName(QStringLiteral("ProgressBarCurrentVal"));
     levelBar_->setRange(0, 255);
@@ -142,63 +138,37 @@ InputPageWidget::InputPageWidget(QWidget* parent) : PageWidget(parent) {
     zoneGrid->setColumnStretch(1, 1);
     page->addWidget(zone);
 
-    zone24h_ =
-        NewCheckBox(QStringLiteral("CheckBox24HZone"),
-                    QStringLiteral("Всегда контролировать этот вход (24 часа в сутки)"), this);
-    page->addWidget(zone24h_);
+    page->addWidget(NewCheckBox(kZone24h, this));
 
     auto* times = new QGridLayout;
     times->setContentsMargins(0, 0, 0, 0);
     times->setVerticalSpacing(0);
-    alarmDelay_ = new NumericUpDown(QStringLiteral("EditAlarmDelay"),
-                                    QStringLiteral("UpDownDelayTime"), this);
-    alarmDelay_->setLimits(kAlarmDelayLimits);
-    recoveryTime_ = new NumericUpDown(QStringLiteral("EditRecoveryTime"),
-                                      QStringLiteral("UpDownRecoveryTime"), this);
-    recoveryTime_->setLimits(kRecoveryTimeLimits);
-    times->addWidget(NewLabel(QString(),
-                              QStringLiteral("Задержка выдачи сигнального сообщения\nи управления "
-                                             "реле при активизации входа, С"),
-                              this),
-                     0, 0);
-    times->addWidget(alarmDelay_, 0, 1);
-    times->addWidget(NewLabel(QString(),
-                              QStringLiteral("Время восстановления опроса\nдатчика после "
-                                             "срабатывания, Мин"),
-                              this),
-                     1, 0);
-    times->addWidget(recoveryTime_, 1, 1);
+    NumericUpDown* alarmDelay = NewUpDown(kAlarmDelay, this, QStringLiteral("UpDownDelayTime"));
+    NumericUpDown* recoveryTime = NewUpDown(kInputRecoveryTime, this);
+    times->addWidget(NewLabel(QString(), Caption(kAlarmDelay.field, "и управления"), this), 0, 0);
+    times->addWidget(alarmDelay, 0, 1);
+    times->addWidget(NewLabel(QString(), Caption(kInputRecoveryTime.field, "датчика"), this), 1, 0);
+    times->addWidget(recoveryTime, 1, 1);
     times->setColumnStretch(0, 1);
     page->addLayout(times);
 
-    releToAlarm_ =
-        NewCheckBox(QStringLiteral("CheckBoxReleToAlarm"),
-                    QStringLiteral("Все реле/выходы управляется тревожным событием"), this);
-    z24hAlarmBlock_ = NewCheckBox(
-        QStringLiteral("CheckBoxZ24HAlarmBlock"),
-        // Two lines: the caption is wider than the page.
-        QStringLiteral("Отменить отложенные тревоги у входов\nв 24-х часовой зоне"), this);
-    page->addWidget(releToAlarm_);
-    page->addWidget(z24hAlarmBlock_);
+    page->addWidget(NewCheckBox(kReleToAlarm, this));
+    // Two lines: the caption is wider than the page.
+    page->addWidget(NewCheckBox(kZ24hAlarmBlock, this, "в 24-х"));
 
-    page->addWidget(NewActionGroup(QStringLiteral(" При переходе в акт. сост. "), kActRele,
-                                   QStringLiteral("ComboBoxActArmDisMode"), actRele_,
-                                   actArmDisMode_, this));
-    page->addWidget(NewActionGroup(QStringLiteral(" При переходе в пасс. сост. "), kPassRele,
-                                   QStringLiteral("ComboBoxPassArmDisMode"), passRele_,
-                                   passArmDisMode_, this));
+    page->addWidget(NewActionGroup(kActReleLists, kActArmDisMode, this));
+    page->addWidget(NewActionGroup(kPassReleLists, kPassArmDisMode, this));
 
-    QGroupBox* alarm = NewGroup(QStringLiteral(" При возникновении тревожного события "), this);
+    // The list's caption is its group's title.
+    QGroupBox* alarm = NewGroup(GroupTitle(kGpsAction.field.caption), this);
     auto* alarmGrid = new QGridLayout(alarm);
     alarmGrid->setVerticalSpacing(2);
-    gpsAction_ = NewList(QStringLiteral("ComboBoxGPSAction"), kGpsActionItems, alarm);
-    WidenPopup(gpsAction_);
-    listenNum_ = NewList(QStringLiteral("ComboBoxListenNum"), kListenNumItems, alarm);
-    alarmGrid->addWidget(gpsAction_, 0, 0, 1, 2);
-    alarmGrid->addWidget(
-        NewLabel(QString(), QStringLiteral("Установить голосовое соединение по номеру"), alarm), 1,
-        0);
-    alarmGrid->addWidget(listenNum_, 1, 1, Qt::AlignLeft);
+    QComboBox* gpsAction = NewList(kGpsAction, alarm);
+    WidenPopup(gpsAction);
+    QComboBox* listen = NewList(kListenNum, alarm);
+    alarmGrid->addWidget(gpsAction, 0, 0, 1, 2);
+    alarmGrid->addWidget(NewLabel(QString(), Caption(kListenNum.field), alarm), 1, 0);
+    alarmGrid->addWidget(listen, 1, 1, Qt::AlignLeft);
     alarmGrid->setColumnStretch(0, 1);
     page->addWidget(alarm);
     page->addStretch();
@@ -222,55 +192,15 @@ void InputPageWidget::OnLoBarrierChanged(int value) {
 
 InputPage InputPageWidget::Values() const {
     InputPage page;
-    page.sensEn = sensEn_->isChecked();
-    page.sensName = ToImageText(sensName_->currentText());
-    page.sensActSt = ToImageText(sensActSt_->currentText());
-    page.sensPassSt = ToImageText(sensPassSt_->currentText());
-    page.sensType = sensType_->currentIndex();
-    page.sensActLevel = sensActLevel_->currentIndex();
-    page.hiBarrier = hiBarrier_->value();
-    page.loBarrier = loBarrier_->value();
-    page.zone24h = zone24h_->isChecked();
-    page.listenNum = listenNum_->currentIndex();
-    page.releToAlarm = releToAlarm_->isChecked();
-    page.z24hAlarmBlock = z24hAlarmBlock_->isChecked();
-    page.averageTime = averageTime_->currentIndex();
-    page.alarmDelay = alarmDelay_->value();
-    page.recoveryTime = recoveryTime_->value();
-    for (int i = 0; i < 7; ++i) {
-        page.actRele[i] = actRele_[i]->currentIndex();
-        page.passRele[i] = passRele_[i]->currentIndex();
-    }
-    page.actArmDisMode = actArmDisMode_->currentIndex();
-    page.passArmDisMode = passArmDisMode_->currentIndex();
-    page.gpsAction = gpsAction_->currentIndex();
+    ReadBound(bindings::kInput, *this, page);
     return page;
 }
 
 void InputPageWidget::SetValues(const InputPage& page) {
-    sensEn_->setChecked(page.sensEn);
-    sensName_->setEditText(FromImageText(page.sensName));
-    sensActSt_->setEditText(FromImageText(page.sensActSt));
-    sensPassSt_->setEditText(FromImageText(page.sensPassSt));
-    SelectItem(sensType_, page.sensType);
-    SelectItem(sensActLevel_, page.sensActLevel);
+    ShowBound(bindings::kInput, *this, page, {kLoBarrier.field.control, kHiBarrier.field.control});
     // Upper first: a record whose lower limit lies above the upper shows both at the lower.
     hiBarrier_->setValue(page.hiBarrier);
     loBarrier_->setValue(page.loBarrier);
-    zone24h_->setChecked(page.zone24h);
-    SelectItem(averageTime_, page.averageTime);
-    alarmDelay_->setValue(page.alarmDelay);
-    recoveryTime_->setValue(page.recoveryTime);
-    SelectItem(listenNum_, page.listenNum);
-    releToAlarm_->setChecked(page.releToAlarm);
-    z24hAlarmBlock_->setChecked(page.z24hAlarmBlock);
-    for (int i = 0; i < 7; ++i) {
-        SelectItem(actRele_[i], page.actRele[i]);
-        SelectItem(passRele_[i], page.passRele[i]);
-    }
-    SelectItem(actArmDisMode_, page.actArmDisMode);
-    SelectItem(passArmDisMode_, page.passArmDisMode);
-    SelectItem(gpsAction_, page.gpsAction);
 }
 
 void InputPageWidget::StorePage(Images& images, int pageType) {

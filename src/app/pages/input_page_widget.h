@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Вход 1" … "Вход 8": one widget, the page type picks the input record and its texts.
-#include <array>
-
 #include "app/pages/page_widget.h"
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -15,7 +12,6 @@ class QSlider;
 namespace kvx {
 
 struct InputPage;
-class NumericUpDown;
 
 class InputPageWidget : public PageWidget {
     Q_OBJECT
@@ -47,11 +43,8 @@ class InputPageWidget : public PageWidget {
     void OnLoBarrierChanged(int value);
 
     QLabel* heading_ = nullptr;
-    QCheckBox* sensEn_ = nullptr;
-    QComboBox* sensName_ = nullptr;
-    QComboBox* sensActSt_ = nullptr;
-    QComboBox* sensPassSt_ = nullptr;
-    QComboBox* sensType_ = nullptr;
+    // The page's values are bound controls (bindings::kInput), found by name; these few the live
+    // panel uses too.
     QComboBox* sensActLevel_ = nullptr;
     QSlider* hiBarrier_ = nullptr;
     QSlider* loBarrier_ = nullptr;
@@ -60,18 +53,6 @@ class InputPageWidget : public PageWidget {
     QLabel* currentValueLabel_ = nullptr;
     QLabel* loBarrierLabel_ = nullptr;
     QPushButton* unitButton_ = nullptr;
-    QCheckBox* zone24h_ = nullptr;
-    QComboBox* listenNum_ = nullptr;
-    QCheckBox* releToAlarm_ = nullptr;
-    QCheckBox* z24hAlarmBlock_ = nullptr;
-    QComboBox* averageTime_ = nullptr;
-    NumericUpDown* alarmDelay_ = nullptr;
-    NumericUpDown* recoveryTime_ = nullptr;
-    std::array<QComboBox*, 7> actRele_{};
-    QComboBox* actArmDisMode_ = nullptr;
-    std::array<QComboBox*, 7> passRele_{};
-    QComboBox* passArmDisMode_ = nullptr;
-    QComboBox* gpsAction_ = nullptr;
 };
 
 }  // namespace kvx

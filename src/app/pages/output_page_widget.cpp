@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/pages/bound_controls.h"
 #include "app/pages/numeric_up_down.h"
 #include "app/pages/page_ui.h"
 #include "model/item_lists.h"
@@ -18,29 +19,31 @@
 
 namespace kvx {
 
+using namespace fields;
+
 OutputPageWidget::OutputPageWidget(QWidget* parent) : PageWidget(parent) {
     setObjectName(QStringLiteral("Panel9"));
     QVBoxLayout* page = NewPageLayout(this);
     heading_ = NewHeading(QStringLiteral("Label6"), this);
     page->addWidget(heading_);
 
-    releEn_ = NewCheckBox(QStringLiteral("CheckBoxReleEn"), QStringLiteral("Разрешено"), this);
+    // Its caption follows the record (LoadPage).
+    releEn_ = NewCheckBox(kReleEn, this);
     page->addWidget(releEn_);
 
     auto* nameRow = new QHBoxLayout;
     nameRow->setContentsMargins(0, 0, 0, 0);
-    releName_ = NewNameBox(QStringLiteral("ComboBoxReleName"), kReleNameItems, this);
-    nameRow->addWidget(NewLabel(QString(), QStringLiteral("Название реле"), this));
-    nameRow->addWidget(releName_);
+    QComboBox* name = NewNameBox(kReleName, kReleNameItems, this);
+    nameRow->addWidget(NewLabel(QString(), Caption(kReleName.field), this));
+    nameRow->addWidget(name);
     nameRow->addStretch();
     page->addLayout(nameRow);
 
-    QGroupBox* switching = NewGroup(QStringLiteral(" Тип коммутации "), this);
+    QGroupBox* switching = NewGroup(GroupTitle(kRelePulse.field.caption), this);
     auto* switchRow = new QHBoxLayout(switching);
     level_ =
         NewRadio(QStringLiteral("RadioButtonReleLevel"), FromUtf8(kSwitchTypeItems[0]), switching);
-    pulse_ =
-        NewRadio(QStringLiteral("RadioButtonRelePulse"), FromUtf8(kSwitchTypeItems[1]), switching);
+    pulse_ = NewRadio(FromUtf8(kRelePulse.field.control), FromUtf8(kSwitchTypeItems[1]), switching);
     pulseTime_ = new NumericUpDown(QStringLiteral("EditRelePulseTime"),
                                    QStringLiteral("UpDownRelePulseTime"), switching);
     pulseTime_->setLimits(kRelePulseLimits);
@@ -51,15 +54,9 @@ OutputPageWidget::OutputPageWidget(QWidget* parent) : PageWidget(parent) {
     switchRow->addStretch();
     page->addWidget(switching);
 
-    smsControlEn_ = NewCheckBox(QStringLiteral("CheckBoxSMSControlEn"),
-                                QStringLiteral("Разрешено управлять командами по SMS"), this);
-    dtmfControlEn_ = NewCheckBox(QStringLiteral("CheckBoxDTMFControlEn"),
-                                 QStringLiteral("Разрешено управлять по DTMF"), this);
-    releInversion_ = NewCheckBox(QStringLiteral("CheckBoxReleInversion"),
-                                 QStringLiteral("Инверсия выхода"), this);
-    page->addWidget(smsControlEn_);
-    page->addWidget(dtmfControlEn_);
-    page->addWidget(releInversion_);
+    page->addWidget(NewCheckBox(kSmsControlEn, this));
+    page->addWidget(NewCheckBox(kDtmfControlEn, this));
+    page->addWidget(NewCheckBox(kReleInversion, this));
     page->addStretch();
     TightenGroups(this);
 
@@ -74,25 +71,18 @@ void OutputPageWidget::ApplySwitchType() {
 
 OutputPage OutputPageWidget::Values() const {
     OutputPage page;
-    page.releEn = releEn_->isChecked();
-    page.releName = ToImageText(releName_->currentText());
+    ReadBound(bindings::kOutput, *this, page);
+    // The switching type with its pulse length is a rule of the page.
     page.pulse = !level_->isChecked();
     page.pulseTime = pulseTime_->value();
-    page.smsControlEn = smsControlEn_->isChecked();
-    page.dtmfControlEn = dtmfControlEn_->isChecked();
-    page.releInversion = releInversion_->isChecked();
     return page;
 }
 
 void OutputPageWidget::SetValues(const OutputPage& page) {
-    releEn_->setChecked(page.releEn);
-    releName_->setEditText(FromImageText(page.releName));
+    ShowBound(bindings::kOutput, *this, page);
     (page.pulse ? pulse_ : level_)->setChecked(true);
     pulseTime_->setValue(page.pulseTime);
     ApplySwitchType();
-    smsControlEn_->setChecked(page.smsControlEn);
-    dtmfControlEn_->setChecked(page.dtmfControlEn);
-    releInversion_->setChecked(page.releInversion);
 }
 
 void OutputPageWidget::StorePage(Images& images, int pageType) {

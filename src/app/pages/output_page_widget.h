@@ -30,14 +30,10 @@ class OutputPageWidget : public PageWidget {
     void ApplySwitchType();
 
     QLabel* heading_ = nullptr;
-    QCheckBox* releEn_ = nullptr;
-    QComboBox* releName_ = nullptr;
+    QCheckBox* releEn_ = nullptr;  // the other check boxes and the name are bound controls
     QRadioButton* level_ = nullptr;
     QRadioButton* pulse_ = nullptr;
     NumericUpDown* pulseTime_ = nullptr;
-    QCheckBox* smsControlEn_ = nullptr;
-    QCheckBox* dtmfControlEn_ = nullptr;
-    QCheckBox* releInversion_ = nullptr;
 };
 
 }  // namespace kvx

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,9 +15,7 @@
 
 #include "app/pages/masked_line_edit.h"
 #include "app/pages/stored_text_validator.h"
-#include "model/control_names.h"
 #include "model/cp1251.h"
-#include "model/item_lists.h"
 #include "model/limits.h"
 
 namespace kvx {
@@ -161,20 +158,6 @@ QLabel* NewHeading(const QString& name, QWidget* parent) {
 
 QGroupBox* NewGroup(const QString& title, QWidget* parent) {
     return new QGroupBox(title, parent);
-}
-
-void AddActionLists(QGridLayout* grid, const std::array<std::string_view, 7>& names,
-                    std::array<QComboBox*, 7>& lists, QWidget* group) {
-    for (int i = 0; i < 7; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        lists[k] = NewList(FromUtf8(names[k]), kActionItems, group);
-        const int row = i / 2;
-        const int column = (i % 2) * 2;
-        grid->addWidget(NewLabel(QString(), FromUtf8(kOutputLabels[k]), group), row, column);
-        grid->addWidget(lists[k], row, column + 1);
-    }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
 }
 
 }  // namespace kvx

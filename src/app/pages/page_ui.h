@@ -3,14 +3,12 @@
 // Small helpers the page widgets share: texts between the screen (UTF-8) and the images
 // (Windows-1251), list filling, masked edit boxes and captions.
 #include <QString>
-#include <array>
 #include <span>
 #include <string>
 #include <string_view>
 
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QGroupBox;
 class QRadioButton;
 class QVBoxLayout;
@@ -61,9 +59,5 @@ void TightenGroups(QWidget* page);
 QLabel* NewLabel(const QString& name, const QString& text, QWidget* parent);
 QLabel* NewHeading(const QString& name, QWidget* parent);
 QGroupBox* NewGroup(const QString& title, QWidget* parent);
-// The seven action lists of a group, named by `names`, each after its relay's or output's
-// caption, two pairs a row from the top; the fourth row's second pair is left to the caller.
-void AddActionLists(QGridLayout* grid, const std::array<std::string_view, 7>& names,
-                    std::array<QComboBox*, 7>& lists, QWidget* group);
 
 }  // namespace kvx

@@ -8,76 +8,49 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/pages/bound_controls.h"
 #include "app/pages/numeric_up_down.h"
 #include "app/pages/page_ui.h"
-#include "model/item_lists.h"
-#include "model/limits.h"
 #include "model/power_page.h"
 
 namespace kvx {
+
+using namespace fields;
 
 PowerPageWidget::PowerPageWidget(QWidget* parent) : PageWidget(parent) {
     setObjectName(QStringLiteral("Panel3"));
     QVBoxLayout* page = NewPageLayout(this);
     // Captions wider than the page are broken into two lines.
 
-    QGroupBox* power = NewGroup(QStringLiteral(" Внешнее питание "), this);
+    QGroupBox* power = NewGroup(GroupTitle(kPowerGroup), this);
     auto* powerGrid = new QGridLayout(power);
-    powerSignAverTime_ =
-        NewList(QStringLiteral("ComboBoxPowerSignAverTime"), kPowerSignAverTimeItems, power);
-    powerGrid->addWidget(NewWrappedLabel(QStringLiteral("Время усреднения сигнала"), power), 0, 0);
-    powerGrid->addWidget(powerSignAverTime_, 0, 1);
-    extPowerFault_ = NewCheckBox(QStringLiteral("CheckBoxExtPowerFault"),
-                                 QStringLiteral("Формировать сообщение при падении"), power);
-    powerGrid->addWidget(extPowerFault_, 1, 0, 1, 2);
-    recoveryTime_ = NewList(QStringLiteral("ComboBoxRecoveryTime"), kRecoveryTimeItems, power);
-    powerGrid->addWidget(NewWrappedLabel(QStringLiteral("Формировать сообщения не чаще"), power), 2,
-                         0);
-    powerGrid->addWidget(recoveryTime_, 2, 1);
-    extPowerRec_ = NewCheckBox(QStringLiteral("CheckBoxExtPowerRec"),
-                               QStringLiteral("Формировать сообщение при восстановлении"), power);
-    powerGrid->addWidget(extPowerRec_, 3, 0, 1, 2);
-    sendGpsOnPowerEv_ =
-        NewCheckBox(QStringLiteral("CheckBoxSendGPS_onPowerEv"),
-                    QStringLiteral("Послать один GPS отчет при падении\nили восстановл."), power);
-    powerGrid->addWidget(sendGpsOnPowerEv_, 4, 0, 1, 2);
+    QComboBox* averageTime = NewList(kPowerSignAverTime, power);
+    powerGrid->addWidget(NewWrappedLabel(Caption(kPowerSignAverTime.field), power), 0, 0);
+    powerGrid->addWidget(averageTime, 0, 1);
+    powerGrid->addWidget(NewCheckBox(kExtPowerFault, power), 1, 0, 1, 2);
+    QComboBox* recoveryTime = NewList(kPowerRecoveryTime, power);
+    powerGrid->addWidget(NewWrappedLabel(Caption(kPowerRecoveryTime.field), power), 2, 0);
+    powerGrid->addWidget(recoveryTime, 2, 1);
+    powerGrid->addWidget(NewCheckBox(kExtPowerRec, power), 3, 0, 1, 2);
+    powerGrid->addWidget(NewCheckBox(kSendGpsOnPowerEv, power, "или"), 4, 0, 1, 2);
     powerGrid->setColumnStretch(0, 1);
     page->addWidget(power);
 
-    QGroupBox* battery = NewGroup(QStringLiteral(" Аккумулятор "), this);
+    QGroupBox* battery = NewGroup(GroupTitle(kBatteryGroup), this);
     auto* batteryGrid = new QGridLayout(battery);
-    accDischargeVal_ = new NumericUpDown(QStringLiteral("EditAccDischargeVal"),
-                                         QStringLiteral("UpDownAccDischargeVal"), battery);
-    accDischargeVal_->setLimits(kAccDischargeLimits);
-    batteryGrid->addWidget(
-        NewWrappedLabel(QStringLiteral("Считать разрядом значение меньше или равное, %"), battery),
-        0, 0);
-    batteryGrid->addWidget(accDischargeVal_, 0, 1);
-    batteryDischargeEventEn_ =
-        NewCheckBox(QStringLiteral("CheckBoxBatteryDischargeEventEn"),
-                    QStringLiteral("Формировать сообщение при разряде"), battery);
-    batteryGrid->addWidget(batteryDischargeEventEn_, 1, 0, 1, 2);
-    sendGpsOnBatteryEv_ =
-        NewCheckBox(QStringLiteral("CheckBoxSendGPS_onBatteryEv"),
-                    QStringLiteral("Послать один GPS отчет при разряде"), battery);
-    batteryGrid->addWidget(sendGpsOnBatteryEv_, 2, 0, 1, 2);
+    NumericUpDown* dischargeLevel = NewUpDown(kAccDischargeVal, battery);
+    batteryGrid->addWidget(NewWrappedLabel(Caption(kAccDischargeVal.field), battery), 0, 0);
+    batteryGrid->addWidget(dischargeLevel, 0, 1);
+    batteryGrid->addWidget(NewCheckBox(kBatteryDischargeEventEn, battery), 1, 0, 1, 2);
+    batteryGrid->addWidget(NewCheckBox(kSendGpsOnBatteryEv, battery), 2, 0, 1, 2);
     batteryGrid->setColumnStretch(0, 1);
     page->addWidget(battery);
 
-    QGroupBox* leds = NewGroup(QStringLiteral(" Индикация "), this);
+    QGroupBox* leds = NewGroup(GroupTitle(kIndicationGroup), this);
     auto* ledsColumn = new QVBoxLayout(leds);
-    in8QualLev_ =
-        NewCheckBox(QStringLiteral("CheckBoxIn8QualLev"),
-                    QStringLiteral("Индикатор IN8 показывает уровень\nпринимаемого сигнала"), leds);
-    allLedsDis_ =
-        NewCheckBox(QStringLiteral("CheckBoxAllLedsDis"),
-                    QStringLiteral("Выключить все индикаторы,\nкроме POWER/NET и ARM"), leds);
-    actSvStBlinkEn_ =
-        NewCheckBox(QStringLiteral("CheckBoxActSvStBlinkEn"),
-                    QStringLiteral("Показывать прошедшую активность\nвходов вспышками"), leds);
-    ledsColumn->addWidget(in8QualLev_);
-    ledsColumn->addWidget(allLedsDis_);
-    ledsColumn->addWidget(actSvStBlinkEn_);
+    ledsColumn->addWidget(NewCheckBox(kIn8QualLev, leds, "принимаемого"));
+    ledsColumn->addWidget(NewCheckBox(kAllLedsDis, leds, "кроме"));
+    ledsColumn->addWidget(NewCheckBox(kActSvStBlinkEn, leds, "входов"));
     page->addWidget(leds);
     page->addStretch();
     TightenGroups(this);
@@ -85,32 +58,12 @@ PowerPageWidget::PowerPageWidget(QWidget* parent) : PageWidget(parent) {
 
 PowerPage PowerPageWidget::Values() const {
     PowerPage page;
-    page.powerSignAverTime = powerSignAverTime_->currentIndex();
-    page.extPowerFault = extPowerFault_->isChecked();
-    page.recoveryTime = recoveryTime_->currentIndex();
-    page.extPowerRec = extPowerRec_->isChecked();
-    page.sendGpsOnPowerEv = sendGpsOnPowerEv_->isChecked();
-    page.sendGpsOnBatteryEv = sendGpsOnBatteryEv_->isChecked();
-    page.accDischargeVal = accDischargeVal_->value();
-    page.batteryDischargeEventEn = batteryDischargeEventEn_->isChecked();
-    page.in8QualLev = in8QualLev_->isChecked();
-    page.allLedsDis = allLedsDis_->isChecked();
-    page.actSvStBlinkEn = actSvStBlinkEn_->isChecked();
+    ReadBound(bindings::kPower, *this, page);
     return page;
 }
 
 void PowerPageWidget::SetValues(const PowerPage& page) {
-    SelectItem(powerSignAverTime_, page.powerSignAverTime);
-    extPowerFault_->setChecked(page.extPowerFault);
-    SelectItem(recoveryTime_, page.recoveryTime);
-    extPowerRec_->setChecked(page.extPowerRec);
-    sendGpsOnPowerEv_->setChecked(page.sendGpsOnPowerEv);
-    sendGpsOnBatteryEv_->setChecked(page.sendGpsOnBatteryEv);
-    accDischargeVal_->setValue(page.accDischargeVal);
-    batteryDischargeEventEn_->setChecked(page.batteryDischargeEventEn);
-    in8QualLev_->setChecked(page.in8QualLev);
-    allLedsDis_->setChecked(page.allLedsDis);
-    actSvStBlinkEn_->setChecked(page.actSvStBlinkEn);
+    ShowBound(bindings::kPower, *this, page);
 }
 
 void PowerPageWidget::StorePage(Images& images, int pageType) {

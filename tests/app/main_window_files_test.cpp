@@ -97,7 +97,7 @@ void MainWindowFilesTest::openBadFileChangesNothing() {
         // Nothing writes to it: an open that waited for a writer would hang the window.
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (damage != QLatin1String("missing")) {
-        QCOMPARE(WriteConfigFile(FsPathForTest(path), Distinct()), int{ConfigFileOk});
+        QVERIFY(WriteConfigFile(FsPathForTest(path), Distinct()).ok());
         QByteArray bytes = ReadAll(path);
         if (damage == QLatin1String("header")) bytes[5] = 'x';
         if (damage == QLatin1String("short")) bytes.chop(1);
@@ -128,7 +128,7 @@ void MainWindowFilesTest::openGoodFileLoadsPageWithoutStoring() {
     Fixture f;
     const QString path = folder.File(QStringLiteral("good.cnt"));
     const Images file = Distinct();
-    QCOMPARE(WriteConfigFile(FsPathForTest(path), file), int{ConfigFileOk});
+    QVERIFY(WriteConfigFile(FsPathForTest(path), file).ok());
     f.window.images().main[256] = 0x3C;
     f.page->mark = 0x11;  // lost: the page is not stored before opening
     f.prompts->paths = {path, QString()};
@@ -201,7 +201,7 @@ void MainWindowFilesTest::saveStoresPageAndOffersCurrentName() {
                                  QStringLiteral("load %1").arg(kPage)}));
     QCOMPARE(f.asked()[0].text, QStringLiteral("default.cnt"));
     Images saved = FreshImages();
-    QCOMPARE(ReadConfigFile(FsPathForTest(path), saved), int{ConfigFileOk});
+    QVERIFY(ReadConfigFile(FsPathForTest(path), saved).ok());
     QCOMPARE(saved.text[kPage], std::uint8_t{0x6B});
     QVERIFY(CompareImages(saved, f.window.images()));
 

@@ -261,10 +261,8 @@ void WindowStartTest::signalClosesWindowAndWritesItsFiles() {
     QCOMPARE(ReadAll(program.cwd + QStringLiteral("/DODIrev.cfg")).left(12),
              QByteArray("[DODIrevCfg]"));
     Images images = FreshImages();
-    QCOMPARE(
-        ReadConfigFile(
-            QFile::encodeName(program.cwd + QStringLiteral("/default.cnt")).toStdString(), images),
-        ConfigFileOk);
+    QVERIFY(ReadConfigFile(
+            QFile::encodeName(program.cwd + QStringLiteral("/default.cnt")).toStdString(), images).ok());
 }
 
 void WindowStartTest::desktopStartKeepsFilesInDataFolder() {
@@ -294,7 +292,7 @@ void WindowStartTest::fileOnCommandLineIsOpened() {
     distinct.main[3] ^= 0x5A;
     distinct.text[9] = 'Z';
     const QString path = program.cwd + QStringLiteral("/site.cnt");
-    QCOMPARE(WriteConfigFile(QFile::encodeName(path).toStdString(), distinct), ConfigFileOk);
+    QVERIFY(WriteConfigFile(QFile::encodeName(path).toStdString(), distinct).ok());
     QVERIFY2(program.Start({QStringLiteral("--data-dir"), QStringLiteral("site.cnt")}),
              program.process.readAllStandardError().constData());
     QVERIFY(program.StopWith(SIGTERM));
@@ -340,9 +338,8 @@ void WindowStartTest::secondStartHandsItsFileOver() {
     const QString defaultFile = program.cwd + QStringLiteral("/default.cnt");
     const QString client = program.cwd + QStringLiteral("/client.cnt");
     const QString handed = program.root.filePath(QStringLiteral("handed.cnt"));
-    QCOMPARE(WriteConfigFile(QFile::encodeName(defaultFile).toStdString(), fileOf('D')),
-             ConfigFileOk);
-    QCOMPARE(WriteConfigFile(QFile::encodeName(handed).toStdString(), fileOf('H')), ConfigFileOk);
+    QVERIFY(WriteConfigFile(QFile::encodeName(defaultFile).toStdString(), fileOf('D')).ok());
+    QVERIFY(WriteConfigFile(QFile::encodeName(handed).toStdString(), fileOf('H')).ok());
     const QByteArray defaultBytes = ReadAll(defaultFile);
     if (unsaved) {
         // As a window closed with unsaved edits of client.cnt leaves it: the next start shows

@@ -3,7 +3,9 @@
 // a folder of the test's own.
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "files/config_file.h"
@@ -70,7 +72,10 @@ class MainWindowFilesTest : public QObject {
     void saveAsksBeforeReplacing_data();
     void saveAsksBeforeReplacing();
     void saveStoresPageAndOffersCurrentName();
+    void saveFailureKeepsFileName_data();
     void saveFailureKeepsFileName();
+    void closeTellsWhatCouldNotBeWritten_data();
+    void closeTellsWhatCouldNotBeWritten();
 };
 
 void MainWindowFilesTest::openBadFileChangesNothing_data() {
@@ -211,18 +216,80 @@ void MainWindowFilesTest::saveStoresPageAndOffersCurrentName() {
     QCOMPARE(f.window.StatusPanel(0), path);
 }
 
+void MainWindowFilesTest::saveFailureKeepsFileName_data() {
+    QTest::addColumn<QString>("target");  // what stands at the chosen path, made by the test
+    QTest::addColumn<QString>("reason");
+    // Each fails for root as well.
+    QTest::newRow("folder missing") << "no-such-folder/x.cnt" << "no such file";
+    QTest::newRow("below a file") << "plain/x.cnt" << "not a folder";
+    QTest::newRow("a folder") << "folder" << "is a folder";
+    QTest::newRow("a FIFO") << "fifo" << "not a regular file";
+}
+
 void MainWindowFilesTest::saveFailureKeepsFileName() {
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
     WorkFolder folder;
+    WriteAll(folder.File(QStringLiteral("plain")), "not a folder");
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.File(QStringLiteral("fifo"))).constData(), 0600), 0);
     Fixture f;
-    f.prompts->paths = {folder.File(QStringLiteral("no-such-folder/x.cnt"))};
+    const QString path = folder.File(target);
+    f.prompts->paths = {path};
+    f.prompts->answers = {true};  // replace what exists
 
     f.window.FileSave();
 
-    QCOMPARE(f.asked().size(), std::size_t{2});
-    QCOMPARE(f.asked()[1].kind, QStringLiteral("warn"));
-    QCOMPARE(f.asked()[1].caption, kSaveCaption);
-    QCOMPARE(f.asked()[1].text, QStringLiteral("Невозможно сохранить файл"));
+    const ScriptedPrompts::Asked& warned = f.asked().back();
+    QCOMPARE(warned.kind, QStringLiteral("warn"));
+    QCOMPARE(warned.caption, kSaveCaption);
+    // The window's text, then the file and the reason, as the command-line tool names them.
+    QCOMPARE(warned.text, QStringLiteral("Невозможно сохранить файл: ") + path +
+                              QStringLiteral(": ") + reason);
     QCOMPARE(f.window.StatusPanel(0), QStringLiteral("default.cnt"));
+}
+
+void MainWindowFilesTest::closeTellsWhatCouldNotBeWritten_data() {
+    QTest::addColumn<bool>("settingsFails");  // "DODIrev.cfg" links into a folder that is not there
+    QTest::addColumn<bool>("defaultFails");   // "default.cnt" is a folder
+    QTest::newRow("both written") << false << false;
+    QTest::newRow("settings") << true << false;
+    QTest::newRow("default.cnt") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void MainWindowFilesTest::closeTellsWhatCouldNotBeWritten() {
+    QFETCH(bool, settingsFails);
+    QFETCH(bool, defaultFails);
+    WorkFolder folder;
+    if (settingsFails) {
+        QVERIFY(QFile::link(QStringLiteral("missing/DODIrev.cfg"),
+                            folder.File(QStringLiteral("DODIrev.cfg"))));
+    }
+    if (defaultFails) QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("default.cnt")));
+    Fixture f;
+    f.window.show();
+
+    QVERIFY(f.window.close());
+
+    // Told once, yet closed: a window that cannot be closed would trap the user.
+    QVERIFY(!f.window.isVisible());
+    QStringList lines;
+    if (settingsFails) {
+        lines << QStringLiteral("Невозможно сохранить файл: DODIrev.cfg: no such file");
+    }
+    if (defaultFails) {
+        lines << QStringLiteral("Невозможно сохранить файл: default.cnt: is a folder");
+    }
+    if (lines.isEmpty()) {
+        QVERIFY(f.asked().empty());
+        QVERIFY(QFileInfo(folder.File(QStringLiteral("default.cnt"))).isFile());
+        return;
+    }
+    QCOMPARE(f.asked().size(), std::size_t{1});
+    QCOMPARE(f.asked()[0].kind, QStringLiteral("warn"));
+    QCOMPARE(f.asked()[0].caption, kSaveCaption);
+    QCOMPARE(f.asked()[0].text, lines.join(QLatin1Char('\n')));
 }
 
 }  // namespace kvx::test

@@ -142,6 +142,7 @@ class WindowStartTest : public QObject {
     void dataFolderThatCannotBeMadeIsReported();
     void signalClosesWindowAndWritesItsFiles_data();
     void signalClosesWindowAndWritesItsFiles();
+    void signalCloseTellsWhatCouldNotBeWrittenOnStandardError();
     void desktopStartKeepsFilesInDataFolder();
     void fileOnCommandLineIsOpened();
     void badArgumentsEndWithUsage();
@@ -263,6 +264,25 @@ void WindowStartTest::signalClosesWindowAndWritesItsFiles() {
     Images images = FreshImages();
     QVERIFY(ReadConfigFile(
             QFile::encodeName(program.cwd + QStringLiteral("/default.cnt")).toStdString(), images).ok());
+}
+
+// Nobody may be there to answer a warning: the reasons go to standard error and the program ends.
+void WindowStartTest::signalCloseTellsWhatCouldNotBeWrittenOnStandardError() {
+    SKIP_WITHOUT_PROGRAM();
+    Started program;
+    // Both fail for root as well: a folder in place of the file, a link into a missing folder.
+    QVERIFY(QDir(program.cwd).mkdir(QStringLiteral("default.cnt")));
+    QVERIFY(QFile::link(QStringLiteral("missing/DODIrev.cfg"),
+                        program.cwd + QStringLiteral("/DODIrev.cfg")));
+    QVERIFY2(program.Start({}), program.process.readAllStandardError().constData());
+    QVERIFY(program.StopWith(SIGTERM));
+    const QString err = QString::fromUtf8(program.process.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral(
+                 "kvx3180-programmer: Невозможно сохранить файл: DODIrev.cfg: no such file\n")),
+             qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral(
+                 "kvx3180-programmer: Невозможно сохранить файл: default.cnt: is a folder\n")),
+             qPrintable(err));
 }
 
 void WindowStartTest::desktopStartKeepsFilesInDataFolder() {

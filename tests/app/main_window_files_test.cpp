@@ -250,7 +250,7 @@ void MainWindowFilesTest::saveFailureKeepsFileName() {
 }
 
 void MainWindowFilesTest::closeTellsWhatCouldNotBeWritten_data() {
-    QTest::addColumn<bool>("settingsFails");  // "DODIrev.cfg" links into a folder that is not there
+    QTest::addColumn<bool>("settingsFails");  // "DODIrev.cfg" is a FIFO
     QTest::addColumn<bool>("defaultFails");   // "default.cnt" is a folder
     QTest::newRow("both written") << false << false;
     QTest::newRow("settings") << true << false;
@@ -263,8 +263,8 @@ void MainWindowFilesTest::closeTellsWhatCouldNotBeWritten() {
     QFETCH(bool, defaultFails);
     WorkFolder folder;
     if (settingsFails) {
-        QVERIFY(QFile::link(QStringLiteral("missing/DODIrev.cfg"),
-                            folder.File(QStringLiteral("DODIrev.cfg"))));
+        const QByteArray fifo = QFile::encodeName(folder.File(QStringLiteral("DODIrev.cfg")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
     }
     if (defaultFails) QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("default.cnt")));
     Fixture f;
@@ -276,7 +276,7 @@ void MainWindowFilesTest::closeTellsWhatCouldNotBeWritten() {
     QVERIFY(!f.window.isVisible());
     QStringList lines;
     if (settingsFails) {
-        lines << QStringLiteral("Невозможно сохранить файл: DODIrev.cfg: no such file");
+        lines << QStringLiteral("Невозможно сохранить файл: DODIrev.cfg: not a regular file");
     }
     if (defaultFails) {
         lines << QStringLiteral("Невозможно сохранить файл: default.cnt: is a folder");

@@ -270,15 +270,15 @@ void WindowStartTest::signalClosesWindowAndWritesItsFiles() {
 void WindowStartTest::signalCloseTellsWhatCouldNotBeWrittenOnStandardError() {
     SKIP_WITHOUT_PROGRAM();
     Started program;
-    // Both fail for root as well: a folder in place of the file, a link into a missing folder.
+    // Both fail for root as well: a folder and a FIFO in place of the files.
     QVERIFY(QDir(program.cwd).mkdir(QStringLiteral("default.cnt")));
-    QVERIFY(QFile::link(QStringLiteral("missing/DODIrev.cfg"),
-                        program.cwd + QStringLiteral("/DODIrev.cfg")));
+    const QByteArray fifo = QFile::encodeName(program.cwd + QStringLiteral("/DODIrev.cfg"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
     QVERIFY2(program.Start({}), program.process.readAllStandardError().constData());
     QVERIFY(program.StopWith(SIGTERM));
     const QString err = QString::fromUtf8(program.process.readAllStandardError());
     QVERIFY2(err.contains(QStringLiteral(
-                 "kvx3180-programmer: Невозможно сохранить файл: DODIrev.cfg: no such file\n")),
+                 "kvx3180-programmer: Невозможно сохранить файл: DODIrev.cfg: not a regular file\n")),
              qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral(
                  "kvx3180-programmer: Невозможно сохранить файл: default.cnt: is a folder\n")),

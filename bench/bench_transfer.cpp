@@ -31,7 +31,7 @@ class TimingReporter : public kvx::TransferReporter {
     void SetLabelText(const std::string& text) override { label_ = text; }
     void ShowResult(const kvx::JobResult& result) override {
         label_ = result.outcome == kvx::JobOutcome::Success ? result.done
-                                                             : kvx::ProblemText(result.problem);
+                                                            : kvx::ProblemText(result.problem);
     }
     void SetProgressMax(int) override {}
     void SetProgressPosition(int) override {}

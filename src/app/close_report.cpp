@@ -20,8 +20,7 @@ void ReportCloseProblems(const std::vector<Problem>& problems, bool toStandardEr
         for (const QString& line : lines) err << "kvx3180-programmer: " << line << Qt::endl;
         return;
     }
-    prompts.Warn(parent, QStringLiteral("Сохранение конфигурации"),
-                 lines.join(QLatin1Char('\n')));
+    prompts.Warn(parent, QStringLiteral("Сохранение конфигурации"), lines.join(QLatin1Char('\n')));
 }
 
 }  // namespace kvx

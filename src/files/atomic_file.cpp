@@ -57,7 +57,9 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
 
 Problem ReplaceFileContents(const std::filesystem::path& requested, const std::uint8_t* bytes,
                             std::size_t count) {
-    const auto failed = [&requested](int error) { return SystemProblem(error, requested.string()); };
+    const auto failed = [&requested](int error) {
+        return SystemProblem(error, requested.string());
+    };
     std::error_code error;
     std::filesystem::path target = requested;
     if (std::filesystem::is_symlink(requested, error)) {

@@ -49,8 +49,7 @@ std::string ProblemReason(const Problem& problem) {
         case ProblemCode::ConfigurationDiffers:
             return "Конфигурация контроллера отличается от текущей";
         case ProblemCode::BackupNotSaved:
-            return kBackupNotSaved + problem.detail +
-                   ". Контроллер не программировался";
+            return kBackupNotSaved + problem.detail + ". Контроллер не программировался";
         case ProblemCode::Unexpected:
             return problem.detail;
     }

@@ -10,11 +10,11 @@ namespace kvx {
 enum class ProblemCode : unsigned char {
     None,
     // Files.
-    System,          // a call of the system failed: osError says why
-    NotRegularFile,  // a FIFO, a device, ...: refused before it could block or act
-    NotConfigFile,   // a configuration file with a wrong header, or too short
-    BadChecksum,     // an image of a configuration file fails its checksum
-    NotSettingsFile, // a program settings file with a wrong header or marker
+    System,           // a call of the system failed: osError says why
+    NotRegularFile,   // a FIFO, a device, ...: refused before it could block or act
+    NotConfigFile,    // a configuration file with a wrong header, or too short
+    BadChecksum,      // an image of a configuration file fails its checksum
+    NotSettingsFile,  // a program settings file with a wrong header or marker
     // The controller link; detail as each says.
     PortNotFound,          // the port is not open; detail: why, when the port layer knows
     PortFailed,            // a call on the port failed; detail: the port layer's message

@@ -86,8 +86,8 @@ Problem ControllerLink::Identify() {
 }
 
 Problem ControllerLink::TransferBlock(const BlockCommand& command, std::uint32_t address,
-                                   std::size_t length, const std::uint8_t* source,
-                                   std::uint8_t* destination) {
+                                      std::size_t length, const std::uint8_t* source,
+                                      std::uint8_t* destination) {
     reporter_.SetProgressPosition(0);
     reporter_.SetProgressMax(static_cast<int>(length));
     progressMax_ = static_cast<int>(length);
@@ -135,8 +135,8 @@ Problem ControllerLink::TransferBlock(const BlockCommand& command, std::uint32_t
 
 Problem ControllerLink::WriteBlock(std::uint16_t address, std::size_t length,
                                    const std::uint8_t* image) {
-    static const BlockCommand command{CmdWrite,      2, kWritePieceLimit, true,
-                                      ProblemCode::TransferError, false};
+    static const BlockCommand command{
+        CmdWrite, 2, kWritePieceLimit, true, ProblemCode::TransferError, false};
     return TransferBlock(command, address, length, image, nullptr);
 }
 
@@ -147,8 +147,8 @@ Problem ControllerLink::ReadBlock(std::uint16_t address, std::size_t length, std
 
 Problem ControllerLink::WriteBlockExt(std::uint32_t address, std::size_t length,
                                       const std::uint8_t* image) {
-    static const BlockCommand command{CmdWriteExt, 3, kWriteExtPieceLimit, true,
-                                      ProblemCode::TransferError, true};
+    static const BlockCommand command{
+        CmdWriteExt, 3, kWriteExtPieceLimit, true, ProblemCode::TransferError, true};
     return TransferBlock(command, address, length, image, nullptr);
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "link/frame.h"
 #include "files/problem.h"
+#include "link/frame.h"
 #include "link/frame_trace.h"
 #include "link/transfer_reporter.h"
 

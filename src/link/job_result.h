@@ -13,10 +13,12 @@ enum class JobOutcome { Success, Different, Failed };
 
 struct JobResult {
     JobOutcome outcome = JobOutcome::Failed;
-    Problem problem;   // Different or Failed: what differed or failed
+    Problem problem;  // Different or Failed: what differed or failed
     std::string done;  // Success: what was done ("Конфигурация считана", the IMEI), UTF-8
 
-    static JobResult Succeeded(std::string text) { return {JobOutcome::Success, {}, std::move(text)}; }
+    static JobResult Succeeded(std::string text) {
+        return {JobOutcome::Success, {}, std::move(text)};
+    }
     static JobResult FailedWith(Problem why) { return {JobOutcome::Failed, std::move(why), {}}; }
 };
 

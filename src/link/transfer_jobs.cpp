@@ -46,7 +46,7 @@ std::size_t PieceLimit(int block) {
 }
 
 Problem WriteBlockOf(ControllerLink& link, int block, const Images& images,
-                  Piece piece = kWholeBlock) {
+                     Piece piece = kWholeBlock) {
     const Block& b = kBlockMap[block];
     const std::uint8_t* bytes = ImageBytes(images, b.image).data() + piece.offset;
     const auto address = b.address + static_cast<std::uint32_t>(piece.offset);
@@ -97,8 +97,8 @@ const char* const kProgrammed = "Программирование заверше
 const JobResult kNotVerified{JobOutcome::Different, {ProblemCode::NotVerified, 0, {}}, {}};
 
 // editor's, byte 138 not counted; a difference is the verification failure.
-JobResult VerifyBlock(ControllerLink& link, TransferReporter& reporter, int block,
-                      Images& readBack, const Images& editor) {
+JobResult VerifyBlock(ControllerLink& link, TransferReporter& reporter, int block, Images& readBack,
+                      const Images& editor) {
     Show(reporter, kReadBackText + BlockName(block));
     if (Problem problem = ReadBlockOf(link, block, readBack); !problem.ok())
         return JobResult::FailedWith(std::move(problem));

@@ -27,7 +27,6 @@ enum class JobCode : std::uint8_t {
     ProgramChanges = 4
 };
 
-
 // The images in the order their blocks travel: main, text, phone numbers, touch keys.
 inline constexpr ImageId kBlockOrder[] = {ImageId::Main, ImageId::Text, ImageId::Phone,
                                           ImageId::Touch};
@@ -72,7 +71,7 @@ std::vector<Piece> ChangedPieces(const std::uint8_t* controller, const std::uint
 // the controller's configuration (byte 138 cleared). who: filled as the job learns it. Shows the
 // steps and the progress; the result is the caller's to show.
 JobResult RunJob(JobCode job, ControllerLink& link, TransferReporter& reporter, Images& editor,
-                  Images& readBack, const JobOptions& options = {},
-                  ControllerIdentity* who = nullptr);
+                 Images& readBack, const JobOptions& options = {},
+                 ControllerIdentity* who = nullptr);
 
 }  // namespace kvx

@@ -113,8 +113,9 @@ void TransferWorker::Execute(std::stop_token stop) {
     } catch (const EComPort& error) {
         // Gone in the middle of the job: the port layer has closed the port and knows why.
         const std::string problem = port_.Connected() ? std::string() : port_.Problem();
-        result = JobResult::FailedWith({ProblemCode::PortFailed, error.osError(),
-                                        error.what() + (problem.empty() ? "" : " (" + problem + ")")});
+        result =
+            JobResult::FailedWith({ProblemCode::PortFailed, error.osError(),
+                                   error.what() + (problem.empty() ? "" : " (" + problem + ")")});
     } catch (const std::exception& error) {
         // Whatever went wrong, the dialog must still be closable.
         result = JobResult::FailedWith({ProblemCode::Unexpected, 0, error.what()});

@@ -222,9 +222,10 @@ bool LoadSimMemory(Simulator& sim, const std::string& path, std::string& text) {
     Images images = sim.ReadImages();
     const Problem problem = ReadConfigFile(path, images);
     if (!problem.ok()) {
-        text = "cannot load " + path +
-               (problem.code == ProblemCode::BadChecksum ? ": an image fails its checksum"
-                                                : ": cannot read it as a configuration file");
+        text =
+            "cannot load " + path +
+            (problem.code == ProblemCode::BadChecksum ? ": an image fails its checksum"
+                                                      : ": cannot read it as a configuration file");
         return false;
     }
     sim.LoadImages(images);

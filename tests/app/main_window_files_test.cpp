@@ -220,10 +220,14 @@ void MainWindowFilesTest::saveFailureKeepsFileName_data() {
     QTest::addColumn<QString>("target");  // what stands at the chosen path, made by the test
     QTest::addColumn<QString>("reason");
     // Each fails for root as well.
-    QTest::newRow("folder missing") << "no-such-folder/x.cnt" << "no such file";
-    QTest::newRow("below a file") << "plain/x.cnt" << "not a folder";
-    QTest::newRow("a folder") << "folder" << "is a folder";
-    QTest::newRow("a FIFO") << "fifo" << "not a regular file";
+    QTest::newRow("folder missing") << "no-such-folder/x.cnt"
+                                    << "no such file";
+    QTest::newRow("below a file") << "plain/x.cnt"
+                                  << "not a folder";
+    QTest::newRow("a folder") << "folder"
+                              << "is a folder";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "not a regular file";
 }
 
 void MainWindowFilesTest::saveFailureKeepsFileName() {
@@ -244,8 +248,8 @@ void MainWindowFilesTest::saveFailureKeepsFileName() {
     QCOMPARE(warned.kind, QStringLiteral("warn"));
     QCOMPARE(warned.caption, kSaveCaption);
     // The window's text, then the file and the reason, as the command-line tool names them.
-    QCOMPARE(warned.text, QStringLiteral("Невозможно сохранить файл: ") + path +
-                              QStringLiteral(": ") + reason);
+    QCOMPARE(warned.text,
+             QStringLiteral("Невозможно сохранить файл: ") + path + QStringLiteral(": ") + reason);
     QCOMPARE(f.window.StatusPanel(0), QStringLiteral("default.cnt"));
 }
 

@@ -262,8 +262,10 @@ void WindowStartTest::signalClosesWindowAndWritesItsFiles() {
     QCOMPARE(ReadAll(program.cwd + QStringLiteral("/DODIrev.cfg")).left(12),
              QByteArray("[DODIrevCfg]"));
     Images images = FreshImages();
-    QVERIFY(ReadConfigFile(
-            QFile::encodeName(program.cwd + QStringLiteral("/default.cnt")).toStdString(), images).ok());
+    QVERIFY(
+        ReadConfigFile(
+            QFile::encodeName(program.cwd + QStringLiteral("/default.cnt")).toStdString(), images)
+            .ok());
 }
 
 // Nobody may be there to answer a warning: the reasons go to standard error and the program ends.
@@ -277,9 +279,10 @@ void WindowStartTest::signalCloseTellsWhatCouldNotBeWrittenOnStandardError() {
     QVERIFY2(program.Start({}), program.process.readAllStandardError().constData());
     QVERIFY(program.StopWith(SIGTERM));
     const QString err = QString::fromUtf8(program.process.readAllStandardError());
-    QVERIFY2(err.contains(QStringLiteral(
-                 "kvx3180-programmer: Невозможно сохранить файл: DODIrev.cfg: not a regular file\n")),
-             qPrintable(err));
+    QVERIFY2(
+        err.contains(QStringLiteral(
+            "kvx3180-programmer: Невозможно сохранить файл: DODIrev.cfg: not a regular file\n")),
+        qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral(
                  "kvx3180-programmer: Невозможно сохранить файл: default.cnt: is a folder\n")),
              qPrintable(err));

@@ -127,12 +127,14 @@ TEST_P(ConfigFileRefusedTest, LeavesTheImagesUntouched) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ConfigFileRefusedTest,
     ::testing::Values(
-        BadFileCase{"HeaderFirstCharacter", [](auto& b) { b[0] = '('; }, ProblemCode::NotConfigFile},
+        BadFileCase{"HeaderFirstCharacter", [](auto& b) { b[0] = '('; },
+                    ProblemCode::NotConfigFile},
         BadFileCase{"HeaderVersion", [](auto& b) { b[33] = '7'; }, ProblemCode::NotConfigFile},
         BadFileCase{"MainImageByte", [](auto& b) { b[35 + 10] ^= 0x01; }, ProblemCode::BadChecksum},
         BadFileCase{"MainChecksum", [](auto& b) { b[291] ^= 0x80; }, ProblemCode::BadChecksum},
         // The third image is wrong; the first two are good and still not taken.
-        BadFileCase{"TouchImageByte", [](auto& b) { b[549 + 100] ^= 0x40; }, ProblemCode::BadChecksum},
+        BadFileCase{"TouchImageByte", [](auto& b) { b[549 + 100] ^= 0x40; },
+                    ProblemCode::BadChecksum},
         BadFileCase{"TextChecksum", [](auto& b) { b[1062] ^= 0x01; }, ProblemCode::BadChecksum},
         BadFileCase{"OneByteShort", [](auto& b) { b.resize(1062); }, ProblemCode::NotConfigFile},
         BadFileCase{"HeaderOnly", [](auto& b) { b.resize(35); }, ProblemCode::NotConfigFile},

@@ -3,10 +3,9 @@
 // settings files, the writer that replaces them, and the trace's appender. Anything else is
 // refused at once, never opened (a FIFO would wait, a device might act), and named as such.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>

@@ -29,7 +29,10 @@ constexpr double kChangesTarget = 0.45;
 class TimingReporter : public kvx::TransferReporter {
   public:
     void SetLabelText(const std::string& text) override { label_ = text; }
-    void SetLabelColour(kvx::LabelColour) override {}
+    void ShowResult(const kvx::JobResult& result) override {
+        label_ = result.outcome == kvx::JobOutcome::Success ? result.done
+                                                            : kvx::ProblemText(result.problem);
+    }
     void SetProgressMax(int) override {}
     void SetProgressPosition(int) override {}
     void SetVersionText(const std::string&) override {}

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
                 // One configuration for both: the window's, byte 138 as the job leaves it.
                 kvx::Images images = window.images();
                 images.main[138] = 0;
-                if (kvx::WriteConfigFile(file.toStdString(), images) != kvx::ConfigFileOk) return 2;
+                if (!kvx::WriteConfigFile(file.toStdString(), images).ok()) return 2;
             }
             window.show();
             QApplication::setActiveWindow(&window);

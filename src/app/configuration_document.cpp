@@ -10,6 +10,7 @@
 
 #include "app/closed_file.h"
 #include "app/page_host.h"
+#include "app/problem_message.h"
 #include "files/backups.h"
 #include "files/config_file.h"
 #include "model/defaults.h"
@@ -21,6 +22,7 @@ namespace {
 
 const QString kSaveCaption = QStringLiteral("Сохранение конфигурации");
 const QString kOpenCaption = QStringLiteral("Открытие файла конфигурации");
+const QString kCannotSave = QStringLiteral("Невозможно сохранить файл");
 const QString kDefaultFileName = QString::fromLatin1(kDefaultConfigFile);
 
 // The program and compare jobs clear this byte of the main image: not an edit of the user's.
@@ -64,7 +66,7 @@ bool ConfigurationDocument::InBackupFolder(const QString& path) {
 }
 
 void ConfigurationDocument::Start() {
-    const bool read = ReadConfigFile(kDefaultConfigFile, images_) == ConfigFileOk;
+    const bool read = ReadConfigFile(kDefaultConfigFile, images_).ok();
     if (!read) ApplyAllDefaults(images_);
     path_ = kDefaultFileName;
     MarkSaved();
@@ -77,14 +79,15 @@ void ConfigurationDocument::Start() {
     Tell();
 }
 
-bool ConfigurationDocument::Close() {
+Problem ConfigurationDocument::Close() {
     // "default.cnt" is where the images wait, not their file: the note keeps the file's name and
     // its unsaved state for the next start. Its own name needs no note.
     const QString name = copy_ || path_ == kDefaultFileName ? QString() : path_;
     const bool unsaved = !name.isEmpty() && HasUnsavedEdits();
-    if (WriteConfigFile(kDefaultConfigFile, images_) != ConfigFileOk) return false;
+    if (Problem problem = WriteConfigFile(kDefaultConfigFile, images_); !problem.ok())
+        return problem;
     RememberClosedFile(kDefaultFileName, {name, unsaved});
-    return true;
+    return {};
 }
 
 bool ConfigurationDocument::HasUnsavedEdits() {
@@ -140,9 +143,8 @@ bool ConfigurationDocument::Open(const QString& path) {
     lastOpenName_ = path;
     // The reader changes the images only when the whole file is good, so a bad file leaves the
     // configuration being edited exactly as it was.
-    int osError = 0;
-    const int result = ReadConfigFile(FsPath(path), images_, FileAccess::ReadWrite, &osError);
-    if (result == ConfigFileOk) {
+    const Problem problem = ReadConfigFile(FsPath(path), images_, FileAccess::ReadWrite);
+    if (problem.ok()) {
         if (pages_ != nullptr) pages_->LoadPage(pages_->CurrentPage());
         copy_ = InBackupFolder(path);
         path_ = path;
@@ -150,13 +152,10 @@ bool ConfigurationDocument::Open(const QString& path) {
         MarkSaved();
         return true;
     }
-    // The file and the reason after the message, as the command-line tool names them.
-    const QString message = result == ConfigFileBadChecksum
-                                ? QStringLiteral("Неизвестный формат файла")
-                                : QStringLiteral("Невозможно открыть файл");
-    prompts_->Warn(parent_, kOpenCaption,
-                   message + QStringLiteral(": ") + path + QStringLiteral(": ") +
-                       QString::fromStdString(ConfigFileProblem(result, osError)));
+    const QString lead = problem.code == ProblemCode::BadChecksum
+                             ? QStringLiteral("Неизвестный формат файла")
+                             : QStringLiteral("Невозможно открыть файл");
+    prompts_->Warn(parent_, kOpenCaption, ProblemMessage(lead, problem));
     return false;
 }
 
@@ -181,8 +180,8 @@ void ConfigurationDocument::Save() {
                             QStringLiteral("Файл уже существует, заменить?"))) {
         return;
     }
-    if (WriteConfigFile(FsPath(path), images_) != ConfigFileOk) {
-        prompts_->Warn(parent_, kSaveCaption, QStringLiteral("Невозможно сохранить файл"));
+    if (const Problem problem = WriteConfigFile(FsPath(path), images_); !problem.ok()) {
+        prompts_->Warn(parent_, kSaveCaption, ProblemMessage(kCannotSave, problem));
         return;
     }
     copy_ = false;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/window_prompts.h"
+#include "files/problem.h"
 #include "model/images.h"
 
 class QWidget;
@@ -45,8 +46,8 @@ class ConfigurationDocument {
     // then the name and the unsaved state it was closed with, when the note still describes it.
     void Start();
     // At close: the images into "default.cnt" and, once written, the note of their own file.
-    // False when "default.cnt" could not be written.
-    bool Close();
+    // Asks nothing: the problem when "default.cnt" could not be written is the caller's to tell.
+    Problem Close();
 
     // True when the images, with the page on screen as its controls now stand, differ from what
     // was last opened, saved or set to defaults (byte 138, which the jobs clear, aside), and

@@ -17,10 +17,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
+#include <vector>
 
 #include "app/about_box.h"
 #include "app/action_icons.h"
 #include "app/backups_dialog.h"
+#include "app/close_report.h"
 #include "app/configuration_document.h"
 #include "app/controller_actions.h"
 #include "app/dialog_prompts.h"
@@ -32,6 +34,7 @@
 #include "app/screen_fit.h"
 #include "app/status_bar_panel.h"
 #include "app/status_panels.h"
+#include "app/termination_signals.h"
 #include "app/trace_switch.h"
 #include "files/backups.h"
 #include "files/program_settings.h"
@@ -418,12 +421,16 @@ void MainWindow::StartPoller() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // However the close was asked for, and only once: nothing here asks or reports.
+    // However the close was asked for, and only once. What could not be written is told, yet
+    // the window goes all the same: the user could not close it otherwise.
     if (!closed_) {
         closed_ = true;
-        WriteProgramSettings(kProgramSettingsFile, port_.Port());
+        std::vector<Problem> problems;
+        if (Problem p = WriteProgramSettings(kProgramSettingsFile, port_.Port()); !p.ok())
+            problems.push_back(std::move(p));
         pages_->StorePage(pages_->SelectedPage());
-        document_->Close();
+        if (Problem p = document_->Close(); !p.ok()) problems.push_back(std::move(p));
+        ReportCloseProblems(problems, TerminationSignals::Closing(this), prompts(), this);
     }
     event->accept();
 }

@@ -23,6 +23,7 @@ constexpr int kSignals[] = {SIGTERM, SIGINT};
 // How often a close waiting for a modal dialog looks again.
 constexpr int kModalRetryMs = 200;
 constexpr char kWaitProperty[] = "kvxWaitOnTermination";
+constexpr char kClosingProperty[] = "kvxClosingOnSignal";
 
 int pipeEnds[2] = {-1, -1};  // [0] written by the handler, [1] read by the window's thread
 struct sigaction previous[std::size(kSignals)] = {};
@@ -84,6 +85,10 @@ void TerminationSignals::WaitFor(QWidget* dialog) {
     dialog->setProperty(kWaitProperty, true);
 }
 
+bool TerminationSignals::Closing(const QWidget* window) {
+    return window != nullptr && window->property(kClosingProperty).toBool();
+}
+
 void TerminationSignals::CloseWindow() {
     if (window_ == nullptr) return;
     if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -100,6 +105,7 @@ void TerminationSignals::CloseWindow() {
         QTimer::singleShot(kModalRetryMs, this, &TerminationSignals::CloseWindow);
         return;
     }
+    window_->setProperty(kClosingProperty, true);
     window_->close();
 }
 

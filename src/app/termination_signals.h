@@ -31,6 +31,8 @@ class TerminationSignals : public QObject {
     // A modal dialog that ends by itself and must not be cut short (a controller operation
     // under way): the close waits for it instead of answering it as Отмена.
     static void WaitFor(QWidget* dialog);
+    // True while a signal is closing this window: nobody may be there to answer a question.
+    static bool Closing(const QWidget* window);
 
   signals:
     void received(int signalNumber);

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <algorithm>
 
+#include "app/problem_message.h"
 #include "app/termination_signals.h"
 #include "app/thread_handoff.h"
 
@@ -101,23 +102,17 @@ void TransferDialog::SetLabelText(const std::string& text) {
                    false);
 }
 
-void TransferDialog::SetLabelColour(LabelColour colour) {
+void TransferDialog::ShowResult(const JobResult& result) {
+    // The one place the window words a job's result: what was done in blue, a problem in red.
+    const bool success = result.outcome == JobOutcome::Success;
+    const QString text =
+        success ? QString::fromStdString(result.done) : ProblemMessage(result.problem);
     OnDialogThread(
-        [this, colour] {
+        [this, success, text] {
             QPalette palette = actionName_->palette();
-            switch (colour) {
-                case LabelColour::Red:
-                    palette.setColor(QPalette::WindowText, kRed);
-                    break;
-                case LabelColour::Blue:
-                    palette.setColor(QPalette::WindowText, kBlue);
-                    break;
-                case LabelColour::Default:
-                    palette.setColor(QPalette::WindowText,
-                                     this->palette().color(QPalette::WindowText));
-                    break;
-            }
+            palette.setColor(QPalette::WindowText, success ? kBlue : kRed);
             actionName_->setPalette(palette);
+            actionName_->setText(text);
         },
         false);
 }

@@ -29,7 +29,7 @@ class TransferDialog : public QDialog, public TransferReporter {
 
     // --- TransferReporter, called by the worker's thread. ---
     void SetLabelText(const std::string& text) override;
-    void SetLabelColour(LabelColour colour) override;
+    void ShowResult(const JobResult& result) override;
     void SetProgressMax(int maximum) override;
     void SetProgressPosition(int position) override;
     void SetVersionText(const std::string& text) override;

@@ -25,16 +25,13 @@ namespace kvx {
 namespace {
 
 // Shows a job on the terminal: step texts on err (one a line, or one status line with a progress
-// bar on a terminal); the result text is kept for the command to print once it knows the outcome.
+// bar on a terminal); the result is the worker's, for the command to print once it knows how it
+// ends.
 class TerminalReporter : public TransferReporter {
   public:
     TerminalReporter(std::ostream& err, bool progressBar) : err_(err), bar_(progressBar) {}
 
     void SetLabelText(const std::string& text) override {
-        if (colour_ != LabelColour::Default) {
-            result_ = text;  // a result: red or blue
-            return;
-        }
         step_ = text;
         if (bar_) {
             DrawBar();
@@ -42,7 +39,7 @@ class TerminalReporter : public TransferReporter {
             err_ << text << '\n';
         }
     }
-    void SetLabelColour(LabelColour colour) override { colour_ = colour; }
+    void ShowResult(const JobResult&) override {}
     void SetProgressMax(int maximum) override {
         max_ = maximum;
         if (bar_) DrawBar();
@@ -71,7 +68,6 @@ class TerminalReporter : public TransferReporter {
         }
     }
 
-    const std::string& Result() const { return result_; }
     const std::string& Differences() const { return differences_; }
     const std::vector<std::string>& BackupNotes() const { return backupNotes_; }
     const std::string& Version() const { return version_; }
@@ -86,9 +82,7 @@ class TerminalReporter : public TransferReporter {
 
     std::ostream& err_;
     const bool bar_;
-    LabelColour colour_ = LabelColour::Default;
     std::string step_;
-    std::string result_;
     std::string version_;
     std::string differences_;
     std::vector<std::string> backupNotes_;
@@ -195,9 +189,15 @@ bool WantsProgressBar(const std::ostream& err) {
     return &err == &std::cerr && isatty(STDERR_FILENO) == 1;
 }
 
+// The one place where the tool puts a job's result into words: what was done, or the problem.
+std::string ResultText(const JobResult& result) {
+    return Printable(result.outcome == JobOutcome::Success ? result.done
+                                                           : ProblemText(result.problem));
+}
+
 struct JobRun {
     JobOutcome outcome = JobOutcome::Failed;
-    std::string result;       // the dialog's result text, printable
+    std::string result;       // the result text, printable
     std::string differences;  // compare: the listing of what differs
 };
 
@@ -222,11 +222,12 @@ JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostre
         worker.SetReporter(&reporter);
         worker.Start();
         worker.Wait();
-        run.outcome = worker.Outcome();
+        const JobResult result = worker.Result();
+        run.outcome = result.outcome;
+        run.result = ResultText(result);
     }
     // Lets the last frame (the end of programming) leave before the device is released.
     port.Close();
-    run.result = Printable(reporter.Result());
     for (const std::string& note : reporter.BackupNotes())
         err << "kvx3180-cli: " << Printable(note) << '\n';
     run.differences = reporter.Differences();
@@ -296,7 +297,7 @@ int RunReadCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
         return ExitCode(run.outcome);
     }
     // Success is told only once the file is safely on the disk.
-    if (WriteConfigFile(parsed->file, images) != ConfigFileOk) {
+    if (!WriteConfigFile(parsed->file, images).ok()) {
         err << "kvx3180-cli read: " << parsed->file << ": " << kCannotSave << '\n';
         return CliError;
     }

@@ -38,12 +38,11 @@ bool Usage(const CliArgs& args, std::size_t count, const char* usage, std::ostre
 
 bool ReadConfigFileFor(const std::string& command, const std::string& path, Images& images,
                        std::ostream& err) {
-    int osError = 0;
-    const int result = ReadConfigFile(path, images, FileAccess::ReadOnly, &osError);
-    if (result == ConfigFileOk) return true;
+    const Problem problem = ReadConfigFile(path, images, FileAccess::ReadOnly);
+    if (problem.ok()) return true;
     err << "kvx3180-cli " << command << ": " << path << ": "
-        << (result == ConfigFileBadChecksum ? kUnknownFormat : kCannotOpen) << ": "
-        << ConfigFileProblem(result, osError) << '\n';
+        << (problem.code == ProblemCode::BadChecksum ? kUnknownFormat : kCannotOpen) << ": "
+        << ProblemReason(problem) << '\n';
     return false;
 }
 
@@ -73,7 +72,7 @@ int RunDefaultsCommand(const CliArgs& args, std::ostream& /*out*/, std::ostream&
     if (!Usage(args, 1, "defaults FILE", err)) return CliError;
     Images images = FreshImages();
     ApplyAllDefaults(images, ReadDefaultSecrets(err));
-    if (WriteConfigFile(args[0], images) != ConfigFileOk) {
+    if (!WriteConfigFile(args[0], images).ok()) {
         err << "kvx3180-cli: " << args[0] << ": " << kCannotSave << '\n';
         return CliError;
     }

@@ -14,20 +14,6 @@ namespace kvx {
 
 namespace {
 
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, bytes, count);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return false;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Opens a new file beside the target under a name no one else uses; mode 0666 lets the umask
 // decide the permissions, as for a file created in place.
 int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& tempPath) {
@@ -55,62 +41,102 @@ void SyncFolder(const std::filesystem::path& target) {
 
 }  // namespace
 
-bool ReplaceFileContents(const std::filesystem::path& requested, const std::uint8_t* bytes,
-                         std::size_t count) {
+bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t n = ::write(fd, bytes, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        bytes += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+Problem ReplaceFileContents(const std::filesystem::path& requested, const std::uint8_t* bytes,
+                            std::size_t count) {
+    const auto failed = [&requested](int error) {
+        return SystemProblem(error, requested.string());
+    };
     std::error_code error;
     std::filesystem::path target = requested;
     if (std::filesystem::is_symlink(requested, error)) {
         target = std::filesystem::weakly_canonical(requested, error);
-        if (error) return false;
+        if (error) return failed(error.value());
     }
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && (!S_ISREG(existing.st_mode) || ::access(target.c_str(), W_OK) != 0)) {
-        return false;
+    if (exists && S_ISDIR(existing.st_mode)) return failed(EISDIR);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        return {ProblemCode::NotRegularFile, 0, requested.string()};
     }
+    if (exists && ::access(target.c_str(), W_OK) != 0) return failed(errno);
 
     std::filesystem::path tempPath;
     const int fd = CreateTemporary(target, tempPath);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes, count);
+    if (fd < 0) return failed(errno);
+    int failure = WriteAll(fd, bytes, count) ? 0 : errno;
     // A file replaced keeps its permissions; a new one gets what the umask gives.
-    if (ok && exists) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-    if (ok) ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok) ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    if (failure == 0 && exists && ::fchmod(fd, existing.st_mode & 07777) != 0) failure = errno;
+    if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && ::rename(tempPath.c_str(), target.c_str()) != 0) failure = errno;
+    if (failure != 0) {
         ::unlink(tempPath.c_str());
-        return false;
+        return failed(failure);
     }
     SyncFolder(target);
-    return true;
+    return {};
 }
 
-bool ReadFileHead(const std::filesystem::path& source, std::size_t limit,
-                  std::vector<std::uint8_t>& bytes, FileAccess access, int* osError) {
-    int error = 0;
+int OpenRegularFile(const std::filesystem::path& path, int flags, mode_t mode, Problem& problem) {
+    const auto refuse = [&](const struct stat& info) {
+        problem = S_ISDIR(info.st_mode) ? SystemProblem(EISDIR, path.string())
+                                        : Problem{ProblemCode::NotRegularFile, 0, path.string()};
+        return -1;
+    };
+    // Look before opening: opening a FIFO waits for the other end, and opening a device may act
+    // on it (a serial port raises its modem lines).
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) return refuse(info);
+    } else if (errno != ENOENT || (flags & O_CREAT) == 0) {
+        problem = SystemProblem(errno, path.string());
+        return -1;
+    }
+    // O_NONBLOCK: a FIFO put in its place between the look and the open ends the open at once
+    // (ENXIO for one opened to write), and fstat then refuses what was opened.
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) {
+        problem = errno == ENXIO ? Problem{ProblemCode::NotRegularFile, 0, path.string()}
+                                 : SystemProblem(errno, path.string());
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        if (S_ISREG(info.st_mode)) {
+            problem = SystemProblem(error, path.string());
+            return -1;
+        }
+        return refuse(info);
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    return fd;
+}
+
+Problem ReadFileHead(const std::filesystem::path& source, std::size_t limit,
+                     std::vector<std::uint8_t>& bytes, FileAccess access) {
     bytes.assign(limit, 0);
     std::size_t got = 0;
-    // Only a regular file is opened at all: opening a FIFO waits for a writer, and opening a
-    // device may act on it (a serial port raises its modem lines). O_NONBLOCK keeps a FIFO put
-    // in its place between the look and the open from blocking; fstat then refuses it.
-    struct stat info {};
-    int fd = -1;
-    if (::stat(source.c_str(), &info) != 0) {
-        error = errno;
-    } else if (!S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    } else {
-        fd = ::open(source.c_str(),
-                    (access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) error = errno;
-    }
+    Problem problem;
+    const int fd =
+        OpenRegularFile(source, access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR, 0, problem);
     if (fd >= 0) {
-        if (::fstat(fd, &info) != 0) {
-            error = errno;
-        } else if (!S_ISREG(info.st_mode)) {
-            error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-        }
+        int error = 0;
         while (error == 0 && got < limit) {
             const ssize_t n = ::read(fd, bytes.data() + got, limit - got);
             if (n < 0) {
@@ -122,10 +148,10 @@ bool ReadFileHead(const std::filesystem::path& source, std::size_t limit,
             }
         }
         if (::close(fd) != 0 && error == 0) error = errno;
+        if (error != 0) problem = SystemProblem(error, source.string());
     }
     bytes.resize(got);
-    if (osError != nullptr) *osError = error;
-    return error == 0;
+    return problem;
 }
 
 }  // namespace kvx

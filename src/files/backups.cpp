@@ -17,8 +17,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "files/atomic_file.h"
 #include "files/config_file.h"
-#include "files/os_reason.h"
 #include "files/private_folder.h"
 #include "files/xdg_folders.h"
 
@@ -33,8 +33,8 @@ constexpr std::size_t kStampLength = 15;  // YYYYMMDD-HHMMSS
 constexpr mode_t kFileMode = 0600;
 constexpr int kLastCounter = 999;
 
-std::string Problem(const fs::path& path, int error) {
-    return path.string() + ": " + OsReason(error);
+std::string SystemText(const fs::path& path, int error) {
+    return ProblemText(SystemProblem(error, path.string()));
 }
 
 bool Digits(std::string_view text) {
@@ -161,20 +161,6 @@ std::string PrepareFolder(const fs::path& folder, std::string& note) {
     return made.problem;
 }
 
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Gives the finished temporary file a name no other file has: never replaces, never follows
 // whatever stands under a taken name (a file, a FIFO, a link).
 bool ClaimName(const fs::path& temp, const fs::path& path) {
@@ -203,9 +189,9 @@ std::string BackupFolderProblem(const fs::path& folder) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
         if (errno == ENOENT) return DanglingLink(folder.parent_path());
-        return Problem(folder, errno);
+        return SystemText(folder, errno);
     }
-    if (!S_ISDIR(info.st_mode)) return Problem(folder, ENOTDIR);
+    if (!S_ISDIR(info.st_mode)) return SystemText(folder, ENOTDIR);
     return {};
 }
 
@@ -240,7 +226,7 @@ BackupSaveResult SaveBackup(const fs::path& folder, const Images& images, std::s
     std::string temp = (folder / ".backup-XXXXXX").string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        result.error = Problem(folder, errno);
+        result.error = SystemText(folder, errno);
         return result;
     }
     std::array<std::uint8_t, kConfigFileSize> bytes{};
@@ -266,7 +252,7 @@ BackupSaveResult SaveBackup(const fs::path& folder, const Images& images, std::s
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        result.error = Problem(path, error);
+        result.error = SystemText(path, error);
         return result;
     }
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
@@ -290,7 +276,7 @@ std::vector<BackupEntry> ListBackups(const fs::path& folder, std::string* proble
         int error = 0;
         const std::vector<Found> found = Scan(folder, &error);
         // A folder not made yet holds no backups; that is no problem.
-        if (error != 0 && error != ENOENT) why = Problem(folder, error);
+        if (error != 0 && error != ENOENT) why = SystemText(folder, error);
         for (auto it = found.rbegin(); it != found.rend(); ++it) entries.push_back(it->entry);
     }
     if (problem != nullptr) *problem = why;

@@ -3,10 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <vector>
-
-#include "files/os_reason.h"
 
 namespace kvx {
 
@@ -37,44 +34,31 @@ void EncodeConfigFile(const Images& images, std::uint8_t* out) {
     }
 }
 
-int WriteConfigFile(const std::filesystem::path& path, const Images& images) {
+Problem WriteConfigFile(const std::filesystem::path& path, const Images& images) {
     std::array<std::uint8_t, kConfigFileSize> bytes{};
     EncodeConfigFile(images, bytes.data());
-    return ReplaceFileContents(path, bytes.data(), bytes.size()) ? ConfigFileOk : ConfigFileFailed;
+    return ReplaceFileContents(path, bytes.data(), bytes.size());
 }
 
-int ReadConfigFile(const std::filesystem::path& path, Images& images, FileAccess access,
-                   int* osError) {
+Problem ReadConfigFile(const std::filesystem::path& path, Images& images, FileAccess access) {
     std::vector<std::uint8_t> bytes;
-    int error = 0;
-    const bool read = ReadFileHead(path, kConfigFileSize, bytes, access, &error);
-    if (osError != nullptr) *osError = error;
-    if (!read || bytes.size() < kConfigFileSize) return ConfigFileFailed;
-    if (!std::equal(kConfigFileHeader.begin(), kConfigFileHeader.end(), bytes.begin())) {
-        return ConfigFileFailed;
+    if (Problem problem = ReadFileHead(path, kConfigFileSize, bytes, access); !problem.ok())
+        return problem;
+    if (bytes.size() < kConfigFileSize ||
+        !std::equal(kConfigFileHeader.begin(), kConfigFileHeader.end(), bytes.begin())) {
+        return {ProblemCode::NotConfigFile, 0, path.string()};
     }
     const std::uint8_t* block = bytes.data() + kConfigFileHeader.size();
     for (int i = 0; i < 4; ++i, block += kBlockSize + 1) {
-        if (ImageChecksum(block) != block[kBlockSize]) return ConfigFileBadChecksum;
+        if (ImageChecksum(block) != block[kBlockSize])
+            return {ProblemCode::BadChecksum, 0, path.string()};
     }
     block = bytes.data() + kConfigFileHeader.size();
     for (std::uint8_t* image : FileOrder(images)) {
         std::copy(block, block + kBlockSize, image);
         block += kBlockSize + 1;
     }
-    return ConfigFileOk;
-}
-
-std::string ConfigFileProblem(int result, int osError) {
-    if (result == ConfigFileBadChecksum) return "bad checksum";
-    switch (osError) {
-        case 0:
-            return "not a configuration file";
-        case EINVAL:  // a FIFO or a device, refused before it is opened
-            return "not a regular file";
-        default:
-            return OsReason(osError);
-    }
+    return {};
 }
 
 }  // namespace kvx

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "files/atomic_file.h"
 #include "files/os_reason.h"
 
 namespace kvx {
@@ -66,33 +67,17 @@ PrivateFolderResult MakePrivateFolder(const std::filesystem::path& folder) {
     return result;
 }
 
-int OpenPrivateFileForAppend(const std::filesystem::path& path, std::string& problem) {
-    // Look before opening: a FIFO would wait for a reader, and a device may act when opened.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        problem = path.string() + ": not a regular file";
-        return -1;
-    }
-    // O_NONBLOCK: a FIFO put in its place between the look and the open ends the open at once.
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, kFileMode);
-    if (fd < 0) {
-        problem = path.string() + ": " + (errno == ENXIO ? "not a regular file" : OsReason(errno));
-        return -1;
-    }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        problem = path.string() + ": not a regular file";
-        return -1;
-    }
+int OpenPrivateFileForAppend(const std::filesystem::path& path, Problem& problem) {
+    const int fd = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT, kFileMode, problem);
+    if (fd < 0) return -1;
     // A file created earlier under a wider umask, or by an older version, is narrowed.
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::fchmod(fd, kFileMode) != 0) {
-        problem = path.string() + ": " + OsReason(errno);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 ||
+        ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::fchmod(fd, kFileMode) != 0)) {
+        problem = SystemProblem(errno, path.string());
         ::close(fd);
         return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "files/problem.h"
+
 namespace kvx {
 
 struct PrivateFolderResult {
@@ -23,9 +25,9 @@ std::string DanglingLink(const std::filesystem::path& path);
 // exists but is not a folder, or a symbolic link to none (the folder or a parent), is refused.
 PrivateFolderResult MakePrivateFolder(const std::filesystem::path& folder);
 
-// Opens `path` for appending, creating it 0600, without blocking and without ever opening a FIFO
-// or a device in its place (that would wait for a reader, or act on the device). An existing file
-// open to others is narrowed to 0600. Returns the descriptor, or -1 with `problem` set.
-int OpenPrivateFileForAppend(const std::filesystem::path& path, std::string& problem);
+// Opens `path` for appending, creating it 0600, as a regular file only (OpenRegularFile). An
+// existing file open to others is narrowed to 0600. Returns the descriptor, or -1 with `problem`
+// set (detail: the path).
+int OpenPrivateFileForAppend(const std::filesystem::path& path, Problem& problem);
 
 }  // namespace kvx

@@ -23,7 +23,7 @@ int ComPortNumber(const std::string& name) {
 
 }  // namespace
 
-bool WriteProgramSettings(const std::filesystem::path& path, const std::string& portName) {
+Problem WriteProgramSettings(const std::filesystem::path& path, const std::string& portName) {
     const int number = ComPortNumber(portName);
     std::vector<std::uint8_t> bytes(kProgramSettingsHeader.begin(), kProgramSettingsHeader.end());
     bytes.push_back(static_cast<std::uint8_t>(number != 0 ? number : 2));
@@ -31,22 +31,25 @@ bool WriteProgramSettings(const std::filesystem::path& path, const std::string& 
         bytes.push_back(static_cast<std::uint8_t>(kProgramSettingsMarker >> shift));
     }
     if (number == 0) bytes.insert(bytes.end(), portName.begin(), portName.end());
-    return !ReplaceFileContents(path, bytes.data(), bytes.size());
+    return ReplaceFileContents(path, bytes.data(), bytes.size());
 }
 
-bool ReadProgramSettings(const std::filesystem::path& path, std::string& portName) {
+Problem ReadProgramSettings(const std::filesystem::path& path, std::string& portName) {
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileHead(path, kProgramSettingsSize + kMaxPortNameLength + 1, bytes)) return true;
+    if (Problem problem = ReadFileHead(path, kProgramSettingsSize + kMaxPortNameLength + 1, bytes);
+        !problem.ok())
+        return problem;
+    const Problem notSettings{ProblemCode::NotSettingsFile, 0, path.string()};
     if (bytes.size() < kProgramSettingsSize ||
         !std::equal(kProgramSettingsHeader.begin(), kProgramSettingsHeader.end(), bytes.begin())) {
-        return true;
+        return notSettings;
     }
     const std::uint8_t number = bytes[kProgramSettingsHeader.size()];
     std::uint32_t marker = 0;
     for (int i = 0; i < 4; ++i) {
         marker |= std::uint32_t{bytes[kProgramSettingsHeader.size() + 1 + i]} << (8 * i);
     }
-    if (marker != kProgramSettingsMarker) return true;
+    if (marker != kProgramSettingsMarker) return notSettings;
 
     const std::string tail(bytes.begin() + kProgramSettingsSize, bytes.end());
     // A name with a NUL byte, or one too long to be a port, is not a name: the number decides.
@@ -56,7 +59,7 @@ bool ReadProgramSettings(const std::filesystem::path& path, std::string& portNam
     } else if (number >= 1 && number <= 8) {
         portName = "COM" + std::to_string(number);
     }
-    return false;
+    return {};
 }
 
 }  // namespace kvx

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/problem.h"
+
 namespace kvx {
 
 inline constexpr std::string_view kProgramSettingsHeader = "[DODIrevCfg]";
@@ -16,13 +18,13 @@ inline constexpr std::size_t kProgramSettingsSize = kProgramSettingsHeader.size(
 inline constexpr char kProgramSettingsFile[] = "DODIrev.cfg";
 inline constexpr char kDefaultPortName[] = "COM2";
 
-// Writes portName; the previous file survives a failure. Returns true on failure.
-bool WriteProgramSettings(const std::filesystem::path& path, const std::string& portName);
+// Writes portName; the previous file survives a problem (detail: the path).
+Problem WriteProgramSettings(const std::filesystem::path& path, const std::string& portName);
 
 // Sets portName from a valid file: the name after the 17 bytes when there is one, else COM1..COM8
-// from the port number; a number outside 1..8 leaves portName as it is. Returns true on failure
-// (missing file, wrong header, missing or wrong marker), and then portName is unchanged, so the
-// caller's fallback to COM2 decides.
-bool ReadProgramSettings(const std::filesystem::path& path, std::string& portName);
+// from the port number; a number outside 1..8 leaves portName as it is. On a problem (a missing
+// file, NotSettingsFile for a wrong header or a missing or wrong marker) portName is unchanged,
+// so the caller's fallback to COM2 decides.
+Problem ReadProgramSettings(const std::filesystem::path& path, std::string& portName);
 
 }  // namespace kvx

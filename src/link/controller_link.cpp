@@ -16,9 +16,6 @@ constexpr std::size_t kIdentifyReplyLength = 23;
 constexpr std::size_t kImeiReplyLength = 22;
 constexpr std::size_t kImeiTextLength = 20;
 
-const char* const kNotFound = "Контроллер не найден на ";
-const char* const kTransferError = "Ошибка передачи данных";
-
 // Text of at most `limit` bytes that ends early at a zero byte.
 std::string ZeroTerminated(const std::uint8_t* bytes, std::size_t limit) {
     std::size_t n = 0;
@@ -27,11 +24,6 @@ std::string ZeroTerminated(const std::uint8_t* bytes, std::size_t limit) {
 }
 
 }  // namespace
-
-void ShowResult(TransferReporter& reporter, LabelColour colour, const std::string& text) {
-    reporter.SetLabelColour(colour);
-    reporter.SetLabelText(text);
-}
 
 std::string FirmwareVersion(const Bytes& identifyReply) {
     if (identifyReply.size() < 10) return {};
@@ -48,8 +40,8 @@ struct ControllerLink::BlockCommand {
     std::size_t addressBytes;  // 2: 16-bit space, 3: 24-bit space
     std::size_t pieceLimit;
     bool write;
-    const char* shortReplyText;  // the reply is short or not closed by a carriage return
-    bool statusInMessage;        // echo or status wrong: the status is shown as a number
+    ProblemCode shortReply;  // the reply is short or not closed by a carriage return
+    bool statusInMessage;    // echo or status wrong: the status is shown as a number
 };
 
 ControllerLink::ControllerLink(ComPort& port, TransferReporter& reporter)
@@ -74,34 +66,28 @@ std::string ControllerLink::Exchange(std::string_view request, std::size_t reply
     return reply;
 }
 
-bool ControllerLink::Fail(const std::string& text) {
-    ShowResult(reporter_, LabelColour::Red, text);
-    return false;
+Problem ControllerLink::NotFound() const {
+    return {ProblemCode::ControllerNotFound, 0, port_.Port()};
 }
 
-bool ControllerLink::Identify() {
+Problem ControllerLink::Identify() {
     reporter_.SetVersionText(" ");
     const std::string reply = Exchange(BuildFrame({CmdIdentify}), kIdentifyReplyLength);
-    const std::string notFound = kNotFound + port_.Port();
-    if (!WholeReply(reply, kIdentifyReplyLength)) return Fail(notFound);
+    if (!WholeReply(reply, kIdentifyReplyLength)) return NotFound();
     const Bytes bytes = DecodeFrame(reply);
-    if (!ChecksumOk(bytes) || bytes[0] != CmdIdentify) return Fail(notFound);
+    if (!ChecksumOk(bytes) || bytes[0] != CmdIdentify) return NotFound();
 
     const std::string raw = FirmwareVersion(bytes);
     const std::string version = Cp1251ToUtf8(raw);
     version_ = version;
-    if (IsSupportedVersion(raw)) {
-        reporter_.SetVersionText(version);
-        return true;
-    }
-    Fail("Контроллер версии " + version + " не поддерживается");
     reporter_.SetVersionText(version);
-    return false;
+    if (IsSupportedVersion(raw)) return {};
+    return {ProblemCode::UnsupportedVersion, 0, version};
 }
 
-bool ControllerLink::TransferBlock(const BlockCommand& command, std::uint32_t address,
-                                   std::size_t length, const std::uint8_t* source,
-                                   std::uint8_t* destination) {
+Problem ControllerLink::TransferBlock(const BlockCommand& command, std::uint32_t address,
+                                      std::size_t length, const std::uint8_t* source,
+                                      std::uint8_t* destination) {
     reporter_.SetProgressPosition(0);
     reporter_.SetProgressMax(static_cast<int>(length));
     progressMax_ = static_cast<int>(length);
@@ -124,49 +110,51 @@ bool ControllerLink::TransferBlock(const BlockCommand& command, std::uint32_t ad
         const std::size_t replyLength = 2 * replyBytes + 1;
 
         const std::string reply = Exchange(BuildFrame(std::move(request)), replyLength);
-        if (!WholeReply(reply, replyLength)) return Fail(command.shortReplyText);
+        const Problem transferError{ProblemCode::TransferError, 0, {}};
+        if (!WholeReply(reply, replyLength)) return {command.shortReply, 0, {}};
         const Bytes bytes = DecodeFrame(reply);
-        if (!ChecksumOk(bytes)) return Fail(kTransferError);
+        if (!ChecksumOk(bytes)) return transferError;
         const bool echoOk = std::equal(header.begin(), header.end(), bytes.begin());
         if (command.write) {
             const std::uint8_t status = bytes[headerBytes];
             if (!echoOk || status != 0) {
                 if (command.statusInMessage)
-                    return Fail(std::string(kTransferError) + ", код ошибки " +
-                                std::to_string(status));
-                return Fail(kTransferError);
+                    return {ProblemCode::WriteRefused, 0, std::to_string(status)};
+                return transferError;
             }
         } else {
-            if (!echoOk) return Fail(kTransferError);
+            if (!echoOk) return transferError;
             std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(headerBytes), n,
                         destination + done);
         }
         done += n;
         reporter_.SetProgressPosition(static_cast<int>(done));
     }
-    return true;
+    return {};
 }
 
-bool ControllerLink::WriteBlock(std::uint16_t address, std::size_t length,
-                                const std::uint8_t* image) {
-    static const BlockCommand command{CmdWrite, 2, kWritePieceLimit, true, kTransferError, false};
+Problem ControllerLink::WriteBlock(std::uint16_t address, std::size_t length,
+                                   const std::uint8_t* image) {
+    static const BlockCommand command{
+        CmdWrite, 2, kWritePieceLimit, true, ProblemCode::TransferError, false};
     return TransferBlock(command, address, length, image, nullptr);
 }
 
-bool ControllerLink::ReadBlock(std::uint16_t address, std::size_t length, std::uint8_t* image) {
-    static const BlockCommand command{CmdRead, 2, 255, false, "Ошибка передачи данных1", false};
+Problem ControllerLink::ReadBlock(std::uint16_t address, std::size_t length, std::uint8_t* image) {
+    static const BlockCommand command{CmdRead, 2, 255, false, ProblemCode::ShortReadReply, false};
     return TransferBlock(command, address, length, nullptr, image);
 }
 
-bool ControllerLink::WriteBlockExt(std::uint32_t address, std::size_t length,
-                                   const std::uint8_t* image) {
-    static const BlockCommand command{CmdWriteExt,    3,   kWriteExtPieceLimit, true,
-                                      kTransferError, true};
+Problem ControllerLink::WriteBlockExt(std::uint32_t address, std::size_t length,
+                                      const std::uint8_t* image) {
+    static const BlockCommand command{
+        CmdWriteExt, 3, kWriteExtPieceLimit, true, ProblemCode::TransferError, true};
     return TransferBlock(command, address, length, image, nullptr);
 }
 
-bool ControllerLink::ReadBlockExt(std::uint32_t address, std::size_t length, std::uint8_t* image) {
-    static const BlockCommand command{CmdReadExt, 3, 255, false, kTransferError, false};
+Problem ControllerLink::ReadBlockExt(std::uint32_t address, std::size_t length,
+                                     std::uint8_t* image) {
+    static const BlockCommand command{CmdReadExt, 3, 255, false, ProblemCode::TransferError, false};
     return TransferBlock(command, address, length, nullptr, image);
 }
 
@@ -178,12 +166,12 @@ std::optional<std::string> ControllerLink::QueryImei() {
         ZeroTerminated(reinterpret_cast<const std::uint8_t*>(reply.data()), kImeiTextLength));
 }
 
-bool ControllerLink::ReadImei() {
-    const std::optional<std::string> imei = QueryImei();
-    if (!imei) return Fail(kNotFound + port_.Port());
+Problem ControllerLink::ReadImei(std::string& imei) {
+    const std::optional<std::string> line = QueryImei();
+    if (!line) return NotFound();
     reporter_.SetProgressPosition(progressMax_);
-    ShowResult(reporter_, LabelColour::Blue, *imei);
-    return true;
+    imei = *line;
+    return {};
 }
 
 void ControllerLink::SendFinish() {

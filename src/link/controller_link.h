@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The request and reply cycle of a transfer job, identification, the four block routines and the
-// IMEI query. Every routine that fails has already put its red message on the reporter's label.
-// Errors of the port layer (EComPort) pass through to the caller.
+// IMEI query. Every routine returns its problem (none on success); the reporter gets only the
+// version and the progress. Errors of the port layer (EComPort) pass through to the caller.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/problem.h"
 #include "link/frame.h"
 #include "link/frame_trace.h"
 #include "link/transfer_reporter.h"
@@ -21,10 +22,6 @@ class ComPort;
 // The most data bytes of one write request: CmdWrite, CmdWriteExt.
 inline constexpr std::size_t kWritePieceLimit = 14;
 inline constexpr std::size_t kWriteExtPieceLimit = 13;
-
-// A result on the label: the colour first, then the text, so that a reporter can tell a result
-// (red or blue) from a step text when the text arrives.
-void ShowResult(TransferReporter& reporter, LabelColour colour, const std::string& text);
 
 // The firmware version in a decoded identification reply: bytes 2..9, ending early at a zero
 // byte, as the controller's own (Windows-1251) bytes. The poller's state query reads it too.
@@ -39,13 +36,14 @@ class ControllerLink {
     // Sends the request and reads replyLength characters; the request goes out again (three times
     // at most) only while the reply is short. Returns what arrived.
     std::string Exchange(std::string_view request, std::size_t replyLength);
-    bool Identify();
+    Problem Identify();
 
-    bool WriteBlock(std::uint16_t address, std::size_t length, const std::uint8_t* image);
-    bool ReadBlock(std::uint16_t address, std::size_t length, std::uint8_t* image);
-    bool WriteBlockExt(std::uint32_t address, std::size_t length, const std::uint8_t* image);
-    bool ReadBlockExt(std::uint32_t address, std::size_t length, std::uint8_t* image);
-    bool ReadImei();
+    Problem WriteBlock(std::uint16_t address, std::size_t length, const std::uint8_t* image);
+    Problem ReadBlock(std::uint16_t address, std::size_t length, std::uint8_t* image);
+    Problem WriteBlockExt(std::uint32_t address, std::size_t length, const std::uint8_t* image);
+    Problem ReadBlockExt(std::uint32_t address, std::size_t length, std::uint8_t* image);
+    // The IMEI job's query: the IMEI line's text into imei, the progress bar filled.
+    Problem ReadImei(std::string& imei);
     // The IMEI line's text (its first 20 characters, ending early at a zero byte), or nothing
     // when no valid line came; shows nothing either way.
     std::optional<std::string> QueryImei();
@@ -60,9 +58,9 @@ class ControllerLink {
   private:
     struct BlockCommand;
     // source for writes, destination for reads; the other is null.
-    bool TransferBlock(const BlockCommand& command, std::uint32_t address, std::size_t length,
-                       const std::uint8_t* source, std::uint8_t* destination);
-    bool Fail(const std::string& text);
+    Problem TransferBlock(const BlockCommand& command, std::uint32_t address, std::size_t length,
+                          const std::uint8_t* source, std::uint8_t* destination);
+    Problem NotFound() const;
     void Send(std::string_view text);
 
     ComPort& port_;

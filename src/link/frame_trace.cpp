@@ -174,8 +174,12 @@ FrameTrace::Opened FrameTrace::OpenFile(const std::filesystem::path& path, std::
         opened.problem = folder.problem;
         return opened;
     }
-    file_ = OpenPrivateFileForAppend(path, opened.problem);
-    if (file_ < 0) return opened;
+    Problem problem;
+    file_ = OpenPrivateFileForAppend(path, problem);
+    if (file_ < 0) {
+        opened.problem = ProblemText(problem);
+        return opened;
+    }
     struct stat info {};
     size_ = ::fstat(file_, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
     path_ = path;

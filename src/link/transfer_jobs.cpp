@@ -46,8 +46,8 @@ std::size_t PieceLimit(int block) {
     return kBlockMap[block].ext ? kWriteExtPieceLimit : kWritePieceLimit;
 }
 
-bool WriteBlockOf(ControllerLink& link, int block, const Images& images,
-                  Piece piece = kWholeBlock) {
+Problem WriteBlockOf(ControllerLink& link, int block, const Images& images,
+                     Piece piece = kWholeBlock) {
     const Block& b = kBlockMap[block];
     const std::uint8_t* bytes = ImageBytes(images, b.image).data() + piece.offset;
     const auto address = b.address + static_cast<std::uint32_t>(piece.offset);
@@ -55,7 +55,7 @@ bool WriteBlockOf(ControllerLink& link, int block, const Images& images,
                  : link.WriteBlock(static_cast<std::uint16_t>(address), piece.length, bytes);
 }
 
-bool ReadBlockOf(ControllerLink& link, int block, Images& images, Piece piece = kWholeBlock) {
+Problem ReadBlockOf(ControllerLink& link, int block, Images& images, Piece piece = kWholeBlock) {
     const Block& b = kBlockMap[block];
     std::uint8_t* bytes = ImageBytes(images, b.image).data() + piece.offset;
     const auto address = b.address + static_cast<std::uint32_t>(piece.offset);
@@ -69,66 +69,72 @@ void Show(TransferReporter& reporter, const std::string& text) {
 
 // Identification and, when the options want it, the IMEI; a controller that does not answer the
 // IMEI query is still served, only its IMEI stays unknown.
-bool Identified(ControllerLink& link, TransferReporter& reporter, const JobOptions& options,
-                ControllerIdentity& who) {
+Problem Identified(ControllerLink& link, TransferReporter& reporter, const JobOptions& options,
+                   ControllerIdentity& who) {
     Show(reporter, "Идентификация...");
-    if (!link.Identify()) return false;
+    if (Problem problem = link.Identify(); !problem.ok()) return problem;
     who.firmware = link.Version();
     if (options.askImei) who.imei = link.QueryImei().value_or(std::string());
-    return true;
+    return {};
 }
 
 // All four blocks into readBack, each under its step text; then the configuration-read hook,
 // which may stop the job.
-bool ReadConfiguration(ControllerLink& link, TransferReporter& reporter, const char* stepText,
-                       Images& readBack, const JobOptions& options, const ControllerIdentity& who) {
+Problem ReadConfiguration(ControllerLink& link, TransferReporter& reporter, const char* stepText,
+                          Images& readBack, const JobOptions& options,
+                          const ControllerIdentity& who) {
     for (int block = 0; block < kBlocks; ++block) {
         Show(reporter, stepText + BlockName(block));
-        if (!ReadBlockOf(link, block, readBack)) return false;
+        if (Problem problem = ReadBlockOf(link, block, readBack); !problem.ok()) return problem;
     }
-    return !options.configurationRead || options.configurationRead(readBack, who);
+    return options.configurationRead ? options.configurationRead(readBack, who) : Problem{};
 }
 
 const char* const kReadBackText = "Чтение конфигурации ";
-const char* const kNotVerified = "Ошибка в конфигурации контроллера";
 const char* const kProgrammed = "Программирование завершено успешно";
 
 // The read-back step of the program job: reads the block into readBack and compares it with the
-// editor's, byte 138 not counted; a difference shows the red verification failure.
-JobOutcome VerifyBlock(ControllerLink& link, TransferReporter& reporter, int block,
-                       Images& readBack, const Images& editor) {
+// What was programmed did not read back the same.
+const JobResult kNotVerified{JobOutcome::Different, {ProblemCode::NotVerified, 0, {}}, {}};
+
+// editor's, byte 138 not counted; a difference is the verification failure.
+JobResult VerifyBlock(ControllerLink& link, TransferReporter& reporter, int block, Images& readBack,
+                      const Images& editor) {
     Show(reporter, kReadBackText + BlockName(block));
-    if (!ReadBlockOf(link, block, readBack)) return JobOutcome::Failed;
+    if (Problem problem = ReadBlockOf(link, block, readBack); !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
     if (block == 0) readBack.main[kIgnoredByte] = 0;
-    if (SameBlock(readBack, editor, kBlockMap[block].image)) return JobOutcome::Success;
-    ShowResult(reporter, LabelColour::Red, kNotVerified);
-    return JobOutcome::Different;
+    if (SameBlock(readBack, editor, kBlockMap[block].image)) return JobResult::Succeeded({});
+    return kNotVerified;
 }
 
-JobOutcome ProgramJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
-                      Images& readBack, const JobOptions& options, ControllerIdentity& who) {
-    if (!Identified(link, reporter, options, who)) return JobOutcome::Failed;
+JobResult ProgramJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
+                     Images& readBack, const JobOptions& options, ControllerIdentity& who) {
+    if (Problem problem = Identified(link, reporter, options, who); !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
     editor.main[kIgnoredByte] = 0;
     for (int block = 0; block < kBlocks; ++block) {
         Show(reporter, "Программирование " + BlockName(block));
-        if (!WriteBlockOf(link, block, editor)) return JobOutcome::Failed;
-        const JobOutcome verified = VerifyBlock(link, reporter, block, readBack, editor);
-        if (verified != JobOutcome::Success) return verified;
+        if (Problem problem = WriteBlockOf(link, block, editor); !problem.ok())
+            return JobResult::FailedWith(std::move(problem));
+        JobResult verified = VerifyBlock(link, reporter, block, readBack, editor);
+        if (verified.outcome != JobOutcome::Success) return verified;
     }
     link.SendFinish();
-    ShowResult(reporter, LabelColour::Blue, kProgrammed);
-    return JobOutcome::Success;
+    return JobResult::Succeeded(kProgrammed);
 }
 
 // Reads the whole configuration first, then writes only the pieces of the write grid that
 // differ (and the one holding byte 138, which the full program always leaves 0), each verified
 // by reading it back: the bytes not written were just read and found equal. The controller ends
 // up exactly as after the full program.
-JobOutcome ProgramChangesJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
-                             Images& readBack, const JobOptions& options, ControllerIdentity& who) {
-    if (!Identified(link, reporter, options, who)) return JobOutcome::Failed;
-    if (!ReadConfiguration(link, reporter, kReadBackText, readBack, options, who))
-        return JobOutcome::Failed;
+JobResult ProgramChangesJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
+                            Images& readBack, const JobOptions& options, ControllerIdentity& who) {
+    if (Problem problem = Identified(link, reporter, options, who); !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
+    if (Problem problem = ReadConfiguration(link, reporter, kReadBackText, readBack, options, who);
+        !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
     editor.main[kIgnoredByte] = 0;
     std::size_t written = 0;
     for (int block = 0; block < kBlocks; ++block) {
@@ -140,56 +146,58 @@ JobOutcome ProgramChangesJob(ControllerLink& link, TransferReporter& reporter, I
         if (pieces.empty()) continue;
         Show(reporter, "Программирование " + BlockName(block));
         for (const Piece& piece : pieces) {
-            if (!WriteBlockOf(link, block, editor, piece)) return JobOutcome::Failed;
+            if (Problem problem = WriteBlockOf(link, block, editor, piece); !problem.ok())
+                return JobResult::FailedWith(std::move(problem));
             written += piece.length;
         }
         Show(reporter, kReadBackText + BlockName(block));
         for (const Piece& piece : pieces) {
-            if (!ReadBlockOf(link, block, readBack, piece)) return JobOutcome::Failed;
+            if (Problem problem = ReadBlockOf(link, block, readBack, piece); !problem.ok())
+                return JobResult::FailedWith(std::move(problem));
         }
         if (block == 0) readBack.main[kIgnoredByte] = 0;
-        if (!SameBlock(readBack, editor, image)) {
-            ShowResult(reporter, LabelColour::Red, kNotVerified);
-            return JobOutcome::Different;
-        }
+        if (!SameBlock(readBack, editor, image)) return kNotVerified;
     }
     link.SendFinish();
-    ShowResult(reporter, LabelColour::Blue,
-               std::string(kProgrammed) + ", записано байт: " + std::to_string(written));
-    return JobOutcome::Success;
+    return JobResult::Succeeded(std::string(kProgrammed) +
+                                ", записано байт: " + std::to_string(written));
 }
 
-JobOutcome ReadJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
-                   Images& readBack, const JobOptions& options, ControllerIdentity& who) {
-    if (!Identified(link, reporter, options, who)) return JobOutcome::Failed;
+JobResult ReadJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
+                  Images& readBack, const JobOptions& options, ControllerIdentity& who) {
+    if (Problem problem = Identified(link, reporter, options, who); !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
     // All or nothing: a failed read leaves the editor exactly as it was.
     readBack.main[kCarriedByte] = 0xFF;
-    if (!ReadConfiguration(link, reporter, "Чтение ", readBack, options, who))
-        return JobOutcome::Failed;
+    if (Problem problem = ReadConfiguration(link, reporter, "Чтение ", readBack, options, who);
+        !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
     editor = readBack;
-    ShowResult(reporter, LabelColour::Blue, "Конфигурация считана");
-    return JobOutcome::Success;
+    return JobResult::Succeeded("Конфигурация считана");
 }
 
 // Reads every block even after a difference, so that the caller can list all that differs.
-JobOutcome CompareJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
-                      Images& readBack, const JobOptions& options, ControllerIdentity& who) {
-    if (!Identified(link, reporter, options, who)) return JobOutcome::Failed;
+JobResult CompareJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
+                     Images& readBack, const JobOptions& options, ControllerIdentity& who) {
+    if (Problem problem = Identified(link, reporter, options, who); !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
     editor.main[kIgnoredByte] = 0;
-    if (!ReadConfiguration(link, reporter, kReadBackText, readBack, options, who))
-        return JobOutcome::Failed;
+    if (Problem problem = ReadConfiguration(link, reporter, kReadBackText, readBack, options, who);
+        !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
     readBack.main[kIgnoredByte] = 0;
-    if (!CompareImages(readBack, editor)) {
-        ShowResult(reporter, LabelColour::Red, "Конфигурация контроллера отличается от текущей");
-        return JobOutcome::Different;
-    }
-    ShowResult(reporter, LabelColour::Blue, "Конфигурация контроллера соответствует текущей");
-    return JobOutcome::Success;
+    if (!CompareImages(readBack, editor))
+        return {JobOutcome::Different, {ProblemCode::ConfigurationDiffers, 0, {}}, {}};
+    return JobResult::Succeeded("Конфигурация контроллера соответствует текущей");
 }
 
-JobOutcome ImeiJob(ControllerLink& link, TransferReporter& reporter, ControllerIdentity& who) {
-    if (!Identified(link, reporter, JobOptions{}, who)) return JobOutcome::Failed;
-    return link.ReadImei() ? JobOutcome::Success : JobOutcome::Failed;
+JobResult ImeiJob(ControllerLink& link, TransferReporter& reporter, ControllerIdentity& who) {
+    if (Problem problem = Identified(link, reporter, JobOptions{}, who); !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
+    std::string imei;
+    if (Problem problem = link.ReadImei(imei); !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
+    return JobResult::Succeeded(imei);
 }
 
 }  // namespace
@@ -213,8 +221,8 @@ std::vector<Piece> ChangedPieces(const std::uint8_t* controller, const std::uint
     return pieces;
 }
 
-JobOutcome RunJob(JobCode job, ControllerLink& link, TransferReporter& reporter, Images& editor,
-                  Images& readBack, const JobOptions& options, ControllerIdentity* who) {
+JobResult RunJob(JobCode job, ControllerLink& link, TransferReporter& reporter, Images& editor,
+                 Images& readBack, const JobOptions& options, ControllerIdentity* who) {
     ControllerIdentity unused;
     ControllerIdentity& identity = who != nullptr ? *who : unused;
     switch (job) {
@@ -229,7 +237,7 @@ JobOutcome RunJob(JobCode job, ControllerLink& link, TransferReporter& reporter,
         case JobCode::ProgramChanges:
             return ProgramChangesJob(link, reporter, editor, readBack, options, identity);
     }
-    return JobOutcome::Failed;
+    return JobResult::FailedWith({ProblemCode::Unexpected, 0, "unknown job"});
 }
 
 }  // namespace kvx

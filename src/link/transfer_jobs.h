@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "files/problem.h"
+#include "link/job_result.h"
 #include "model/field.h"
 #include "model/images.h"
 
@@ -24,10 +26,6 @@ enum class JobCode : std::uint8_t {
     Imei = 3,
     ProgramChanges = 4
 };
-
-// Success; Different: the controller's configuration differs (compare) or did not verify
-// (program); Failed: no controller, a transfer error, a port error.
-enum class JobOutcome { Success, Different, Failed };
 
 // The images in the order their blocks travel: main, text, phone numbers, touch keys.
 inline constexpr ImageId kBlockOrder[] = {ImageId::Main, ImageId::Text, ImageId::Phone,
@@ -47,9 +45,9 @@ struct JobOptions {
     bool askImei = false;
     // Called once every block of the controller's configuration has been read, with the bytes
     // as the controller holds them: by read, compare and program changes. Never after a read
-    // that failed part way. False stops the job there as failed, before program changes writes
-    // anything; the hook has then shown why.
-    std::function<bool(const Images& read, const ControllerIdentity& who)> configurationRead;
+    // that failed part way. A problem stops the job there as failed with it, before program
+    // changes writes anything.
+    std::function<Problem(const Images& read, const ControllerIdentity& who)> configurationRead;
 };
 
 // A piece of a block that program changes writes: its first byte and its length.
@@ -70,9 +68,10 @@ std::vector<Piece> ChangedPieces(const std::uint8_t* controller, const std::uint
 // Program, compare and program changes set byte 138 of editor.main to 0 and never count a
 // difference there. Read replaces the editor's images only after all four blocks were read; byte
 // 256 becomes 0xFF. Compare reads all four blocks even after a difference; readBack then holds
-// the controller's configuration (byte 138 cleared). who: filled as the job learns it.
-JobOutcome RunJob(JobCode job, ControllerLink& link, TransferReporter& reporter, Images& editor,
-                  Images& readBack, const JobOptions& options = {},
-                  ControllerIdentity* who = nullptr);
+// the controller's configuration (byte 138 cleared). who: filled as the job learns it. Shows the
+// steps and the progress; the result is the caller's to show.
+JobResult RunJob(JobCode job, ControllerLink& link, TransferReporter& reporter, Images& editor,
+                 Images& readBack, const JobOptions& options = {},
+                 ControllerIdentity* who = nullptr);
 
 }  // namespace kvx

@@ -6,30 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "link/job_result.h"
 #include "model/difference_list.h"
 
 namespace kvx {
 
 // What became of the backup of a configuration read whole: the file written or why none was (one
 // of the two is empty), and what the user should know either way (a folder tightened).
-// The start of every text about a backup that was not saved; the reason follows.
-inline constexpr char kBackupNotSaved[] = "Резервная копия не сохранена: ";
-
 struct BackupReport {
     std::string path;
     std::string error;
     std::string note;
 };
 
-enum class LabelColour { Default, Red, Blue };
-
 class TransferReporter {
   public:
     virtual ~TransferReporter() = default;
 
-    // The label's text, UTF-8. A step text replaces the previous one; the result text stays.
+    // A step of the job ("Идентификация..."), UTF-8; each replaces the one before.
     virtual void SetLabelText(const std::string& text) = 0;
-    virtual void SetLabelColour(LabelColour colour) = 0;
+    // How the job ended, once, after its last step: the front end words it and marks it (the
+    // window: blue for a success, red for the rest).
+    virtual void ShowResult(const JobResult& result) = 0;
     virtual void SetProgressMax(int maximum) = 0;
     virtual void SetProgressPosition(int position) = 0;
     // Panel 2 of the main window's status bar: the controller's firmware version.

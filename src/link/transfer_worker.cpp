@@ -19,9 +19,8 @@ constexpr std::size_t kWaitReadBytes = 3;
 constexpr auto kClosedPortPoll = std::chrono::milliseconds(20);
 
 // The port is not open: why, when the port layer knows (no permission, busy, gone).
-std::string PortNotFound(const ComPort& port) {
-    const std::string problem = port.Problem();
-    return "Указанный COM порт не найден" + (problem.empty() ? "" : " (" + problem + ")");
+Problem PortNotFound(const ComPort& port) {
+    return {ProblemCode::PortNotFound, 0, port.Problem()};
 }
 
 }  // namespace
@@ -49,6 +48,11 @@ void TransferWorker::SetReporter(TransferReporter* reporter) {
     reporterSet_.notify_all();
 }
 
+JobResult TransferWorker::Result() const {
+    std::lock_guard lock(mutex_);
+    return result_;
+}
+
 void TransferWorker::Wait() {
     if (thread_.joinable()) thread_.join();
 }
@@ -69,7 +73,7 @@ void TransferWorker::Execute(std::stop_token stop) {
     TransferReporter* reporter = WaitForReporter(stop);
     if (reporter == nullptr) return;
 
-    JobOutcome outcome = JobOutcome::Failed;
+    JobResult result;
     std::optional<BackupResult> backup;
     bool stoppedForBackup = false;  // the result already names the backup's failure
     try {
@@ -86,38 +90,40 @@ void TransferWorker::Execute(std::stop_token stop) {
             }
         }
         if (!port_.Connected()) {
-            ShowResult(*reporter, LabelColour::Red, PortNotFound(port_));
+            result = JobResult::FailedWith(PortNotFound(port_));
         } else {
             ControllerLink link(port_, *reporter);
             link.Trace = Trace;
             JobOptions options;
             if (Backup && job_ != JobCode::Program && job_ != JobCode::Imei) {
                 options.askImei = true;
-                options.configurationRead = [this, reporter, &backup, &stoppedForBackup](
-                                                const Images& read, const ControllerIdentity& who) {
+                options.configurationRead = [this, &backup, &stoppedForBackup](
+                                                const Images& read,
+                                                const ControllerIdentity& who) -> Problem {
                     backup = Backup(read, who);
-                    if (job_ != JobCode::ProgramChanges || backup->error.empty()) return true;
-                    if (GoOnWithoutBackup && GoOnWithoutBackup(backup->error)) return true;
+                    if (job_ != JobCode::ProgramChanges || backup->error.empty()) return {};
+                    if (GoOnWithoutBackup && GoOnWithoutBackup(backup->error)) return {};
                     stoppedForBackup = true;
-                    ShowResult(
-                        *reporter, LabelColour::Red,
-                        kBackupNotSaved + backup->error + ". Контроллер не программировался");
-                    return false;
+                    return {ProblemCode::BackupNotSaved, 0, backup->error};
                 };
             }
-            outcome = RunJob(job_, link, *reporter, editor_, readBack_, options, &identity_);
+            result = RunJob(job_, link, *reporter, editor_, readBack_, options, &identity_);
         }
     } catch (const EComPort& error) {
-        outcome = JobOutcome::Failed;
         // Gone in the middle of the job: the port layer has closed the port and knows why.
         const std::string problem = port_.Connected() ? std::string() : port_.Problem();
-        ShowResult(*reporter, LabelColour::Red,
-                   std::string("Ошибка COM порта: ") + error.what() +
-                       (problem.empty() ? "" : " (" + problem + ")"));
+        result =
+            JobResult::FailedWith({ProblemCode::PortFailed, error.osError(),
+                                   error.what() + (problem.empty() ? "" : " (" + problem + ")")});
     } catch (const std::exception& error) {
         // Whatever went wrong, the dialog must still be closable.
-        outcome = JobOutcome::Failed;
-        ShowResult(*reporter, LabelColour::Red, error.what());
+        result = JobResult::FailedWith({ProblemCode::Unexpected, 0, error.what()});
+    }
+    reporter->ShowResult(result);
+    const JobOutcome outcome = result.outcome;
+    {
+        std::lock_guard lock(mutex_);
+        result_ = std::move(result);
     }
     outcome_ = outcome;
     finished_ = true;

@@ -43,6 +43,8 @@ class TransferWorker {
     void Wait();
     // Meaningful once the job has run (Finished()).
     JobOutcome Outcome() const { return outcome_.load(); }
+    // How the job ended, with its problem; read it only after Wait().
+    JobResult Result() const;
     bool Finished() const { return finished_.load(); }
     // The worker's private images with what was read back; read them only after Wait().
     const Images& ReadBack() const { return readBack_; }
@@ -79,8 +81,9 @@ class TransferWorker {
     Images readBack_ = FreshImages();
     ControllerIdentity identity_;
     std::atomic<JobOutcome> outcome_{JobOutcome::Failed};
+    JobResult result_;  // guarded by mutex_
     std::atomic<bool> finished_{false};
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable_any reporterSet_;
     TransferReporter* reporter_ = nullptr;
     std::jthread thread_;

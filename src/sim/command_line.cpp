@@ -210,7 +210,7 @@ bool DumpSimMemory(const Simulator& sim, const std::string& path, std::string& t
         text = "no dump file: give --dump FILE or \"dump FILE\"";
         return false;
     }
-    if (WriteConfigFile(path, sim.ReadImages()) != ConfigFileOk) {
+    if (!WriteConfigFile(path, sim.ReadImages()).ok()) {
         text = "cannot write " + path;
         return false;
     }
@@ -220,11 +220,12 @@ bool DumpSimMemory(const Simulator& sim, const std::string& path, std::string& t
 
 bool LoadSimMemory(Simulator& sim, const std::string& path, std::string& text) {
     Images images = sim.ReadImages();
-    const int result = ReadConfigFile(path, images);
-    if (result != ConfigFileOk) {
-        text = "cannot load " + path +
-               (result == ConfigFileBadChecksum ? ": an image fails its checksum"
-                                                : ": cannot read it as a configuration file");
+    const Problem problem = ReadConfigFile(path, images);
+    if (!problem.ok()) {
+        text =
+            "cannot load " + path +
+            (problem.code == ProblemCode::BadChecksum ? ": an image fails its checksum"
+                                                      : ": cannot read it as a configuration file");
         return false;
     }
     sim.LoadImages(images);

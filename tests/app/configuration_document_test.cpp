@@ -166,7 +166,7 @@ void ConfigurationDocumentTest::confirmDiscard() {
     QCOMPARE(f.document->Path(), chosen ? path : QStringLiteral("default.cnt"));
     if (chosen) {
         Images saved = FreshImages();
-        QCOMPARE(ReadConfigFile(FsPathForTest(path), saved), int{ConfigFileOk});
+        QVERIFY(ReadConfigFile(FsPathForTest(path), saved).ok());
         QCOMPARE(saved.text[17], std::uint8_t{0x6C});
     }
 }
@@ -198,7 +198,7 @@ void ConfigurationDocumentTest::readIsNamedAndUnsaved() {
         const QString backups = f.folder.File(QStringLiteral("data/kvx3180/backups"));
         QVERIFY(QDir().mkpath(backups));
         const QString backup = backups + QStringLiteral("/20261213-043012_G.04.06_1.cnt");
-        QCOMPARE(WriteConfigFile(FsPathForTest(backup), Distinct(0x21)), int{ConfigFileOk});
+        QVERIFY(WriteConfigFile(FsPathForTest(backup), Distinct(0x21)).ok());
         QVERIFY(document.Open(backup));
     } else {
         document.SetPath(previous);
@@ -241,7 +241,7 @@ void ConfigurationDocumentTest::closeLeavesWhatTheNextStartShows() {
     QFETCH(bool, unsaved);
     Fixture f;
     const QString file = f.folder.File(QStringLiteral("client.cnt"));
-    QCOMPARE(WriteConfigFile(FsPathForTest(file), Distinct(0x41)), int{ConfigFileOk});
+    QVERIFY(WriteConfigFile(FsPathForTest(file), Distinct(0x41)).ok());
     QString read;
     if (before == QLatin1String("file")) {
         QVERIFY(f.document->Open(file));
@@ -256,7 +256,7 @@ void ConfigurationDocumentTest::closeLeavesWhatTheNextStartShows() {
     if (edited) f.page->Edit(0x5E);
     f.page->StorePage(f.page->page);  // as the window does before it closes
     const Images closedWith = f.document->images();
-    QVERIFY(f.document->Close());
+    QVERIFY(f.document->Close().ok());
     if (damaged) {
         QFile defaultFile(f.folder.File(QStringLiteral("default.cnt")));
         QVERIFY(defaultFile.resize(100));
@@ -285,7 +285,7 @@ void ConfigurationDocumentTest::backupIsACopy() {
     const QString backups = f.folder.File(QStringLiteral("data/kvx3180/backups"));
     QVERIFY(QDir().mkpath(backups));
     const QString backup = backups + QStringLiteral("/20261213-043012_G.04.06_1.cnt");
-    QCOMPARE(WriteConfigFile(FsPathForTest(backup), Distinct(0x61)), int{ConfigFileOk});
+    QVERIFY(WriteConfigFile(FsPathForTest(backup), Distinct(0x61)).ok());
     QVERIFY(ConfigurationDocument::InBackupFolder(backup));
     QVERIFY(!ConfigurationDocument::InBackupFolder(f.folder.File(QStringLiteral("x.cnt"))));
 
@@ -310,7 +310,7 @@ void ConfigurationDocumentTest::backupIsACopy() {
     f.prompts->paths = {QString()};
     f.document->Save();
     QCOMPARE(f.asked().back().text, mine);
-    QVERIFY(f.document->Close());
+    QVERIFY(f.document->Close().ok());
     f.Restart();
     QCOMPARE(f.document->Path(), mine);
     qunsetenv("XDG_DATA_HOME");

@@ -135,8 +135,7 @@ void MainWindowEditsTest::editSurvivesMoveAndRestart() {
         QVERIFY(window.close());
     }
     Images saved = FreshImages();
-    QCOMPARE(ReadConfigFile(FsPathForTest(folder.File(QStringLiteral("default.cnt"))), saved),
-             int{ConfigFileOk});
+    QVERIFY(ReadConfigFile(FsPathForTest(folder.File(QStringLiteral("default.cnt"))), saved).ok());
     QVERIFY(CompareImages(saved, edited));
 
     MainWindow again;
@@ -243,7 +242,7 @@ void MainWindowEditsTest::openKeyEditorIsStoredFirst() {
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(touch.data()) + 32, 16), record);
     if (!file.isEmpty()) {
         Images read = FreshImages();
-        QCOMPARE(ReadConfigFile(FsPathForTest(file), read), int{ConfigFileOk});
+        QVERIFY(ReadConfigFile(FsPathForTest(file), read).ok());
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(read.touch.data()) + 32, 16), record);
     }
     // The screen agrees with what was stored.

@@ -3,7 +3,9 @@
 // a folder of the test's own.
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "files/config_file.h"
@@ -70,7 +72,10 @@ class MainWindowFilesTest : public QObject {
     void saveAsksBeforeReplacing_data();
     void saveAsksBeforeReplacing();
     void saveStoresPageAndOffersCurrentName();
+    void saveFailureKeepsFileName_data();
     void saveFailureKeepsFileName();
+    void closeTellsWhatCouldNotBeWritten_data();
+    void closeTellsWhatCouldNotBeWritten();
 };
 
 void MainWindowFilesTest::openBadFileChangesNothing_data() {
@@ -97,7 +102,7 @@ void MainWindowFilesTest::openBadFileChangesNothing() {
         // Nothing writes to it: an open that waited for a writer would hang the window.
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else if (damage != QLatin1String("missing")) {
-        QCOMPARE(WriteConfigFile(FsPathForTest(path), Distinct()), int{ConfigFileOk});
+        QVERIFY(WriteConfigFile(FsPathForTest(path), Distinct()).ok());
         QByteArray bytes = ReadAll(path);
         if (damage == QLatin1String("header")) bytes[5] = 'x';
         if (damage == QLatin1String("short")) bytes.chop(1);
@@ -128,7 +133,7 @@ void MainWindowFilesTest::openGoodFileLoadsPageWithoutStoring() {
     Fixture f;
     const QString path = folder.File(QStringLiteral("good.cnt"));
     const Images file = Distinct();
-    QCOMPARE(WriteConfigFile(FsPathForTest(path), file), int{ConfigFileOk});
+    QVERIFY(WriteConfigFile(FsPathForTest(path), file).ok());
     f.window.images().main[256] = 0x3C;
     f.page->mark = 0x11;  // lost: the page is not stored before opening
     f.prompts->paths = {path, QString()};
@@ -201,7 +206,7 @@ void MainWindowFilesTest::saveStoresPageAndOffersCurrentName() {
                                  QStringLiteral("load %1").arg(kPage)}));
     QCOMPARE(f.asked()[0].text, QStringLiteral("default.cnt"));
     Images saved = FreshImages();
-    QCOMPARE(ReadConfigFile(FsPathForTest(path), saved), int{ConfigFileOk});
+    QVERIFY(ReadConfigFile(FsPathForTest(path), saved).ok());
     QCOMPARE(saved.text[kPage], std::uint8_t{0x6B});
     QVERIFY(CompareImages(saved, f.window.images()));
 
@@ -211,18 +216,84 @@ void MainWindowFilesTest::saveStoresPageAndOffersCurrentName() {
     QCOMPARE(f.window.StatusPanel(0), path);
 }
 
+void MainWindowFilesTest::saveFailureKeepsFileName_data() {
+    QTest::addColumn<QString>("target");  // what stands at the chosen path, made by the test
+    QTest::addColumn<QString>("reason");
+    // Each fails for root as well.
+    QTest::newRow("folder missing") << "no-such-folder/x.cnt"
+                                    << "no such file";
+    QTest::newRow("below a file") << "plain/x.cnt"
+                                  << "not a folder";
+    QTest::newRow("a folder") << "folder"
+                              << "is a folder";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "not a regular file";
+}
+
 void MainWindowFilesTest::saveFailureKeepsFileName() {
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
     WorkFolder folder;
+    WriteAll(folder.File(QStringLiteral("plain")), "not a folder");
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.File(QStringLiteral("fifo"))).constData(), 0600), 0);
     Fixture f;
-    f.prompts->paths = {folder.File(QStringLiteral("no-such-folder/x.cnt"))};
+    const QString path = folder.File(target);
+    f.prompts->paths = {path};
+    f.prompts->answers = {true};  // replace what exists
 
     f.window.FileSave();
 
-    QCOMPARE(f.asked().size(), std::size_t{2});
-    QCOMPARE(f.asked()[1].kind, QStringLiteral("warn"));
-    QCOMPARE(f.asked()[1].caption, kSaveCaption);
-    QCOMPARE(f.asked()[1].text, QStringLiteral("Невозможно сохранить файл"));
+    const ScriptedPrompts::Asked& warned = f.asked().back();
+    QCOMPARE(warned.kind, QStringLiteral("warn"));
+    QCOMPARE(warned.caption, kSaveCaption);
+    // The window's text, then the file and the reason, as the command-line tool names them.
+    QCOMPARE(warned.text,
+             QStringLiteral("Невозможно сохранить файл: ") + path + QStringLiteral(": ") + reason);
     QCOMPARE(f.window.StatusPanel(0), QStringLiteral("default.cnt"));
+}
+
+void MainWindowFilesTest::closeTellsWhatCouldNotBeWritten_data() {
+    QTest::addColumn<bool>("settingsFails");  // "DODIrev.cfg" is a FIFO
+    QTest::addColumn<bool>("defaultFails");   // "default.cnt" is a folder
+    QTest::newRow("both written") << false << false;
+    QTest::newRow("settings") << true << false;
+    QTest::newRow("default.cnt") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void MainWindowFilesTest::closeTellsWhatCouldNotBeWritten() {
+    QFETCH(bool, settingsFails);
+    QFETCH(bool, defaultFails);
+    WorkFolder folder;
+    if (settingsFails) {
+        const QByteArray fifo = QFile::encodeName(folder.File(QStringLiteral("DODIrev.cfg")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    }
+    if (defaultFails) QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("default.cnt")));
+    Fixture f;
+    f.window.show();
+
+    QVERIFY(f.window.close());
+
+    // Told once, yet closed: a window that cannot be closed would trap the user.
+    QVERIFY(!f.window.isVisible());
+    QStringList lines;
+    if (settingsFails) {
+        lines << QStringLiteral("Невозможно сохранить файл: DODIrev.cfg: not a regular file");
+    }
+    if (defaultFails) {
+        lines << QStringLiteral("Невозможно сохранить файл: default.cnt: is a folder");
+    }
+    if (lines.isEmpty()) {
+        QVERIFY(f.asked().empty());
+        QVERIFY(QFileInfo(folder.File(QStringLiteral("default.cnt"))).isFile());
+        return;
+    }
+    QCOMPARE(f.asked().size(), std::size_t{1});
+    QCOMPARE(f.asked()[0].kind, QStringLiteral("warn"));
+    QCOMPARE(f.asked()[0].caption, kSaveCaption);
+    QCOMPARE(f.asked()[0].text, lines.join(QLatin1Char('\n')));
 }
 
 }  // namespace kvx::test

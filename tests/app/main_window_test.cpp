@@ -274,14 +274,14 @@ void MainWindowTest::startUpReadsSettingsAndDefaultFile() {
     WorkFolder folder;
     // A port that cannot exist, so no device is opened by the test.
     const std::string port = "ttyKVX-not-there";
-    QVERIFY(!WriteProgramSettings(FsPathForTest(folder.File("DODIrev.cfg")), port));
+    QVERIFY(WriteProgramSettings(FsPathForTest(folder.File("DODIrev.cfg")), port).ok());
     Images file = FreshImages();
     file.main[94] = 0x12;
     file.phone[3] = 0x34;
     file.touch[5] = 0x56;
     file.text[7] = 0x78;
     const QString path = folder.File(QStringLiteral("default.cnt"));
-    QCOMPARE(WriteConfigFile(FsPathForTest(path), file), int{ConfigFileOk});
+    QVERIFY(WriteConfigFile(FsPathForTest(path), file).ok());
     if (!goodFile) {
         QFile damaged(path);
         QVERIFY(damaged.open(QIODevice::ReadWrite));

@@ -29,7 +29,7 @@ QString WriteGoodFile(const WorkFolder& folder, const QString& name) {
     Images images = FreshImages();
     ApplyAllDefaults(images);
     const QString path = folder.File(name);
-    [&] { QCOMPARE(WriteConfigFile(FsPathForTest(path), images), ConfigFileOk); }();
+    [&] { QVERIFY(WriteConfigFile(FsPathForTest(path), images).ok()); }();
     return path;
 }
 

@@ -399,9 +399,8 @@ void TransferActionsTest::reportsArriveInOrder() {
             dialog.SetLabelText("Шаг " + std::to_string(i));
         }
         dialog.SetVersionText(" G.02.06");
-        dialog.SetLabelColour(LabelColour::Red);
-        dialog.SetLabelColour(LabelColour::Blue);
-        dialog.SetLabelText("Готово");
+        dialog.ShowResult(JobResult::FailedWith({ProblemCode::TransferError, 0, {}}));
+        dialog.ShowResult(JobResult::Succeeded("Готово"));
         dialog.ShowCopyButton();
         dialog.EnableClose();  // returns once done, after everything issued before it
         done = true;

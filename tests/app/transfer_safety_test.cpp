@@ -210,7 +210,7 @@ void TransferSafetyTest::readKeepsABackupAndNamesTheFileAfterTheController() {
     const QString clientFolder = c.folder.File(QStringLiteral("clients"));
     QDir().mkpath(clientFolder);
     const QString previous = clientFolder + QStringLiteral("/previous.cnt");
-    QCOMPARE(WriteConfigFile(FsPathForTest(previous), window.images()), int{ConfigFileOk});
+    QVERIFY(WriteConfigFile(FsPathForTest(previous), window.images()).ok());
     window.SetStatusPanel(0, previous);
 
     TransferSeen seen;
@@ -223,8 +223,7 @@ void TransferSafetyTest::readKeepsABackupAndNamesTheFileAfterTheController() {
     QVERIFY2(files[0].endsWith(QStringLiteral("_G.04.06_353012345678901.cnt")),
              qPrintable(files[0]));
     Images backup = FreshImages();
-    QCOMPARE(ReadConfigFile(FsPathForTest(c.BackupFolder() + "/" + files[0]), backup),
-             int{ConfigFileOk});
+    QVERIFY(ReadConfigFile(FsPathForTest(c.BackupFolder() + "/" + files[0]), backup).ok());
     QVERIFY(CompareImages(backup, controller));
     // A later Save offers a name of this controller, in the previous client's folder.
     QCOMPARE(window.StatusPanel(0),
@@ -380,7 +379,7 @@ void TransferSafetyTest::unsavedEditsAreOfferedASave() {
     MainWindow& window = *c.window;
     c.sim.LoadImages(Controller());
     const QString other = c.folder.File(QStringLiteral("other.cnt"));
-    QCOMPARE(WriteConfigFile(FsPathForTest(other), Controller()), int{ConfigFileOk});
+    QVERIFY(WriteConfigFile(FsPathForTest(other), Controller()).ok());
     ScriptedPrompts* prompts = Scripted(window);
     QVERIFY(!window.HasUnsavedEdits());
     window.SelectPage(17);
@@ -407,7 +406,7 @@ void TransferSafetyTest::unsavedEditsAreOfferedASave() {
     QCOMPARE(*prompts->saveAsked, 1);
     if (choice == int(WindowPrompts::SaveChoice::Save)) {
         Images file = FreshImages();
-        QCOMPARE(ReadConfigFile(FsPathForTest(saved), file), int{ConfigFileOk});
+        QVERIFY(ReadConfigFile(FsPathForTest(saved), file).ok());
         QCOMPARE(file.text[17], std::uint8_t{0x5D});
     }
     const bool replaced = window.images().text[17] != 0x5D;
@@ -444,7 +443,7 @@ void TransferSafetyTest::titleShowsUnsavedEditsAndCloseAsksNothing() {
     QVERIFY(window.close());
     QCOMPARE(*prompts->saveAsked, 0);
     Images written = FreshImages();
-    QCOMPARE(ReadConfigFile(kDefaultConfigFile, written), int{ConfigFileOk});
+    QVERIFY(ReadConfigFile(kDefaultConfigFile, written).ok());
     QVERIFY(!CompareImages(written, FreshImages()));
 }
 

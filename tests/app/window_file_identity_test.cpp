@@ -69,7 +69,7 @@ void WindowFileIdentityTest::readIsUnsavedUntilSaved() {
     const Images controller = Distinct(0x31);
     c.sim.LoadImages(controller);
     const QString other = c.folder.File(QStringLiteral("other.cnt"));
-    QCOMPARE(WriteConfigFile(FsPathForTest(other), Distinct(0x32)), int{ConfigFileOk});
+    QVERIFY(WriteConfigFile(FsPathForTest(other), Distinct(0x32)).ok());
     ScriptedPrompts* prompts = Scripted(window);
     {
         TransferSeen seen;
@@ -126,7 +126,7 @@ void WindowFileIdentityTest::closeKeepsTheFileAndItsUnsavedState() {
     WorkFolder folder;
     QStringList log;
     const QString client = folder.File(QStringLiteral("client.cnt"));
-    QCOMPARE(WriteConfigFile(FsPathForTest(client), Distinct(0x41)), int{ConfigFileOk});
+    QVERIFY(WriteConfigFile(FsPathForTest(client), Distinct(0x41)).ok());
     const QByteArray clientBytes = ReadAll(client);
     Images closedWith = FreshImages();
     {
@@ -143,7 +143,7 @@ void WindowFileIdentityTest::closeKeepsTheFileAndItsUnsavedState() {
         closedWith = first.images();
     }
     if (before.endsWith(QLatin1String("replaced"))) {
-        QCOMPARE(WriteConfigFile(kDefaultConfigFile, Distinct(0x43)), int{ConfigFileOk});
+        QVERIFY(WriteConfigFile(kDefaultConfigFile, Distinct(0x43)).ok());
     }
 
     MainWindow next(RecordingFactory(&log));

@@ -142,6 +142,7 @@ class WindowStartTest : public QObject {
     void dataFolderThatCannotBeMadeIsReported();
     void signalClosesWindowAndWritesItsFiles_data();
     void signalClosesWindowAndWritesItsFiles();
+    void signalCloseTellsWhatCouldNotBeWrittenOnStandardError();
     void desktopStartKeepsFilesInDataFolder();
     void fileOnCommandLineIsOpened();
     void badArgumentsEndWithUsage();
@@ -261,10 +262,30 @@ void WindowStartTest::signalClosesWindowAndWritesItsFiles() {
     QCOMPARE(ReadAll(program.cwd + QStringLiteral("/DODIrev.cfg")).left(12),
              QByteArray("[DODIrevCfg]"));
     Images images = FreshImages();
-    QCOMPARE(
+    QVERIFY(
         ReadConfigFile(
-            QFile::encodeName(program.cwd + QStringLiteral("/default.cnt")).toStdString(), images),
-        ConfigFileOk);
+            QFile::encodeName(program.cwd + QStringLiteral("/default.cnt")).toStdString(), images)
+            .ok());
+}
+
+// Nobody may be there to answer a warning: the reasons go to standard error and the program ends.
+void WindowStartTest::signalCloseTellsWhatCouldNotBeWrittenOnStandardError() {
+    SKIP_WITHOUT_PROGRAM();
+    Started program;
+    // Both fail for root as well: a folder and a FIFO in place of the files.
+    QVERIFY(QDir(program.cwd).mkdir(QStringLiteral("default.cnt")));
+    const QByteArray fifo = QFile::encodeName(program.cwd + QStringLiteral("/DODIrev.cfg"));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    QVERIFY2(program.Start({}), program.process.readAllStandardError().constData());
+    QVERIFY(program.StopWith(SIGTERM));
+    const QString err = QString::fromUtf8(program.process.readAllStandardError());
+    QVERIFY2(
+        err.contains(QStringLiteral(
+            "kvx3180-programmer: Невозможно сохранить файл: DODIrev.cfg: not a regular file\n")),
+        qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral(
+                 "kvx3180-programmer: Невозможно сохранить файл: default.cnt: is a folder\n")),
+             qPrintable(err));
 }
 
 void WindowStartTest::desktopStartKeepsFilesInDataFolder() {
@@ -294,7 +315,7 @@ void WindowStartTest::fileOnCommandLineIsOpened() {
     distinct.main[3] ^= 0x5A;
     distinct.text[9] = 'Z';
     const QString path = program.cwd + QStringLiteral("/site.cnt");
-    QCOMPARE(WriteConfigFile(QFile::encodeName(path).toStdString(), distinct), ConfigFileOk);
+    QVERIFY(WriteConfigFile(QFile::encodeName(path).toStdString(), distinct).ok());
     QVERIFY2(program.Start({QStringLiteral("--data-dir"), QStringLiteral("site.cnt")}),
              program.process.readAllStandardError().constData());
     QVERIFY(program.StopWith(SIGTERM));
@@ -340,9 +361,8 @@ void WindowStartTest::secondStartHandsItsFileOver() {
     const QString defaultFile = program.cwd + QStringLiteral("/default.cnt");
     const QString client = program.cwd + QStringLiteral("/client.cnt");
     const QString handed = program.root.filePath(QStringLiteral("handed.cnt"));
-    QCOMPARE(WriteConfigFile(QFile::encodeName(defaultFile).toStdString(), fileOf('D')),
-             ConfigFileOk);
-    QCOMPARE(WriteConfigFile(QFile::encodeName(handed).toStdString(), fileOf('H')), ConfigFileOk);
+    QVERIFY(WriteConfigFile(QFile::encodeName(defaultFile).toStdString(), fileOf('D')).ok());
+    QVERIFY(WriteConfigFile(QFile::encodeName(handed).toStdString(), fileOf('H')).ok());
     const QByteArray defaultBytes = ReadAll(defaultFile);
     if (unsaved) {
         // As a window closed with unsaved edits of client.cnt leaves it: the next start shows

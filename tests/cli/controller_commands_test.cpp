@@ -99,7 +99,7 @@ class ControllerCommandTest : public ::testing::Test {
 TEST_F(ControllerCommandTest, ProgramWritesTheFileIntoTheController) {
     Images file = Pattern(1);
     file.main[138] = 0x33;
-    ASSERT_EQ(WriteConfigFile(File("a.cnt"), file), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(File("a.cnt"), file).ok());
 
     EXPECT_EQ(Run(RunProgramCommand, WithPort({File("a.cnt")})), CliSuccess) << err_.str();
     EXPECT_EQ(out_.str(), "Программирование завершено успешно\n");
@@ -116,7 +116,7 @@ TEST_F(ControllerCommandTest, ReadWritesTheFileAfterAWholeRead) {
     EXPECT_EQ(Run(RunReadCommand, WithPort({File("r.cnt")})), CliSuccess) << err_.str();
     EXPECT_EQ(out_.str(), "Конфигурация считана\n");
     Images read = FreshImages();
-    ASSERT_EQ(ReadConfigFile(File("r.cnt"), read), ConfigFileOk);
+    ASSERT_TRUE(ReadConfigFile(File("r.cnt"), read).ok());
     EXPECT_TRUE(CompareImages(read, controller));
 }
 
@@ -156,7 +156,7 @@ TEST_P(CompareCommandTest, ReportsTheResultAndTheFieldsThatDiffer) {
     sim_.LoadImages(controller);
     Images file = controller;
     c.change(file);
-    ASSERT_EQ(WriteConfigFile(File("c.cnt"), file), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(File("c.cnt"), file).ok());
 
     EXPECT_EQ(Run(RunCompareCommand, WithPort({File("c.cnt")})), c.exit) << err_.str();
     const std::string out = out_.str();
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ControllerCommandTest, TraceShowsEveryFrameWithThePinMasked) {
     Images file = Pattern(1);
     EncodePin(file.main, "43214321");
-    ASSERT_EQ(WriteConfigFile(File("a.cnt"), file), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(File("a.cnt"), file).ok());
     ASSERT_EQ(Run(RunProgramCommand, WithPort({File("a.cnt"), "--trace"})), CliSuccess)
         << err_.str();
 
@@ -326,7 +326,7 @@ TEST_F(ControllerCommandTest, RelativePortPathIsAPath) {
 
 // A controller that does not keep what was programmed: a failed job (2), told on err.
 TEST_F(ControllerCommandTest, ProgramWhoseReadBackDiffersIsAnError) {
-    ASSERT_EQ(WriteConfigFile(File("a.cnt"), Pattern(4)), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(File("a.cnt"), Pattern(4)).ok());
     sim_.InjectFault(CmdRead, SimFault::WrongEcho, 1, 6);  // a data byte of the first read-back
     EXPECT_EQ(Run(RunProgramCommand, WithPort({File("a.cnt")})), CliError);
     EXPECT_EQ(out_.str(), "");
@@ -458,7 +458,7 @@ TEST_F(ControllerCommandTest, CompareListsEveryBlockThatDiffers) {
     const Field average = fields::kAverageTime.OnPage(17).field;
     SetField(file, average, GetField(controller, average) ^ 1);
     file.touch[200] ^= 0x80;
-    ASSERT_EQ(WriteConfigFile(File("c.cnt"), file), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(File("c.cnt"), file).ok());
 
     EXPECT_EQ(Run(RunCompareCommand, WithPort({File("c.cnt")})), CliDifferent) << err_.str();
     const std::string out = out_.str();
@@ -476,7 +476,7 @@ TEST_F(ControllerCommandTest, CompareListsEveryBlockThatDiffers) {
 TEST_F(ControllerCommandTest, JobsThatReadKeepABackupAndSayWhere) {
     Images controller = Pattern(4);
     sim_.LoadImages(controller);
-    ASSERT_EQ(WriteConfigFile(File("c.cnt"), controller), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(File("c.cnt"), controller).ok());
     const std::vector<std::pair<Command, CliArgs>> jobs = {
         {RunReadCommand, WithPort({File("r.cnt")})},
         {RunCompareCommand, WithPort({File("c.cnt")})},
@@ -494,7 +494,7 @@ TEST_F(ControllerCommandTest, JobsThatReadKeepABackupAndSayWhere) {
         for (const fs::path& f : files) {
             EXPECT_NE(f.filename().string().find("_G.04.06_353012345678901"), std::string::npos);
             Images saved = FreshImages();
-            ASSERT_EQ(ReadConfigFile(f, saved), ConfigFileOk);
+            ASSERT_TRUE(ReadConfigFile(f, saved).ok());
             EXPECT_TRUE(CompareImages(saved, controller));
         }
         // Backups of one second get their own names: wait for the next second for the order.
@@ -548,7 +548,7 @@ TEST_F(ControllerCommandTest, ProgramChangedLeavesWhatTheFullProgramWould) {
     sim_.LoadImages(controller);
     Images file = controller;
     EncodePhoneNumber(file.phone, 2, "+79001234567");
-    ASSERT_EQ(WriteConfigFile(File("p.cnt"), file), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(File("p.cnt"), file).ok());
     EXPECT_EQ(Run(RunProgramCommand, WithPort({File("p.cnt"), "--changed", "--no-backup"})),
               CliSuccess)
         << err_.str();
@@ -565,7 +565,7 @@ TEST_F(ControllerCommandTest, ProgramChangedWritesNothingWithoutItsBackup) {
     const Images controller = StandardImages();
     Images file = controller;
     EncodePhoneNumber(file.phone, 2, "+79001234567");
-    ASSERT_EQ(WriteConfigFile(File("p.cnt"), file), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(File("p.cnt"), file).ok());
     fs::create_directories(dir_ / "data");
     { std::ofstream(dir_ / "data" / "kvx3180") << "a file in the way"; }
     for (const bool noBackup : {false, true}) {

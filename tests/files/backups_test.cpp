@@ -112,7 +112,7 @@ TEST(BackupsTest, SavesAReadableFileAndListsNewestFirst) {
     { std::ofstream(folder / "notes.cnt") << "not a backup"; }
 
     Images read = FreshImages();
-    ASSERT_EQ(ReadConfigFile(first.path, read), ConfigFileOk);
+    ASSERT_TRUE(ReadConfigFile(first.path, read).ok());
     EXPECT_TRUE(CompareImages(read, Sample(1)));
 
     // The order is the order of writing, whatever the names say.
@@ -319,7 +319,7 @@ TEST(BackupsTest, ANameIsTakenExclusivelyAndNothingInTheWayIsFollowed) {
         ASSERT_TRUE(results[i].error.empty()) << results[i].error;
         paths.push_back(results[i].path);
         Images read = FreshImages();
-        ASSERT_EQ(ReadConfigFile(results[i].path, read), ConfigFileOk);
+        ASSERT_TRUE(ReadConfigFile(results[i].path, read).ok());
         EXPECT_TRUE(CompareImages(read, Sample(static_cast<std::uint8_t>(10 + i))));
     }
     std::sort(paths.begin(), paths.end());

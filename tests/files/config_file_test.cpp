@@ -56,7 +56,7 @@ TEST(ConfigFileTest, WritesTheLayoutAndReadsItBack) {
     TempFolder folder;
     const auto path = folder / "x.cnt";
     const Images written = SampleImages(0x5A);
-    ASSERT_EQ(WriteConfigFile(path, written), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(path, written).ok());
 
     const auto bytes = ReadAll(path);
     ASSERT_EQ(bytes.size(), 1063u);
@@ -73,7 +73,7 @@ TEST(ConfigFileTest, WritesTheLayoutAndReadsItBack) {
 
     Images read = SampleImages(0x11);
     read.main[256] = 0x77;
-    ASSERT_EQ(ReadConfigFile(path, read), ConfigFileOk);
+    ASSERT_TRUE(ReadConfigFile(path, read).ok());
     EXPECT_TRUE(CompareMainImages(read.main, written.main));
     EXPECT_EQ(read.main[256], 0x77) << "byte 256 is not in the file";
     EXPECT_EQ(read.phone, written.phone);
@@ -85,21 +85,21 @@ TEST(ConfigFileTest, IgnoresBytesAfterTheLastChecksum) {
     TempFolder folder;
     const auto path = folder / "x.cnt";
     const Images written = SampleImages(0x33);
-    ASSERT_EQ(WriteConfigFile(path, written), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(path, written).ok());
     auto bytes = ReadAll(path);
     bytes.insert(bytes.end(), {0x00, 0xFF, '\r', '\n'});
     WriteAll(path, bytes);
 
     Images read = FreshImages();
     read.main[256] = written.main[256];
-    ASSERT_EQ(ReadConfigFile(path, read), ConfigFileOk);
+    ASSERT_TRUE(ReadConfigFile(path, read).ok());
     EXPECT_TRUE(SameImages(read, written));
 }
 
 struct BadFileCase {
     const char* name;
     std::function<void(std::vector<std::uint8_t>&)> spoil;
-    int expected;
+    ProblemCode expected;
 };
 
 void PrintTo(const BadFileCase& c, std::ostream* os) {
@@ -112,14 +112,14 @@ class ConfigFileRefusedTest : public ::testing::TestWithParam<BadFileCase> {};
 TEST_P(ConfigFileRefusedTest, LeavesTheImagesUntouched) {
     TempFolder folder;
     const auto path = folder / "x.cnt";
-    ASSERT_EQ(WriteConfigFile(path, SampleImages(0x21)), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(path, SampleImages(0x21)).ok());
     auto bytes = ReadAll(path);
     GetParam().spoil(bytes);
     WriteAll(path, bytes);
 
     const Images before = SampleImages(0x99);
     Images working = before;
-    EXPECT_EQ(ReadConfigFile(path, working), GetParam().expected);
+    EXPECT_EQ(ReadConfigFile(path, working).code, GetParam().expected);
     EXPECT_TRUE(SameImages(working, before));
     EXPECT_EQ(working.main[256], before.main[256]);
 }
@@ -127,23 +127,25 @@ TEST_P(ConfigFileRefusedTest, LeavesTheImagesUntouched) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ConfigFileRefusedTest,
     ::testing::Values(
-        BadFileCase{"HeaderFirstCharacter", [](auto& b) { b[0] = '('; }, ConfigFileFailed},
-        BadFileCase{"HeaderVersion", [](auto& b) { b[33] = '7'; }, ConfigFileFailed},
-        BadFileCase{"MainImageByte", [](auto& b) { b[35 + 10] ^= 0x01; }, ConfigFileBadChecksum},
-        BadFileCase{"MainChecksum", [](auto& b) { b[291] ^= 0x80; }, ConfigFileBadChecksum},
+        BadFileCase{"HeaderFirstCharacter", [](auto& b) { b[0] = '('; },
+                    ProblemCode::NotConfigFile},
+        BadFileCase{"HeaderVersion", [](auto& b) { b[33] = '7'; }, ProblemCode::NotConfigFile},
+        BadFileCase{"MainImageByte", [](auto& b) { b[35 + 10] ^= 0x01; }, ProblemCode::BadChecksum},
+        BadFileCase{"MainChecksum", [](auto& b) { b[291] ^= 0x80; }, ProblemCode::BadChecksum},
         // The third image is wrong; the first two are good and still not taken.
-        BadFileCase{"TouchImageByte", [](auto& b) { b[549 + 100] ^= 0x40; }, ConfigFileBadChecksum},
-        BadFileCase{"TextChecksum", [](auto& b) { b[1062] ^= 0x01; }, ConfigFileBadChecksum},
-        BadFileCase{"OneByteShort", [](auto& b) { b.resize(1062); }, ConfigFileFailed},
-        BadFileCase{"HeaderOnly", [](auto& b) { b.resize(35); }, ConfigFileFailed},
-        BadFileCase{"Empty", [](auto& b) { b.clear(); }, ConfigFileFailed},
+        BadFileCase{"TouchImageByte", [](auto& b) { b[549 + 100] ^= 0x40; },
+                    ProblemCode::BadChecksum},
+        BadFileCase{"TextChecksum", [](auto& b) { b[1062] ^= 0x01; }, ProblemCode::BadChecksum},
+        BadFileCase{"OneByteShort", [](auto& b) { b.resize(1062); }, ProblemCode::NotConfigFile},
+        BadFileCase{"HeaderOnly", [](auto& b) { b.resize(35); }, ProblemCode::NotConfigFile},
+        BadFileCase{"Empty", [](auto& b) { b.clear(); }, ProblemCode::NotConfigFile},
         // The header is checked before the checksums: a bad header with a bad image is 1.
         BadFileCase{"HeaderAndImage",
                     [](auto& b) {
                         b[5] = 'x';
                         b[600] ^= 1;
                     },
-                    ConfigFileFailed}),
+                    ProblemCode::NotConfigFile}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigFileTest, ShortFileOfFreshAuxImagesIsRefused) {
@@ -152,13 +154,13 @@ TEST(ConfigFileTest, ShortFileOfFreshAuxImagesIsRefused) {
     TempFolder folder;
     const auto path = folder / "x.cnt";
     Images images = FreshImages();
-    ASSERT_EQ(WriteConfigFile(path, images), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(path, images).ok());
     auto bytes = ReadAll(path);
     bytes.resize(900);
     WriteAll(path, bytes);
     images.main[0] = 0x01;
     const Images before = images;
-    EXPECT_EQ(ReadConfigFile(path, images), ConfigFileFailed);
+    EXPECT_FALSE(ReadConfigFile(path, images).ok());
     EXPECT_TRUE(SameImages(images, before));
 }
 
@@ -168,7 +170,7 @@ TEST(ConfigFileTest, UnopenableFilesAreFailures) {
     const Images before = SampleImages(0x42);
     for (const char* name : {"missing.cnt", "folder.cnt"}) {
         Images working = before;
-        EXPECT_EQ(ReadConfigFile(folder / name, working), ConfigFileFailed) << name;
+        EXPECT_FALSE(ReadConfigFile(folder / name, working).ok()) << name;
         EXPECT_TRUE(SameImages(working, before)) << name;
     }
 }
@@ -198,11 +200,11 @@ class FileSizeLimit {
 TEST(ConfigFileTest, FailedSaveKeepsThePreviousFile) {
     TempFolder folder;
     const auto path = folder / "x.cnt";
-    ASSERT_EQ(WriteConfigFile(path, SampleImages(0x01)), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(path, SampleImages(0x01)).ok());
     const auto previous = ReadAll(path);
     {
         FileSizeLimit limit(500);  // the write stops half way through the phone-number image
-        EXPECT_EQ(WriteConfigFile(path, SampleImages(0x02)), ConfigFileFailed);
+        EXPECT_FALSE(WriteConfigFile(path, SampleImages(0x02)).ok());
     }
     EXPECT_EQ(ReadAll(path), previous);
     // No temporary file is left beside it.
@@ -217,9 +219,9 @@ TEST(ConfigFileTest, SaveIntoAFolderThatIsAFileFails) {
     TempFolder folder;
     const auto notAFolder = folder / "plain";
     WriteAll(notAFolder, {'k', 'e', 'e', 'p'});
-    EXPECT_EQ(WriteConfigFile(notAFolder / "x.cnt", SampleImages(0x03)), ConfigFileFailed);
+    EXPECT_FALSE(WriteConfigFile(notAFolder / "x.cnt", SampleImages(0x03)).ok());
     EXPECT_EQ(ReadAll(notAFolder), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
-    EXPECT_EQ(WriteConfigFile(folder / "missing" / "x.cnt", SampleImages(0x03)), ConfigFileFailed);
+    EXPECT_FALSE(WriteConfigFile(folder / "missing" / "x.cnt", SampleImages(0x03)).ok());
 }
 
 TEST(ConfigFileTest, SaveReplacesAnExistingFileAndKeepsItsPermissions) {
@@ -230,7 +232,7 @@ TEST(ConfigFileTest, SaveReplacesAnExistingFileAndKeepsItsPermissions) {
                                            std::filesystem::perms::owner_write |
                                            std::filesystem::perms::group_read);
     const Images images = SampleImages(0x64);
-    ASSERT_EQ(WriteConfigFile(path, images), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(path, images).ok());
     EXPECT_EQ(std::filesystem::file_size(path), 1063u);
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read |
                                                                std::filesystem::perms::owner_write |
@@ -241,14 +243,14 @@ TEST(ConfigFileTest, SaveThroughASymbolicLinkReplacesItsTarget) {
     TempFolder folder;
     const auto real = folder / "real.cnt";
     const auto link = folder / "link.cnt";
-    ASSERT_EQ(WriteConfigFile(real, SampleImages(0x01)), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(real, SampleImages(0x01)).ok());
     std::filesystem::create_symlink(real, link);
     const Images images = SampleImages(0x02);
-    ASSERT_EQ(WriteConfigFile(link, images), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(link, images).ok());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     Images read = FreshImages();
     read.main[256] = images.main[256];
-    ASSERT_EQ(ReadConfigFile(real, read), ConfigFileOk);
+    ASSERT_TRUE(ReadConfigFile(real, read).ok());
     EXPECT_TRUE(SameImages(read, images));
 }
 

@@ -49,7 +49,7 @@ TEST(ProgramSettingsTest, WritesPortNumberAndMarker) {
     for (const Case& c : cases) {
         TempFolder folder;
         const auto path = folder / "DODIrev.cfg";
-        ASSERT_FALSE(WriteProgramSettings(path, c.port)) << c.port;
+        ASSERT_TRUE(WriteProgramSettings(path, c.port).ok()) << c.port;
         EXPECT_EQ(ReadAll(path), c.expected) << c.port;
     }
 }
@@ -61,9 +61,9 @@ TEST(ProgramSettingsTest, PortNamesSurviveARoundTrip) {
                                   std::string(300, 'n')}) {
         TempFolder folder;
         const auto path = folder / "DODIrev.cfg";
-        ASSERT_FALSE(WriteProgramSettings(path, port)) << port;
+        ASSERT_TRUE(WriteProgramSettings(path, port).ok()) << port;
         std::string read = "COM2";
-        EXPECT_FALSE(ReadProgramSettings(path, read)) << port;
+        EXPECT_TRUE(ReadProgramSettings(path, read).ok()) << port;
         EXPECT_EQ(read, port);
     }
 }
@@ -88,7 +88,7 @@ TEST_P(ProgramSettingsReadTest, ReadsThePort) {
     const auto path = folder / "DODIrev.cfg";
     if (c.exists) WriteAll(path, c.contents);
     std::string port = "COM2";
-    EXPECT_EQ(ReadProgramSettings(path, port), c.failed);
+    EXPECT_EQ(!ReadProgramSettings(path, port).ok(), c.failed);
     EXPECT_EQ(port, c.port);
 }
 
@@ -126,12 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProgramSettingsTest, FailedSaveKeepsThePreviousFile) {
     TempFolder folder;
     const auto path = folder / "DODIrev.cfg";
-    ASSERT_FALSE(WriteProgramSettings(path, "COM4"));
+    ASSERT_TRUE(WriteProgramSettings(path, "COM4").ok());
     std::filesystem::create_directory(folder / "sub");
     // A path below a regular file cannot be created, not even by root.
-    EXPECT_TRUE(WriteProgramSettings(path / "DODIrev.cfg", "COM6"));
+    EXPECT_FALSE(WriteProgramSettings(path / "DODIrev.cfg", "COM6").ok());
     // A target that is a folder is not replaced.
-    EXPECT_TRUE(WriteProgramSettings(folder / "sub", "COM6"));
+    EXPECT_FALSE(WriteProgramSettings(folder / "sub", "COM6").ok());
     EXPECT_TRUE(std::filesystem::is_directory(folder / "sub"));
     EXPECT_EQ(ReadAll(path), SettingsBytes(4));
 }

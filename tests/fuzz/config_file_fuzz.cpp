@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     images.text.fill(0x33);
     const Images before = images;
 
-    const int result = ReadConfigFile(fuzz::ScratchFile(data, size), images);
-    FUZZ_CHECK(result == ConfigFileOk || result == ConfigFileFailed ||
-               result == ConfigFileBadChecksum);
+    const Problem problem = ReadConfigFile(fuzz::ScratchFile(data, size), images);
+    FUZZ_CHECK(problem.ok() || problem.code == ProblemCode::NotConfigFile ||
+               problem.code == ProblemCode::BadChecksum);
     FUZZ_CHECK(images.main[256] == before.main[256]);
-    if (result != ConfigFileOk) {
+    if (!problem.ok()) {
         FUZZ_CHECK(images.main == before.main && images.phone == before.phone &&
                    images.touch == before.touch && images.text == before.text);
         return 0;

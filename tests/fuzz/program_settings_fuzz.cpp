@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string before = "/dev/ttyUSB7";
     std::string name = before;
     const auto path = fuzz::ScratchFile(data, size);
-    const bool failed = ReadProgramSettings(path, name);
+    const bool failed = !ReadProgramSettings(path, name).ok();
     if (failed) {
         FUZZ_CHECK(name == before);
         return 0;
@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!name.empty());
     FUZZ_CHECK(name.find('\0') == std::string::npos);
 
-    FUZZ_CHECK(!WriteProgramSettings(path, name));
+    FUZZ_CHECK(WriteProgramSettings(path, name).ok());
     std::string again = "COM1";
-    FUZZ_CHECK(!ReadProgramSettings(path, again));
+    FUZZ_CHECK(ReadProgramSettings(path, again).ok());
     FUZZ_CHECK(again == name);
     return 0;
 }

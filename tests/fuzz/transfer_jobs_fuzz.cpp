@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (toController) lastRequest = text;
     };
     Images readBack = FreshImages();
-    const JobOutcome outcome = RunJob(job, link, reporter, editor, readBack);
+    const JobOutcome outcome = RunJob(job, link, reporter, editor, readBack).outcome;
     FUZZ_CHECK(!line.RetryDue());
 
     const Images controllerAfter = sim.ReadImages();

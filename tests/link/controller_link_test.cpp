@@ -44,13 +44,14 @@ class IdentifyTest : public ControllerLinkTest,
 TEST_P(IdentifyTest, ChecksReplyAndVersion) {
     const IdentifyCase& c = GetParam();
     c.setUp(sim_);
-    EXPECT_EQ(link_.Identify(), c.ok);
-    if (c.ok) {
-        EXPECT_TRUE(reporter_.Labels().empty());
-        EXPECT_EQ(reporter_.Colour(), LabelColour::Default);
-    } else {
-        EXPECT_EQ(reporter_.Label(), c.label == "NOT_FOUND" ? kNotFound + port_.Port() : c.label);
-        EXPECT_EQ(reporter_.Colour(), LabelColour::Red);
+    const Problem problem = link_.Identify();
+    EXPECT_EQ(problem.ok(), c.ok);
+    // The link shows no result: the job's caller does, once.
+    EXPECT_TRUE(reporter_.Labels().empty());
+    EXPECT_EQ(reporter_.Colour(), LabelColour::Default);
+    if (!c.ok) {
+        EXPECT_EQ(ProblemText(problem),
+                  c.label == "NOT_FOUND" ? kNotFound + port_.Port() : c.label);
     }
     EXPECT_EQ(reporter_.Version(), c.version);
     // A reply of the right length is never asked for again.
@@ -86,10 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ControllerLinkTest, NoControllerAfterThreeAttempts) {
     sim_.InjectFault(CmdIdentify, SimFault::NoReply, 3);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(link_.Identify());
+    const Problem problem = link_.Identify();
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(reporter_.Label(), kNotFound + port_.Port());
-    EXPECT_EQ(reporter_.Colour(), LabelColour::Red);
+    EXPECT_EQ(ProblemText(problem), kNotFound + port_.Port());
     EXPECT_EQ(reporter_.Version(), " ");
     EXPECT_EQ(RequestsOf(CmdIdentify).size(), 3u);
     EXPECT_GE(elapsed, std::chrono::milliseconds(3 * 415 - 30));
@@ -148,9 +148,7 @@ TEST(IdentifyReply, WholeLengthWithoutCarriageReturnFailsAtOnce) {
     port.Open();
     RecordingReporter reporter;
     ControllerLink link(port, reporter);
-    EXPECT_FALSE(link.Identify());
-    EXPECT_EQ(reporter.Label(), "Контроллер не найден на " + device.Path());
-    EXPECT_EQ(reporter.Colour(), LabelColour::Red);
+    EXPECT_EQ(ProblemText(link.Identify()), "Контроллер не найден на " + device.Path());
     EXPECT_EQ(device.Lines(), 1) << "a reply of full length is not asked for again";
 }
 
@@ -174,7 +172,7 @@ class BlockFaultTest : public ControllerLinkTest,
                        public ::testing::WithParamInterface<BlockFaultCase> {
   protected:
     // One piece of two bytes at the block's address.
-    bool Transfer(Routine routine) {
+    Problem Transfer(Routine routine) {
         switch (routine) {
             case Routine::Write:
                 return link_.WriteBlock(0x0100, 2, data_);
@@ -185,7 +183,7 @@ class BlockFaultTest : public ControllerLinkTest,
             case Routine::ReadExt:
                 return link_.ReadBlockExt(0x000200, 2, data_);
         }
-        return false;
+        return {ProblemCode::Unexpected, 0, "no such routine"};
     }
     static int Command(Routine routine) {
         switch (routine) {
@@ -206,9 +204,8 @@ class BlockFaultTest : public ControllerLinkTest,
 TEST_P(BlockFaultTest, FailsWithItsMessage) {
     const BlockFaultCase& c = GetParam();
     sim_.InjectFault(Command(c.routine), c.fault, c.count, c.param);
-    EXPECT_FALSE(Transfer(c.routine));
-    EXPECT_EQ(reporter_.Label(), c.message);
-    EXPECT_EQ(reporter_.Colour(), LabelColour::Red);
+    EXPECT_EQ(ProblemText(Transfer(c.routine)), c.message);
+    EXPECT_TRUE(reporter_.Labels().empty());
     EXPECT_EQ(RequestsOf(Command(c.routine)).size(), c.requests);
 }
 
@@ -248,7 +245,7 @@ TEST_F(ControllerLinkTest, ShortReplyIsAskedForAgainAndThenUsed) {
     sim_.PokeExt(0x000300, 0x42);
     sim_.InjectFault(CmdReadExt, SimFault::ShortReply, 1, 5);
     std::uint8_t byte = 0;
-    ASSERT_TRUE(link_.ReadBlockExt(0x000300, 1, &byte));
+    ASSERT_TRUE(link_.ReadBlockExt(0x000300, 1, &byte).ok());
     EXPECT_EQ(byte, 0x42);
     EXPECT_TRUE(reporter_.Labels().empty());
     const auto requests = RequestsOf(CmdReadExt);
@@ -259,20 +256,20 @@ TEST_F(ControllerLinkTest, ShortReplyIsAskedForAgainAndThenUsed) {
 TEST_F(ControllerLinkTest, BlockRoutinesMoveBytesAndDriveTheProgressBar) {
     std::uint8_t out[40];
     for (int i = 0; i < 40; ++i) out[i] = static_cast<std::uint8_t>(200 - i);
-    ASSERT_TRUE(link_.WriteBlock(0x1234, 40, out));
+    ASSERT_TRUE(link_.WriteBlock(0x1234, 40, out).ok());
     EXPECT_EQ(reporter_.Maxima(), std::vector<int>{40});
     EXPECT_EQ(reporter_.Positions(), (std::vector<int>{0, 14, 28, 40}));
     for (int i = 0; i < 40; ++i)
         ASSERT_EQ(sim_.Peek(static_cast<std::uint16_t>(0x1234 + i)), out[i]);
 
     std::uint8_t in[40] = {};
-    ASSERT_TRUE(link_.ReadBlock(0x1234, 40, in));
+    ASSERT_TRUE(link_.ReadBlock(0x1234, 40, in).ok());
     EXPECT_TRUE(std::equal(in, in + 40, out));
 
-    ASSERT_TRUE(link_.WriteBlockExt(0x00ABCD, 40, out));
+    ASSERT_TRUE(link_.WriteBlockExt(0x00ABCD, 40, out).ok());
     for (int i = 0; i < 40; ++i) ASSERT_EQ(sim_.PeekExt(0x00ABCD + i), out[i]);
     std::uint8_t inExt[40] = {};
-    ASSERT_TRUE(link_.ReadBlockExt(0x00ABCD, 40, inExt));
+    ASSERT_TRUE(link_.ReadBlockExt(0x00ABCD, 40, inExt).ok());
     EXPECT_TRUE(std::equal(inExt, inExt + 40, out));
     // 16-bit and 24-bit spaces are separate.
     EXPECT_NE(sim_.Peek(0xABCD), out[0]);

@@ -11,7 +11,7 @@ namespace kvx {
 class QuietReporter : public TransferReporter {
   public:
     void SetLabelText(const std::string&) override {}
-    void SetLabelColour(LabelColour) override {}
+    void ShowResult(const JobResult&) override {}
     void SetProgressMax(int) override {}
     void SetProgressPosition(int) override {}
     void SetVersionText(const std::string&) override {}

@@ -10,9 +10,17 @@ void RecordingReporter::SetLabelText(const std::string& text) {
     labels_.push_back(text);
 }
 
-void RecordingReporter::SetLabelColour(LabelColour colour) {
+void RecordingReporter::ShowResult(const JobResult& result) {
     std::lock_guard lock(mutex_);
-    colour_ = colour;
+    const bool success = result.outcome == JobOutcome::Success;
+    colour_ = success ? LabelColour::Blue : LabelColour::Red;
+    labels_.push_back(success ? result.done : ProblemText(result.problem));
+    result_ = result;
+}
+
+JobResult RecordingReporter::Result() const {
+    std::lock_guard lock(mutex_);
+    return result_;
 }
 
 void RecordingReporter::SetProgressMax(int maximum) {

@@ -20,13 +20,18 @@
 
 namespace kvx {
 
+// How the window marks the result on its label: blue for a success, red for the rest; Default
+// while no result has come.
+enum class LabelColour { Default, Red, Blue };
+
 class RecordingReporter : public TransferReporter {
   public:
     // autoClose: the close request comes with EnableClose, as in the command-line tool.
     explicit RecordingReporter(bool autoClose = true) : autoClose_(autoClose) {}
 
     void SetLabelText(const std::string& text) override;
-    void SetLabelColour(LabelColour colour) override;
+    // The result's text joins the label texts, as it replaces the step on the window's label.
+    void ShowResult(const JobResult& result) override;
     void SetProgressMax(int maximum) override;
     void SetProgressPosition(int position) override;
     void SetVersionText(const std::string& text) override;
@@ -43,6 +48,7 @@ class RecordingReporter : public TransferReporter {
     std::vector<std::string> Labels() const;
     std::string Label() const;  // the last text
     LabelColour Colour() const;
+    JobResult Result() const;
     std::string Version() const;
     std::vector<int> Maxima() const;
     std::vector<int> Positions() const;
@@ -59,6 +65,7 @@ class RecordingReporter : public TransferReporter {
     mutable std::mutex mutex_;
     std::vector<std::string> labels_;
     LabelColour colour_ = LabelColour::Default;
+    JobResult result_;
     std::string version_;
     std::vector<int> maxima_;
     std::vector<int> positions_;

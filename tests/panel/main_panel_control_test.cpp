@@ -303,11 +303,11 @@ TEST_F(PanelSimTest, PausedPollerSendsNothingBetweenAWorkersRequests) {
     std::size_t sent = 0;
     link.Trace = [&](bool toController, std::string_view) { sent += toController ? 1 : 0; };
     std::thread worker([&] {
-        EXPECT_TRUE(link.Identify());
+        EXPECT_TRUE(link.Identify().ok());
         std::array<std::uint8_t, 256> block{};
-        EXPECT_TRUE(link.ReadBlock(0x0000, 64, block.data()));
+        EXPECT_TRUE(link.ReadBlock(0x0000, 64, block.data()).ok());
         std::this_thread::sleep_for(700ms);  // a gap longer than a poll cycle
-        EXPECT_TRUE(link.Identify());
+        EXPECT_TRUE(link.Identify().ok());
     });
     worker.join();
     const std::vector<SimRequest> seen = sim_.Requests();

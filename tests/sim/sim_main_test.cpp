@@ -148,7 +148,7 @@ TEST_F(SimExecutable, ServesWhatItLoadedAndDumpsWhatWasWrittenOnTerm) {
     const std::string load = (dir_ / "in.cnt").string();
     const std::string dump = (dir_ / "out.cnt").string();
     const std::string link = (dir_ / "port").string();
-    ASSERT_EQ(WriteConfigFile(load, images), ConfigFileOk);
+    ASSERT_TRUE(WriteConfigFile(load, images).ok());
 
     SimProcess sim({"--load", load, "--dump", dump, "--link", link, "--state", "3", "--firmware",
                     " G.02.06", "--fault", "analog:noreply:1"});
@@ -169,7 +169,7 @@ TEST_F(SimExecutable, ServesWhatItLoadedAndDumpsWhatWasWrittenOnTerm) {
     ASSERT_NO_FATAL_FAILURE(sim.Signal(SIGTERM));
     EXPECT_EQ(sim.Wait(), 0);
     Images dumped = FreshImages();
-    ASSERT_EQ(ReadConfigFile(dump, dumped), ConfigFileOk);
+    ASSERT_TRUE(ReadConfigFile(dump, dumped).ok());
     EXPECT_EQ(dumped.main[0x10], 0xAB);
     EXPECT_EQ(dumped.main[0x69], 0x12);
     EXPECT_EQ(dumped.main[0x6A], 0x34);

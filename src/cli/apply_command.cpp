@@ -117,8 +117,9 @@ int RunApplyCommand(const CliArgs& args, std::ostream& /*out*/, std::ostream& er
         err << "kvx3180-cli apply: " << refusal->Message() << '\n';
         return CliError;
     }
-    if (WriteConfigFile(parsed->output, images) != ConfigFileOk) {
-        err << "kvx3180-cli apply: " << parsed->output << ": " << kCannotSave << '\n';
+    if (const Problem problem = WriteConfigFile(parsed->output, images); !problem.ok()) {
+        err << "kvx3180-cli apply: " << parsed->output << ": " << kCannotSave << ": "
+            << ProblemReason(problem) << '\n';
         return CliError;
     }
     return CliSuccess;

@@ -11,7 +11,6 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "files/os_reason.h"
 #include "files/private_folder.h"
 #include "files/xdg_folders.h"
 
@@ -86,16 +85,17 @@ std::filesystem::path DefaultProductionLog() {
     return data.empty() ? data : data / "production-log.csv";
 }
 
-std::string AppendToProductionLog(const std::filesystem::path& log, const UnitAttempt& attempt) {
+Problem AppendToProductionLog(const std::filesystem::path& log, const UnitAttempt& attempt) {
     if (log.empty()) {
-        return "no folder for the production log: neither XDG_DATA_HOME nor HOME is set to an "
-               "absolute path";
+        return {ProblemCode::Unexpected, 0,
+                "no folder for the production log: neither XDG_DATA_HOME nor HOME is set to an "
+                "absolute path"};
     }
     if (log.has_parent_path()) {
         const PrivateFolderResult folder = MakePrivateFolder(log.parent_path());
-        if (!folder.problem.empty()) return folder.problem;
+        if (!folder.problem.empty()) return {ProblemCode::Unexpected, 0, folder.problem};
     }
-    std::string problem;
+    Problem problem;
     const int fd = OpenPrivateFileForAppend(log, problem);
     if (fd < 0) return problem;
     // The lock orders whole lines between stations, and makes "is it empty" and the header one
@@ -105,7 +105,7 @@ std::string AppendToProductionLog(const std::filesystem::path& log, const UnitAt
     struct stat info {};
     std::string text = ProductionLogLine(attempt);
     if (::fstat(fd, &info) == 0 && info.st_size == 0) text = ProductionLogHeader() + text;
-    if (!WriteAll(fd, text)) problem = log.string() + ": " + OsReason(errno);
+    if (!WriteAll(fd, text)) problem = SystemProblem(errno, log.string());
     ::close(fd);  // also releases the lock
     return problem;
 }

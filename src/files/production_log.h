@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "files/problem.h"
+
 namespace kvx {
 
 struct UnitAttempt {
@@ -37,8 +39,8 @@ std::filesystem::path DefaultProductionLog();
 
 // Appends the attempt's line, and the header first when the file is new or empty, creating the
 // file (0600) and its folder. The line goes out in one write under an exclusive lock, so stations
-// sharing a log never interleave or split lines. Returns an empty text, or why the line could not
-// be written.
-std::string AppendToProductionLog(const std::filesystem::path& log, const UnitAttempt& attempt);
+// sharing a log never interleave or split lines. Returns why the line could not be written, if it
+// could not.
+Problem AppendToProductionLog(const std::filesystem::path& log, const UnitAttempt& attempt);
 
 }  // namespace kvx

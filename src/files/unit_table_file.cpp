@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "files/atomic_file.h"
-#include "files/os_reason.h"
+#include "files/problem.h"
 
 namespace kvx {
 
@@ -13,10 +13,11 @@ std::optional<UnitTable> ReadUnitTableFile(const std::filesystem::path& path,
                                            const Images& templateImages,
                                            std::vector<std::string>& problems) {
     std::vector<std::uint8_t> bytes;
-    int osError = 0;
     // One byte past the limit tells a file of exactly the limit from a larger one.
-    if (!ReadFileHead(path, kUnitTableFileLimit + 1, bytes, FileAccess::ReadOnly, &osError)) {
-        problems.push_back("cannot read the table: " + OsReason(osError));
+    if (const Problem problem =
+            ReadFileHead(path, kUnitTableFileLimit + 1, bytes, FileAccess::ReadOnly);
+        !problem.ok()) {
+        problems.push_back("cannot read the table: " + ProblemReason(problem));
         return std::nullopt;
     }
     if (bytes.size() > kUnitTableFileLimit) {

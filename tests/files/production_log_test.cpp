@@ -60,8 +60,8 @@ TEST(ProductionLogTest, OneAttemptIsOneCsvLine) {
 TEST(ProductionLogTest, NewLogGetsOneHeaderAndStaysTheUsers) {
     TempFolder dir;
     const fs::path log = dir / "station/log.csv";
-    ASSERT_EQ(AppendToProductionLog(log, Attempt(1)), "");
-    ASSERT_EQ(AppendToProductionLog(log, Attempt(2)), "");
+    ASSERT_TRUE(AppendToProductionLog(log, Attempt(1)).ok());
+    ASSERT_TRUE(AppendToProductionLog(log, Attempt(2)).ok());
     const auto lines = Lines(log);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0] + "\n", ProductionLogHeader());
@@ -85,7 +85,7 @@ TEST(ProductionLogTest, ConcurrentStationsNeverSplitLinesOrRepeatTheHeader) {
             stations.emplace_back([&] {
                 ++ready;
                 while (ready.load() < kStations) std::this_thread::yield();
-                for (int i = 0; i < 3; ++i) EXPECT_EQ(AppendToProductionLog(log, big), "");
+                for (int i = 0; i < 3; ++i) EXPECT_TRUE(AppendToProductionLog(log, big).ok());
             });
         }
         for (auto& t : stations) t.join();
@@ -102,10 +102,11 @@ TEST(ProductionLogTest, SaysWhyALineCannotBeWritten) {
     TempFolder dir;
     const fs::path fifo = dir / "fifo.csv";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_EQ(AppendToProductionLog(fifo, Attempt(1)), fifo.string() + ": not a regular file");
+    EXPECT_EQ(ProblemText(AppendToProductionLog(fifo, Attempt(1))),
+              fifo.string() + ": not a regular file");
     std::ofstream(dir / "file") << "x";
-    EXPECT_NE(AppendToProductionLog(dir / "file/log.csv", Attempt(1)), "");
-    EXPECT_NE(AppendToProductionLog({}, Attempt(1)).find("neither XDG_DATA_HOME nor HOME"),
+    EXPECT_FALSE(AppendToProductionLog(dir / "file/log.csv", Attempt(1)).ok());
+    EXPECT_NE(ProblemText(AppendToProductionLog({}, Attempt(1))).find("neither XDG_DATA_HOME nor HOME"),
               std::string::npos);
 }
 

@@ -34,6 +34,7 @@
 #include "app/screen_fit.h"
 #include "app/status_bar_panel.h"
 #include "app/status_panels.h"
+#include "app/system_check_dialog.h"
 #include "app/termination_signals.h"
 #include "app/trace_switch.h"
 #include "files/backups.h"
@@ -173,6 +174,8 @@ void MainWindow::CreateActions() {
     portAction_ = make("ComPortConfig", QStringLiteral("COM порт..."),
                           QStringLiteral("Настройка COM порта"), 7, {}, nullptr);
     aboutAction_ = make("Abaut", QStringLiteral("О программе..."), {}, -1, {}, &MainWindow::About);
+    systemCheckAction_ = make("SystemCheckAction", QStringLiteral("Проверка системы…"), {}, -1, {},
+                              &MainWindow::CheckSystem);
     // The shortcut text is part of the caption; the window manager owns Alt+F4 itself.
     closeAction_ = new QAction(QStringLiteral("Закрыть          Alt+F4"), this);
     connect(closeAction_, &QAction::triggered, this, &QWidget::close);
@@ -209,7 +212,9 @@ void MainWindow::CreateMenus() {
     controller->addAction(readImeiAction_);
     controller->addSeparator();
     controller->addAction(backupsAction_);
-    menuBar()->addMenu(QStringLiteral("?"))->addAction(aboutAction_);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
+    help->addAction(systemCheckAction_);
+    help->addAction(aboutAction_);
 }
 
 QToolBar* MainWindow::CreateToolBar(QWidget* parent) {
@@ -409,6 +414,11 @@ void MainWindow::OpenHandedFile(const QString& path) {
     raise();
     activateWindow();
     if (document_->ConfirmDiscard()) document_->Open(path);
+}
+
+void MainWindow::CheckSystem() {
+    SystemCheckDialog dialog(port_.Port(), this);
+    dialog.exec();
 }
 
 void MainWindow::About() {

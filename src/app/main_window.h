@@ -115,6 +115,7 @@ class MainWindow : public QMainWindow {
     void OpenHandedFile(const QString& path);
     void FileSave();
     void About();
+    void CheckSystem();  // "Проверка системы…": the port's system check
     void Backups();  // "Резервные копии…": open one of the automatic backups
     // Timer2: starts the live-panel poller once the message loop runs.
     void StartPoller();
@@ -154,6 +155,7 @@ class MainWindow : public QMainWindow {
     QAction* compareAction_ = nullptr;
     QAction* portAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* systemCheckAction_ = nullptr;
     QAction* readImeiAction_ = nullptr;
     QAction* programChangesAction_ = nullptr;
     QAction* backupsAction_ = nullptr;

@@ -10,10 +10,12 @@
 #include <QToolBar>
 
 #include "app/live_panel.h"
+#include "app/system_check_dialog.h"
 #include "app/page_tree.h"
 #include "app/picture_page.h"
 #include "files/config_file.h"
 #include "files/program_settings.h"
+#include "modal_helper.h"
 #include "window_test_support.h"
 
 namespace kvx::test {
@@ -39,6 +41,7 @@ class MainWindowTest : public QObject {
     void actionsCarryTheirTexts_data();
     void actionsCarryTheirTexts();
     void menusHoldTheirItemsInOrder();
+    void systemCheckNamesTheWindowsPort();
 };
 
 void MainWindowTest::firstSelectionStoresNothing() {
@@ -413,9 +416,28 @@ void MainWindowTest::menusHoldTheirItemsInOrder() {
         QStringLiteral("Контроллер: Программировать | Программировать изменения | Считать "
                        "конфигурацию | Сравнить конфигурацию | Показать IMEI | - | Резервные "
                        "копии…"),
-        QStringLiteral("?: О программе..."),
+        QStringLiteral("?: Проверка системы… | О программе..."),
     };
     QCOMPARE(menus, expected);
+}
+
+// The check looks at the port the window uses; one that is not there fails its device check.
+void MainWindowTest::systemCheckNamesTheWindowsPort() {
+    WorkFolder folder;
+    QStringList log;
+    MainWindow window(RecordingFactory(&log));
+    window.port().SetPort("/nonexistent/ttyUSB9");
+    QString report;
+    WhenModal([&report](QWidget* modal) {
+        auto* dialog = qobject_cast<SystemCheckDialog*>(modal);
+        QVERIFY(dialog != nullptr);
+        report = dialog->ReportText();
+        dialog->reject();
+    });
+    window.findChild<QAction*>(QStringLiteral("SystemCheckAction"))->trigger();
+    QVERIFY2(report.contains(QStringLiteral("FAIL  device: /nonexistent/ttyUSB9 does not exist\n")),
+             qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("ModemManager: ")));
 }
 
 }  // namespace kvx::test

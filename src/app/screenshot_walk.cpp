@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "app/about_box.h"
+#include "app/system_check_dialog.h"
 #include "app/main_window.h"
 #include "model/page_type.h"
 
@@ -77,6 +78,12 @@ QStringList WriteScreenshots(MainWindow& window, const QString& folder) {
     const QString path = dir.filePath(QStringLiteral("about.png"));
     if (about.grab().save(path)) written << path;
     about.close();
+    SystemCheckDialog check(window.port().Port(), &window);
+    check.show();
+    Settle();
+    const QString checkPath = dir.filePath(QStringLiteral("system-check.png"));
+    if (check.grab().save(checkPath)) written << checkPath;
+    check.close();
     window.SelectPage(0);
     return written;
 }

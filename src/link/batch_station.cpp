@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/batch_station.h"
 
-#include <atomic>
-
 #include "files/production_log.h"
 #include "link/port_job.h"
+#include "link/quiet_reporter.h"
 #include "model/typed_text.h"
 
 namespace kvx {
@@ -13,23 +12,11 @@ namespace {
 
 // A unit's job seen by nobody: the station reports the unit once it has ended. Keeps the backup
 // that program changes saved, for the unit's line.
-class UnitReporter : public TransferReporter {
+class UnitReporter : public QuietReporter {
   public:
-    void SetLabelText(const std::string&) override {}
-    void ShowResult(const JobResult&) override {}
-    void SetProgressMax(int) override {}
-    void SetProgressPosition(int) override {}
-    void SetVersionText(const std::string&) override {}
-    void ShowCopyButton() override {}
-    void EnableClose() override { closeRequested_ = true; }
-    bool CloseRequested() const override { return closeRequested_.load(); }
-    void CloseDialog() override {}
     void ReportBackup(const BackupReport& backup) override { backupPath = backup.path; }
 
     std::string backupPath;
-
-  private:
-    std::atomic<bool> closeRequested_{false};
 };
 
 Problem Refused(std::string why) {
@@ -145,7 +132,7 @@ bool BatchStation::Rest(std::stop_token stop) {
 }
 
 std::optional<std::string> BatchStation::LookForController(const std::string& port) {
-    UnitReporter reporter;
+    QuietReporter reporter;
     Images unused = FreshImages();
     const PortJobRun run = RunJobOnPort(JobCode::Imei, port, unused, reporter);
     if (run.result.outcome != JobOutcome::Success) return std::nullopt;

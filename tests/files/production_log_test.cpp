@@ -120,7 +120,7 @@ TEST(ProductionLogTest, UsedRowsAreTheTablesSuccesses) {
     rows.clear();
     ASSERT_TRUE(ReadUsedRows(log, "/home/u/other.csv", rows).ok());
     EXPECT_EQ(rows, (std::set<int>{4}));
-    EXPECT_FALSE(ReadUsedRows(dir, "/home/u/units.csv", rows).ok()) << "a folder is no log";
+    EXPECT_FALSE(ReadUsedRows(dir.path(), "/home/u/units.csv", rows).ok()) << "a folder is no log";
 }
 
 TEST(ProductionLogTest, SaysWhyALineCannotBeWritten) {

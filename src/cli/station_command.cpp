@@ -96,8 +96,8 @@ std::optional<StationArgs> ParseStationArgs(const CliArgs& args, std::ostream& e
     if (problem.empty() && parsed.ports.empty()) {
         problem = "the option --port P is missing (the serial port)";
     }
-    if (problem.empty() && ((parsed.table && parsed.table->empty()) ||
-                            (parsed.log && parsed.log->empty()))) {
+    if (problem.empty() &&
+        ((parsed.table && parsed.table->empty()) || (parsed.log && parsed.log->empty()))) {
         problem = "--values and --log need a file";
     }
     for (std::size_t a = 0; problem.empty() && a < parsed.ports.size(); ++a) {
@@ -109,8 +109,8 @@ std::optional<StationArgs> ParseStationArgs(const CliArgs& args, std::ostream& e
         }
     }
     if (!problem.empty()) {
-        err << "kvx3180-cli program: " << problem << '\n' << "usage: kvx3180-cli " << kUsage
-            << '\n';
+        err << "kvx3180-cli program: " << problem << '\n'
+            << "usage: kvx3180-cli " << kUsage << '\n';
         return std::nullopt;
     }
     return parsed;

@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -71,9 +71,8 @@ std::string ProductionLogHeader() {
 
 std::string ProductionLogLine(const UnitAttempt& a) {
     return CsvLine({a.when, a.port, a.imei, a.firmware, a.table,
-                    a.row > 0 ? std::to_string(a.row) : "",
-                    a.mode, a.result, a.error, Seconds(a.seconds), std::to_string(a.bytesWritten),
-                    a.backup});
+                    a.row > 0 ? std::to_string(a.row) : "", a.mode, a.result, a.error,
+                    Seconds(a.seconds), std::to_string(a.bytesWritten), a.backup});
 }
 
 std::string LogTimeNow() {
@@ -126,8 +125,8 @@ Problem ReadUsedRows(const std::filesystem::path& log, const std::string& table,
         !problem.ok())
         return problem;
     std::string reason;
-    const auto text =
-        ReadCsv(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), reason);
+    const auto text = ReadCsv(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), reason);
     if (!text) return {ProblemCode::Unexpected, 0, log.string() + ": " + reason};
     if (text->records.empty()) return {};
     // Columns by name, so a line of an older layout never counts by mistake.

@@ -52,8 +52,7 @@ Problem BatchStation::Start() {
     if (!threads_.empty()) return {};
     if (settings_.table && !settings_.log.empty()) {
         std::set<int> used;
-        if (Problem problem = ReadUsedRows(settings_.log, settings_.tableName, used);
-            !problem.ok())
+        if (Problem problem = ReadUsedRows(settings_.log, settings_.tableName, used); !problem.ok())
             return problem;
         std::lock_guard lock(mutex_);
         usedRows_ = std::move(used);
@@ -165,8 +164,7 @@ Problem BatchStation::ChooseRow(const std::string& imei, Images& unit, int& row)
             }
         }
         if (chosen == nullptr) {
-            return Refused("no row of the table is left: all " +
-                           std::to_string(table.rows.size()) +
+            return Refused("no row of the table is left: all " + std::to_string(table.rows.size()) +
                            " have been used (the production log says which unit got which)");
         }
     }
@@ -195,8 +193,8 @@ std::string BatchStation::ProgramUnit(const std::string& port) {
     report.imei = Trimmed(run.who.imei);
     report.firmware = run.who.firmware;
     report.outcome = run.result.outcome;
-    report.text = report.outcome == JobOutcome::Success ? run.result.done
-                                                        : ProblemText(run.result.problem);
+    report.text =
+        report.outcome == JobOutcome::Success ? run.result.done : ProblemText(run.result.problem);
     report.bytesWritten = run.result.bytesWritten;
     report.backup = reporter.backupPath;
     Finish(report);

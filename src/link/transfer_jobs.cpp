@@ -167,9 +167,8 @@ JobResult ProgramPieces(ControllerLink& link, TransferReporter& reporter, Images
 
 // The program jobs with what they wrote, also when they stopped part way.
 template <typename Job>
-JobResult CountingWrites(Job job, ControllerLink& link, TransferReporter& reporter,
-                         Images& editor, Images& readBack, const JobOptions& options,
-                         ControllerIdentity& who) {
+JobResult CountingWrites(Job job, ControllerLink& link, TransferReporter& reporter, Images& editor,
+                         Images& readBack, const JobOptions& options, ControllerIdentity& who) {
     std::size_t written = 0;
     JobResult result = job(link, reporter, editor, readBack, options, who, written);
     result.bytesWritten = written;

@@ -173,8 +173,8 @@ Reason FirstRefused(std::string_view text, bool cp1251, Ok ok, std::string_view 
         const std::size_t n = cp1251 ? 1 : std::max<std::size_t>(Utf8SequenceLength(text, i), 1);
         const std::string_view one = text.substr(i, n);
         if (n > 1 || !ok(static_cast<unsigned char>(one[0]))) {
-            return RefusedCharacter(cp1251 ? Cp1251ToUtf8(one) : std::string(one), position,
-                                    secret, what);
+            return RefusedCharacter(cp1251 ? Cp1251ToUtf8(one) : std::string(one), position, secret,
+                                    what);
         }
         i += n;
     }
@@ -258,9 +258,9 @@ Reason TypedText(const Field& f, std::string_view utf8, std::string& text) {
             const auto ok = [name](unsigned char c) {
                 return IsMaskLetterOrDigit(c) || (name && c == ' ');
             };
-            if (Reason why = FirstRefused(text, true, ok,
-                                          name ? "a letter, digit or blank" : "a letter or digit",
-                                          secret)) {
+            if (Reason why =
+                    FirstRefused(text, true, ok,
+                                 name ? "a letter, digit or blank" : "a letter or digit", secret)) {
                 return why;
             }
             return TooLong(text, kTextFieldLength, "characters");

@@ -92,12 +92,11 @@ class StationCommandTest : public ::testing::Test {
     Images ApplyThenProgram(const std::string& table, const std::string& row) {
         std::ostringstream out, err;
         const std::string unit = File("unit.cnt");
-        EXPECT_EQ(RunApplyCommand({File("template.cnt"), table, "--row", row, "-o", unit}, out,
-                                  err),
-                  CliSuccess)
+        EXPECT_EQ(
+            RunApplyCommand({File("template.cnt"), table, "--row", row, "-o", unit}, out, err),
+            CliSuccess)
             << err.str();
-        EXPECT_EQ(RunProgramCommand({unit, "--port", reference_.SlavePath()}, out, err),
-                  CliSuccess)
+        EXPECT_EQ(RunProgramCommand({unit, "--port", reference_.SlavePath()}, out, err), CliSuccess)
             << err.str();
         return reference_.ReadImages();
     }
@@ -126,10 +125,11 @@ TEST_F(StationCommandTest, RowsGoByImeiAndEachControllerHoldsItsRowAsApplyWouldW
     WriteText("units.csv",
               "imei;connection.1.number;general.pin;general.sms_password;key.1.code;key.1.name;"
               "input.1.name\n" +
-                  std::string(kImeis[2]) + ";+79160000003;97531864;Zx81pq;0123456789ABCDEF;Анна;Дверь\n" +
-                  kImeis[0] + ";+79160000001;86420975;Qw42rt;FEDCBA9876543210;Иван;Окно\n" +
-                  kImeis[1] + ";+79160000002;75319753;Er73ty;00112233445566AA;Пётр;Гараж\n" +
-                  kImeis[3] + ";+79160000004;64208642;Ty99uu;;;\n");
+                  std::string(kImeis[2]) +
+                  ";+79160000003;97531864;Zx81pq;0123456789ABCDEF;Анна;Дверь\n" + kImeis[0] +
+                  ";+79160000001;86420975;Qw42rt;FEDCBA9876543210;Иван;Окно\n" + kImeis[1] +
+                  ";+79160000002;75319753;Er73ty;00112233445566AA;Пётр;Гараж\n" + kImeis[3] +
+                  ";+79160000004;64208642;Ty99uu;;;\n");
     const std::string log = File("log.csv");
     ASSERT_EQ(Program(3, {"--values", File("units.csv"), "--log", log}), CliSuccess)
         << out_.str() << err_.str();
@@ -147,20 +147,22 @@ TEST_F(StationCommandTest, RowsGoByImeiAndEachControllerHoldsItsRowAsApplyWouldW
     const std::string text = ReadText("log.csv");
     const auto logLines = Lines(text);
     ASSERT_EQ(logLines.size(), 4u) << text;
-    EXPECT_EQ(logLines[0], "time,port,imei,firmware,table,row,mode,result,error,seconds,"
-                           "bytes_written,backup");
+    EXPECT_EQ(logLines[0],
+              "time,port,imei,firmware,table,row,mode,result,error,seconds,"
+              "bytes_written,backup");
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string expected = "," + sims_[i]->SlavePath() + "," + kImeis[i] +
-                                     ",\" G.04.06\"," + fs::weakly_canonical(File("units.csv")).string() +
-                                     "," + rows.at(sims_[i]->SlavePath()).substr(0, 1) +
-                                     ",full,ok,,";
+                                     ",\" G.04.06\"," +
+                                     fs::weakly_canonical(File("units.csv")).string() + "," +
+                                     rows.at(sims_[i]->SlavePath()).substr(0, 1) + ",full,ok,,";
         EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
                                 [&](const std::string& l) {
                                     return l.find(expected) != std::string::npos &&
                                            l.ends_with(",1024,");
                                 }),
                   1)
-            << expected << "\n" << text;
+            << expected << "\n"
+            << text;
     }
     for (const char* secret : {"97531864", "86420975", "75319753", "Zx81pq", "Qw42rt", "Er73ty"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret;
@@ -188,7 +190,8 @@ TEST_F(StationCommandTest, RowsInOrderGoOnWhereTheLogStopped) {
         const std::string& r = rows.at(sims_[i]->SlavePath());
         if (r == "3 ok") {
             ++third;
-            EXPECT_TRUE(CompareImages(sims_[i]->ReadImages(), ApplyThenProgram(File("units.csv"), "3")));
+            EXPECT_TRUE(
+                CompareImages(sims_[i]->ReadImages(), ApplyThenProgram(File("units.csv"), "3")));
         } else {
             EXPECT_EQ(r, "- failed");
         }
@@ -243,10 +246,10 @@ TEST_F(StationCommandTest, TheWholeTableIsCheckedBeforeAnyControllerIsTouched) {
 }
 
 TEST_F(StationCommandTest, ArgumentsTheStationRefuses) {
-    for (const auto& [extra, problem] :
-         {std::pair<std::vector<std::string>, std::string>{{"--trace"}, "unexpected argument '--trace'"},
-          {{"--values"}, "--values needs a value"},
-          {{"--log="}, "--values and --log need a file"}}) {
+    for (const auto& [extra, problem] : {std::pair<std::vector<std::string>, std::string>{
+                                             {"--trace"}, "unexpected argument '--trace'"},
+                                         {{"--values"}, "--values needs a value"},
+                                         {{"--log="}, "--values and --log need a file"}}) {
         EXPECT_EQ(Program(2, extra), CliError);
         EXPECT_NE(err_.str().find(problem), std::string::npos) << err_.str();
     }

@@ -46,10 +46,11 @@ std::vector<std::string> Lines(const fs::path& path) {
 TEST(ProductionLogTest, OneAttemptIsOneCsvLine) {
     EXPECT_EQ(ProductionLogHeader(),
               "time,port,imei,firmware,table,row,mode,result,error,seconds,bytes_written,backup\n");
-    EXPECT_EQ(ProductionLogLine(Attempt(3)),
-              "2026-12-13 14:05:09,/dev/ttyUSB0,353012345678901,G.04.06,/home/u/units.csv,3,full,ok,,"
-              "41.3,1024,"
-              "/b/20261213-140509_G.04.06_353012345678901.cnt\n");
+    EXPECT_EQ(
+        ProductionLogLine(Attempt(3)),
+        "2026-12-13 14:05:09,/dev/ttyUSB0,353012345678901,G.04.06,/home/u/units.csv,3,full,ok,,"
+        "41.3,1024,"
+        "/b/20261213-140509_G.04.06_353012345678901.cnt\n");
 
     UnitAttempt failed = Attempt(0);  // no table: no row
     failed.table.clear();
@@ -97,7 +98,8 @@ TEST(ProductionLogTest, ConcurrentStationsNeverSplitLinesOrRepeatTheHeader) {
         ASSERT_EQ(lines.size(), 1u + kStations * 3) << "round " << round;
         EXPECT_EQ(lines[0] + "\n", ProductionLogHeader());
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            ASSERT_EQ(lines[i] + "\n", ProductionLogLine(big)) << "round " << round << " line " << i;
+            ASSERT_EQ(lines[i] + "\n", ProductionLogLine(big))
+                << "round " << round << " line " << i;
         }
     }
 }
@@ -131,8 +133,9 @@ TEST(ProductionLogTest, SaysWhyALineCannotBeWritten) {
               fifo.string() + ": not a regular file");
     std::ofstream(dir / "file") << "x";
     EXPECT_FALSE(AppendToProductionLog(dir / "file/log.csv", Attempt(1)).ok());
-    EXPECT_NE(ProblemText(AppendToProductionLog({}, Attempt(1))).find("neither XDG_DATA_HOME nor HOME"),
-              std::string::npos);
+    EXPECT_NE(
+        ProblemText(AppendToProductionLog({}, Attempt(1))).find("neither XDG_DATA_HOME nor HOME"),
+        std::string::npos);
 }
 
 TEST(ProductionLogTest, DefaultLogIsInTheDataFolder) {

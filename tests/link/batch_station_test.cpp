@@ -55,7 +55,8 @@ class Units {
 
 std::size_t Writes(const Simulator& sim) {
     std::size_t n = 0;
-    for (const SimRequest& r : sim.Requests()) n += r.command == CmdWrite || r.command == CmdWriteExt;
+    for (const SimRequest& r : sim.Requests())
+        n += r.command == CmdWrite || r.command == CmdWriteExt;
     return n;
 }
 

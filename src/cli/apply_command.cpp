@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "cli/option_value.h"
 #include "files/config_file.h"
 #include "files/unit_table_file.h"
 
@@ -19,24 +20,6 @@ struct ApplyArgs {
     int row = 0;
     std::string output;
 };
-
-// The value of an option given as "--row N" or "--row=N"; nullopt when this is not the option.
-std::optional<std::string> OptionValue(const CliArgs& args, std::size_t& i,
-                                       std::initializer_list<std::string_view> names,
-                                       std::string& problem) {
-    const std::string& a = args[i];
-    for (const std::string_view name : names) {
-        if (a == name) {
-            if (i + 1 < args.size()) return args[++i];
-            problem = std::string(name) + " needs a value";
-            return std::string();
-        }
-        if (a.size() > name.size() && a.starts_with(name) && a[name.size()] == '=') {
-            return a.substr(name.size() + 1);
-        }
-    }
-    return std::nullopt;
-}
 
 std::optional<int> RowNumber(const std::string& text) {
     if (text.empty() || text.size() > 9) return std::nullopt;

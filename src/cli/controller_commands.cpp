@@ -11,13 +11,15 @@
 #include <sstream>
 #include <string>
 
+#include "cli/station_command.h"
+#include "cli/terminal_text.h"
 #include "files/backups.h"
 #include "files/config_file.h"
 #include "link/com_port.h"
 #include "link/frame_trace.h"
 #include "link/transfer_jobs.h"
 #include "link/transfer_reporter.h"
-#include "link/transfer_worker.h"
+#include "link/port_job.h"
 #include "model/difference_list.h"
 
 namespace kvx {
@@ -91,45 +93,6 @@ class TerminalReporter : public TransferReporter {
     std::atomic<bool> closeRequested_{false};
 };
 
-// Length of the well-formed UTF-8 character at text[at], 0 when it is none.
-std::size_t Utf8Length(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4
-                          : lead >= 0xE0               ? 3
-                          : lead >= 0xC2               ? 2
-                                                       : 0;
-    if (n == 0 || at + n > text.size()) return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
-    }
-    return n;
-}
-
-// Texts from the controller (an IMEI, a version) and file names are shown as they came, but
-// control characters must not reach the terminal, where they could rewrite the screen or the
-// window title: the C0 ones, DEL, the C1 ones (U+0080-U+009F) and bytes that are no UTF-8.
-std::string Printable(std::string_view text) {
-    std::string shown;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto u = static_cast<unsigned char>(text[at]);
-        if (u < 0x80) {
-            shown += u < 0x20 || u == 0x7F ? '?' : text[at];
-            ++at;
-            continue;
-        }
-        const std::size_t n = Utf8Length(text, at);
-        const bool c1 = n == 2 && u == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
-        if (n == 0 || c1) {
-            shown += '?';
-            at += n == 0 ? 1 : n;
-        } else {
-            shown.append(text.substr(at, n));
-            at += n;
-        }
-    }
-    return shown;
-}
-
 struct JobArgs {
     std::string file;  // empty for imei
     std::string port;
@@ -201,33 +164,19 @@ struct JobRun {
     std::string differences;  // compare: the listing of what differs
 };
 
-// Opens the port and runs one job on a worker, exactly as the window does. A port that cannot
-// be opened is left to the job, which says so and why ("Указанный COM порт не найден (...)").
-// The result text is for the caller to print once it knows how the command ends.
-JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostream& err) {
-    ComPort port(args.port);
-    try {
-        port.Open();
-    } catch (const EComPort&) {
-        // The job reports it, with the reason the port keeps.
-    }
+// Runs one job on the port, exactly as the window does, with its steps on the terminal. The
+// result text is for the caller to print once it knows how the command ends.
+JobRun RunTerminalJob(JobCode job, const JobArgs& args, Images& images, std::ostream& err) {
     TerminalReporter reporter(err, WantsProgressBar(err));
-    JobRun run;
     FrameTrace trace;
     if (args.trace) trace.OpenStream(err);
-    {
-        TransferWorker worker(job, port, images);
-        worker.Trace = trace.Recorder();
-        if (!args.noBackup) worker.Backup = TransferWorker::SaveToBackupFolder;
-        worker.SetReporter(&reporter);
-        worker.Start();
-        worker.Wait();
-        const JobResult result = worker.Result();
-        run.outcome = result.outcome;
-        run.result = ResultText(result);
-    }
-    // Lets the last frame (the end of programming) leave before the device is released.
-    port.Close();
+    PortJobSettings settings;
+    settings.trace = trace.Recorder();
+    settings.backup = !args.noBackup;
+    const PortJobRun ran = RunJobOnPort(job, args.port, images, reporter, settings);
+    JobRun run;
+    run.outcome = ran.result.outcome;
+    run.result = ResultText(ran.result);
     for (const std::string& note : reporter.BackupNotes())
         err << "kvx3180-cli: " << Printable(note) << '\n';
     run.differences = reporter.Differences();
@@ -268,12 +217,13 @@ int RunPortsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
 }
 
 int RunProgramCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
+    if (WantsStation(args)) return RunStationCommand(args, out, err);
     const auto parsed = ParseJobArgs(args, true, "program", err);
     if (!parsed) return CliError;
     Images images = FreshImages();
     if (!ReadConfigFileFor("program", parsed->file, images, err)) return CliError;
     const JobCode job = parsed->changed ? JobCode::ProgramChanges : JobCode::Program;
-    const JobRun run = RunJobOnPort(job, *parsed, images, err);
+    const JobRun run = RunTerminalJob(job, *parsed, images, err);
     // A controller that does not keep what was programmed is a failed job, not a difference.
     const JobOutcome outcome =
         run.outcome == JobOutcome::Different ? JobOutcome::Failed : run.outcome;
@@ -291,7 +241,7 @@ int RunReadCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
         return CliError;
     }
     Images images = FreshImages();
-    const JobRun run = RunJobOnPort(JobCode::Read, *parsed, images, err);
+    const JobRun run = RunTerminalJob(JobCode::Read, *parsed, images, err);
     if (run.outcome != JobOutcome::Success) {
         PrintResult(run, run.outcome, out, err);
         return ExitCode(run.outcome);
@@ -310,7 +260,7 @@ int RunCompareCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
     if (!parsed) return CliError;
     Images images = FreshImages();
     if (!ReadConfigFileFor("compare", parsed->file, images, err)) return CliError;
-    const JobRun run = RunJobOnPort(JobCode::Compare, *parsed, images, err);
+    const JobRun run = RunTerminalJob(JobCode::Compare, *parsed, images, err);
     PrintResult(run, run.outcome, out, err);
     if (run.outcome == JobOutcome::Different) out << "controller -> file:\n" << run.differences;
     return ExitCode(run.outcome);
@@ -340,7 +290,7 @@ int RunImeiCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     const auto parsed = ParseJobArgs(args, false, "imei", err);
     if (!parsed) return CliError;
     Images images = FreshImages();
-    const JobRun run = RunJobOnPort(JobCode::Imei, *parsed, images, err);
+    const JobRun run = RunTerminalJob(JobCode::Imei, *parsed, images, err);
     PrintResult(run, run.outcome, out, err);
     return ExitCode(run.outcome);
 }

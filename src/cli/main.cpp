@@ -22,9 +22,10 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"ports", "", "list the serial ports present", kvx::RunPortsCommand},
-    {"program", "FILE --port P [--changed] [--no-backup]",
+    {"program", "FILE --port P... [--values TABLE] [--changed] [--no-backup] [--log LOG] [--watch]",
      "program the controller with FILE and verify it; with --changed, write only the pieces that "
-     "differ from what the controller holds",
+     "differ from what the controller holds; with several ports or a table, program a batch: "
+     "each port's controller at the same time, each with its own row of TABLE, one line a unit",
      kvx::RunProgramCommand},
     {"read", "FILE --port P [--no-backup]", "read the controller's configuration into FILE",
      kvx::RunReadCommand},
@@ -78,6 +79,12 @@ void PrintHelp(std::ostream& out) {
            "  --no-backup             program --changed, read, compare: keep no backup of what\n"
            "                          was read from the controller (otherwise kept in\n"
            "                          $XDG_DATA_HOME/kvx3180/backups)\n"
+           "  --values TABLE          program: the per-unit table (CSV): a row for each unit, by\n"
+           "                          its imei column or in order from where the last run stopped\n"
+           "  --log LOG               program a batch: the production log (default\n"
+           "                          $XDG_DATA_HOME/kvx3180/production-log.csv)\n"
+           "  --watch                 program a batch: after a unit, wait on its port for the\n"
+           "                          next controller, until Ctrl+C\n"
            "  --row N                 apply: the table's row, 1 being the first after the header\n"
            "  -o OUT, --output OUT    apply: the configuration file to write\n"
            "  --help, -h              show this help and exit\n"
@@ -88,7 +95,8 @@ void PrintHelp(std::ostream& out) {
            "     problem\n"
            "  2  an error: bad arguments, a file that cannot be read or written, a table that\n"
            "     fails its check, a port that cannot be opened, no controller, a transfer\n"
-           "     error, or a programmed controller that does not read back what was written\n"
+           "     error, a programmed controller that does not read back what was written, or\n"
+           "     a unit of a batch that failed\n"
            "\nOpening a serial port needs membership in its group (usually dialout); when a port\n"
            "will not work, 'kvx3180-cli doctor --port P' says why and how to fix it.\n";
 }

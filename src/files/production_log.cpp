@@ -6,13 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <initializer_list>
+#include <vector>
 
+#include "files/atomic_file.h"
 #include "files/private_folder.h"
 #include "files/xdg_folders.h"
+#include "model/csv_reader.h"
 
 namespace kvx {
 
@@ -61,14 +65,14 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 std::string ProductionLogHeader() {
-    return CsvLine({"time", "port", "imei", "firmware", "row", "mode", "result", "error",
+    return CsvLine({"time", "port", "imei", "firmware", "table", "row", "mode", "result", "error",
                     "seconds", "bytes_written", "backup"});
 }
 
 std::string ProductionLogLine(const UnitAttempt& a) {
-    return CsvLine({a.when, a.port, a.imei, a.firmware, a.row > 0 ? std::to_string(a.row) : "",
-                    a.mode, a.result, a.error, Seconds(a.seconds), std::to_string(a.bytesWritten),
-                    a.backup});
+    return CsvLine({a.when, a.port, a.imei, a.firmware, a.table,
+                    a.row > 0 ? std::to_string(a.row) : "", a.mode, a.result, a.error,
+                    Seconds(a.seconds), std::to_string(a.bytesWritten), a.backup});
 }
 
 std::string LogTimeNow() {
@@ -108,6 +112,39 @@ Problem AppendToProductionLog(const std::filesystem::path& log, const UnitAttemp
     if (!WriteAll(fd, text)) problem = SystemProblem(errno, log.string());
     ::close(fd);  // also releases the lock
     return problem;
+}
+
+Problem ReadUsedRows(const std::filesystem::path& log, const std::string& table,
+                     std::set<int>& rows) {
+    // Far more than years of a station's lines.
+    constexpr std::size_t kLogReadLimit = 256 * 1024 * 1024;
+    std::error_code missing;
+    if (!std::filesystem::exists(log, missing) && !missing) return {};
+    std::vector<std::uint8_t> bytes;
+    if (Problem problem = ReadFileHead(log, kLogReadLimit, bytes, FileAccess::ReadOnly);
+        !problem.ok())
+        return problem;
+    std::string reason;
+    const auto text = ReadCsv(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), reason);
+    if (!text) return {ProblemCode::Unexpected, 0, log.string() + ": " + reason};
+    if (text->records.empty()) return {};
+    // Columns by name, so a line of an older layout never counts by mistake.
+    const std::vector<std::string>& header = text->records.front().cells;
+    const auto column = [&header](std::string_view name) {
+        const auto it = std::find(header.begin(), header.end(), name);
+        return it == header.end() ? header.size() : static_cast<std::size_t>(it - header.begin());
+    };
+    const std::size_t tableAt = column("table"), rowAt = column("row"), resultAt = column("result");
+    for (std::size_t r = 1; r < text->records.size(); ++r) {
+        const std::vector<std::string>& cells = text->records[r].cells;
+        if (std::max({tableAt, rowAt, resultAt}) >= cells.size()) continue;
+        if (cells[tableAt] != table || cells[resultAt] != "ok") continue;
+        const std::string& row = cells[rowAt];
+        if (!row.empty() && row.size() < 10 && row.find_first_not_of("0123456789") == row.npos)
+            rows.insert(std::stoi(row));
+    }
+    return {};
 }
 
 }  // namespace kvx

@@ -5,6 +5,7 @@
 // a configuration value: a row is named by its number, never by what it held.
 #include <cstddef>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "files/problem.h"
@@ -16,6 +17,7 @@ struct UnitAttempt {
     std::string port;
     std::string imei;      // empty when the controller did not say
     std::string firmware;  // as identification gave it
+    std::string table;     // the per-unit table's path; empty without a table
     int row = 0;           // the table's row (1 = first after the header); 0 without a table
     std::string mode;      // "full" or "changes"
     std::string result;    // "ok", "different", "failed"
@@ -42,5 +44,11 @@ std::filesystem::path DefaultProductionLog();
 // sharing a log never interleave or split lines. Returns why the line could not be written, if it
 // could not.
 Problem AppendToProductionLog(const std::filesystem::path& log, const UnitAttempt& attempt);
+
+// The rows of this table that a unit received successfully, by the log's lines, so that a new
+// run takes the rows in order where the last one stopped. A log that does not exist yet holds
+// none; one that cannot be read is a problem.
+Problem ReadUsedRows(const std::filesystem::path& log, const std::string& table,
+                     std::set<int>& rows);
 
 }  // namespace kvx

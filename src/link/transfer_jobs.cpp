@@ -75,7 +75,7 @@ Problem Identified(ControllerLink& link, TransferReporter& reporter, const JobOp
     if (Problem problem = link.Identify(); !problem.ok()) return problem;
     who.firmware = link.Version();
     if (options.askImei) who.imei = link.QueryImei().value_or(std::string());
-    return {};
+    return options.identified ? options.identified(who) : Problem{};
 }
 
 // All four blocks into readBack, each under its step text; then the configuration-read hook,
@@ -108,8 +108,9 @@ JobResult VerifyBlock(ControllerLink& link, TransferReporter& reporter, int bloc
     return kNotVerified;
 }
 
-JobResult ProgramJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
-                     Images& readBack, const JobOptions& options, ControllerIdentity& who) {
+JobResult ProgramBlocks(ControllerLink& link, TransferReporter& reporter, Images& editor,
+                        Images& readBack, const JobOptions& options, ControllerIdentity& who,
+                        std::size_t& written) {
     if (Problem problem = Identified(link, reporter, options, who); !problem.ok())
         return JobResult::FailedWith(std::move(problem));
     editor.main[kIgnoredByte] = 0;
@@ -117,6 +118,7 @@ JobResult ProgramJob(ControllerLink& link, TransferReporter& reporter, Images& e
         Show(reporter, "Программирование " + BlockName(block));
         if (Problem problem = WriteBlockOf(link, block, editor); !problem.ok())
             return JobResult::FailedWith(std::move(problem));
+        written += kBlockSize;
         JobResult verified = VerifyBlock(link, reporter, block, readBack, editor);
         if (verified.outcome != JobOutcome::Success) return verified;
     }
@@ -128,15 +130,15 @@ JobResult ProgramJob(ControllerLink& link, TransferReporter& reporter, Images& e
 // differ (and the one holding byte 138, which the full program always leaves 0), each verified
 // by reading it back: the bytes not written were just read and found equal. The controller ends
 // up exactly as after the full program.
-JobResult ProgramChangesJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
-                            Images& readBack, const JobOptions& options, ControllerIdentity& who) {
+JobResult ProgramPieces(ControllerLink& link, TransferReporter& reporter, Images& editor,
+                        Images& readBack, const JobOptions& options, ControllerIdentity& who,
+                        std::size_t& written) {
     if (Problem problem = Identified(link, reporter, options, who); !problem.ok())
         return JobResult::FailedWith(std::move(problem));
     if (Problem problem = ReadConfiguration(link, reporter, kReadBackText, readBack, options, who);
         !problem.ok())
         return JobResult::FailedWith(std::move(problem));
     editor.main[kIgnoredByte] = 0;
-    std::size_t written = 0;
     for (int block = 0; block < kBlocks; ++block) {
         const ImageId image = kBlockMap[block].image;
         const std::vector<Piece> pieces =
@@ -161,6 +163,16 @@ JobResult ProgramChangesJob(ControllerLink& link, TransferReporter& reporter, Im
     link.SendFinish();
     return JobResult::Succeeded(std::string(kProgrammed) +
                                 ", записано байт: " + std::to_string(written));
+}
+
+// The program jobs with what they wrote, also when they stopped part way.
+template <typename Job>
+JobResult CountingWrites(Job job, ControllerLink& link, TransferReporter& reporter, Images& editor,
+                         Images& readBack, const JobOptions& options, ControllerIdentity& who) {
+    std::size_t written = 0;
+    JobResult result = job(link, reporter, editor, readBack, options, who, written);
+    result.bytesWritten = written;
+    return result;
 }
 
 JobResult ReadJob(ControllerLink& link, TransferReporter& reporter, Images& editor,
@@ -229,13 +241,15 @@ JobResult RunJob(JobCode job, ControllerLink& link, TransferReporter& reporter, 
         case JobCode::Read:
             return ReadJob(link, reporter, editor, readBack, options, identity);
         case JobCode::Program:
-            return ProgramJob(link, reporter, editor, readBack, options, identity);
+            return CountingWrites(ProgramBlocks, link, reporter, editor, readBack, options,
+                                  identity);
         case JobCode::Compare:
             return CompareJob(link, reporter, editor, readBack, options, identity);
         case JobCode::Imei:
             return ImeiJob(link, reporter, identity);
         case JobCode::ProgramChanges:
-            return ProgramChangesJob(link, reporter, editor, readBack, options, identity);
+            return CountingWrites(ProgramPieces, link, reporter, editor, readBack, options,
+                                  identity);
     }
     return JobResult::FailedWith({ProblemCode::Unexpected, 0, "unknown job"});
 }

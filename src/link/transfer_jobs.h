@@ -48,6 +48,10 @@ struct JobOptions {
     // that failed part way. A problem stops the job there as failed with it, before program
     // changes writes anything.
     std::function<Problem(const Images& read, const ControllerIdentity& who)> configurationRead;
+    // Called right after identification (and the IMEI, when asked), before anything is read or
+    // written: a station chooses here what this very unit gets. A problem stops the job as
+    // failed with it.
+    std::function<Problem(const ControllerIdentity& who)> identified;
 };
 
 // A piece of a block that program changes writes: its first byte and its length.

@@ -40,6 +40,10 @@ void TransferWorker::Start() {
         thread_ = std::jthread([this](std::stop_token stop) { Execute(stop); });
 }
 
+void TransferWorker::Run() {
+    if (!thread_.joinable()) Execute(std::stop_token());
+}
+
 void TransferWorker::SetReporter(TransferReporter* reporter) {
     {
         std::lock_guard lock(mutex_);
@@ -106,6 +110,10 @@ void TransferWorker::Execute(std::stop_token stop) {
                     stoppedForBackup = true;
                     return {ProblemCode::BackupNotSaved, 0, backup->error};
                 };
+            }
+            if (Identified) {
+                options.askImei = true;
+                options.identified = Identified;
             }
             result = RunJob(job_, link, *reporter, editor_, readBack_, options, &identity_);
         }

@@ -37,6 +37,9 @@ class TransferWorker {
 
     JobCode Job() const { return job_; }
     void Start();
+    // Runs the job on the calling thread instead, with the reporter already set: for a caller
+    // that is itself a worker (a station's port), so that no second thread waits on the first.
+    void Run();
     // The dialog exists: nothing is reported before this. May be called before or after Start.
     void SetReporter(TransferReporter* reporter);
     // Waits for the thread to end.
@@ -65,6 +68,9 @@ class TransferWorker {
     // changes could not save its backup; true writes the controller all the same. Unset, the
     // job stops before its first write: what it would overwrite exists nowhere else.
     std::function<bool(const std::string& reason)> GoOnWithoutBackup;
+    // Optional, set before Start: called on the worker's thread once the controller has been
+    // identified and its IMEI asked, before anything is written (JobOptions::identified).
+    std::function<Problem(const ControllerIdentity& who)> Identified;
 
     // The Backup the window and the command-line tool use: the configuration into the user's
     // backup folder, named after the controller.

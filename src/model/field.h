@@ -48,6 +48,12 @@ enum class FieldKind : std::uint8_t {
     Unused,        // bytes no page uses; kept as loaded
 };
 
+// The PIN and the passwords: their values are never shown, not even in a message refusing one.
+constexpr bool IsSecretKind(FieldKind kind) {
+    return kind == FieldKind::Pin || kind == FieldKind::DtmfPassword ||
+           kind == FieldKind::SmsPassword;
+}
+
 struct Field {
     ImageId image = ImageId::Main;
     std::uint16_t offset = 0;  // first byte in the image

@@ -155,16 +155,26 @@ Reason StoreSwitching(Images& images, const Field& f, std::string_view text) {
 
 // ---- Texts --------------------------------------------------------------------------------
 
-// The first character for which ok(byte) is false, quoted as UTF-8. A text of Windows-1251 bytes
-// has a character a byte; in UTF-8 a character of more than one byte is never ASCII, so never ok.
+// A refused character in words: quoted, or for a secret only where it stands (counted in
+// characters from 1), so that no character of a PIN or password reaches a message.
+std::string RefusedCharacter(std::string_view utf8, std::size_t position, bool secret,
+                             std::string_view what) {
+    if (secret) return "not " + std::string(what) + " at position " + std::to_string(position);
+    return Quoted(utf8) + " is not " + std::string(what);
+}
+
+// The first character for which ok(byte) is false. A text of Windows-1251 bytes has a character
+// a byte; in UTF-8 a character of more than one byte is never ASCII, so never ok.
 template <typename Ok>
-Reason FirstRefused(std::string_view text, bool cp1251, Ok ok, std::string_view what) {
-    for (std::size_t i = 0; i < text.size();) {
+Reason FirstRefused(std::string_view text, bool cp1251, Ok ok, std::string_view what,
+                    bool secret = false) {
+    std::size_t position = 1;
+    for (std::size_t i = 0; i < text.size(); ++position) {
         const std::size_t n = cp1251 ? 1 : std::max<std::size_t>(Utf8SequenceLength(text, i), 1);
         const std::string_view one = text.substr(i, n);
         if (n > 1 || !ok(static_cast<unsigned char>(one[0]))) {
-            return Quoted(cp1251 ? Cp1251ToUtf8(one) : std::string(one)) + " is not " +
-                   std::string(what);
+            return RefusedCharacter(cp1251 ? Cp1251ToUtf8(one) : std::string(one), position, secret,
+                                    what);
         }
         i += n;
     }
@@ -185,23 +195,35 @@ bool IsHexDigit(unsigned char c) {
 
 // The text in Windows-1251, or why it cannot be: a character it does not hold, or a control
 // character no edit box takes.
-Reason ToCp1251(std::string_view utf8, std::string& cp1251) {
-    if (const std::string bad = FirstUnstoredCharacter(utf8); !bad.empty()) {
-        return Quoted(bad) + " cannot be stored (Windows-1251 has no such character)";
+Reason ToCp1251(std::string_view utf8, std::string& cp1251, bool secret) {
+    std::size_t position = 1;
+    for (std::size_t i = 0; i < utf8.size(); ++position) {
+        // A broken sequence counts as one byte.
+        const std::size_t n = std::max<std::size_t>(Utf8SequenceLength(utf8, i), 1);
+        const std::string_view one = utf8.substr(i, n);
+        if (!FirstUnstoredCharacter(one).empty()) {
+            if (secret) {
+                return "a character Windows-1251 cannot store at position " +
+                       std::to_string(position);
+            }
+            return Quoted(one) + " cannot be stored (Windows-1251 has no such character)";
+        }
+        i += n;
     }
     cp1251 = Utf8ToCp1251(utf8);
     return FirstRefused(
         cp1251, true, [](unsigned char c) { return !IsControlByte(c); },
-        "a character an edit box takes");
+        "a character an edit box takes", secret);
 }
 
 // What a text field holds for what was typed (Windows-1251), or why the box would refuse it.
 Reason TypedText(const Field& f, std::string_view utf8, std::string& text) {
+    const bool secret = IsSecretKind(f.kind);
     switch (f.kind) {
         case K::DtmfPassword:
         case K::Pin:
             text = std::string(utf8);
-            if (Reason why = FirstRefused(text, false, IsDigit, "a digit")) return why;
+            if (Reason why = FirstRefused(text, false, IsDigit, "a digit", secret)) return why;
             return TooLong(text, f.kind == K::Pin ? kPinWidth : kDtmfPasswordWidth, "digits");
         case K::SmsCentre:
         case K::PhoneNumber: {
@@ -229,21 +251,22 @@ Reason TypedText(const Field& f, std::string_view utf8, std::string& text) {
         }
         case K::SmsPassword:
         case K::UserName: {
-            if (Reason why = ToCp1251(utf8, text)) return why;
+            if (Reason why = ToCp1251(utf8, text, secret)) return why;
             const bool name = f.kind == K::UserName;
             // The grid drops the blanks at a name's end; a password box takes none.
             if (name) text.erase(text.find_last_not_of(' ') + 1);
             const auto ok = [name](unsigned char c) {
                 return IsMaskLetterOrDigit(c) || (name && c == ' ');
             };
-            if (Reason why = FirstRefused(
-                    text, true, ok, name ? "a letter, digit or blank" : "a letter or digit")) {
+            if (Reason why =
+                    FirstRefused(text, true, ok,
+                                 name ? "a letter, digit or blank" : "a letter or digit", secret)) {
                 return why;
             }
             return TooLong(text, kTextFieldLength, "characters");
         }
         case K::TextField:
-            if (Reason why = ToCp1251(utf8, text)) return why;
+            if (Reason why = ToCp1251(utf8, text, false)) return why;
             return TooLong(text, kTextFieldLength, "characters");
         default:
             return "not a text field";
@@ -369,7 +392,12 @@ const std::map<std::string, const Field*, std::less<>>& KeyIndex() {
 }  // namespace
 
 std::string ValueRefusal::Message() const {
-    return key + " = " + Quoted(value) + ": " + reason;
+    if (!secret) return key + " = " + Quoted(value) + ": " + reason;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < value.size(); ++characters)
+        i += std::max<std::size_t>(Utf8SequenceLength(value, i), 1);
+    return key + " = (" + std::to_string(characters) +
+           (characters == 1 ? " character" : " characters") + ", hidden): " + reason;
 }
 
 const Field* FindFieldByKey(std::string_view key) {
@@ -393,7 +421,8 @@ std::optional<ValueRefusal> ApplyFieldValue(Images& images, const Field& field,
     // Worked on a copy, so a refusal found half-way leaves nothing behind.
     Images changed = images;
     if (Reason why = StoreValueText(changed, field, text)) {
-        return ValueRefusal{FieldKey(field), std::string(text), std::move(*why)};
+        return ValueRefusal{FieldKey(field), std::string(text), std::move(*why),
+                            IsSecretKind(field.kind)};
     }
     images = changed;
     return std::nullopt;

@@ -30,9 +30,10 @@ namespace kvx {
 struct ValueRefusal {
     std::string key;
     std::string value;
-    std::string reason;
+    std::string reason;  // of a secret: without any character of the value
+    bool secret = false;  // the PIN or a password
 
-    // key = "value": reason
+    // key = "value": reason; a secret as key = (N characters, hidden): reason
     std::string Message() const;
 };
 

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyFault{"BadValuesAndADuplicateImei",
                    {kStandard, "@/bad.csv", "--row", "1", "-o", "@/old.cnt"},
                    "kvx3180-cli apply: @/bad.csv: row 2 (line 3), column 2: general.pin = "
-                   "\"12a4\": \"a\" is not a digit\n"
+                   "(4 characters, hidden): not a digit at position 3\n"
                    "kvx3180-cli apply: @/bad.csv: row 2 (line 3), column 3: key.1.code = "
                    "\"0123\": 4 digits, not 16 (or none for no key)\n"
                    "kvx3180-cli apply: @/bad.csv: row 3 (line 4), column 1 \"imei\": IMEI "

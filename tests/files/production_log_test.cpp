@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@ UnitAttempt Attempt(int row) {
     a.port = "/dev/ttyUSB0";
     a.imei = "353012345678901";
     a.firmware = "G.04.06";
+    a.table = "/home/u/units.csv";
     a.row = row;
     a.mode = "full";
     a.result = "ok";
@@ -43,17 +45,20 @@ std::vector<std::string> Lines(const fs::path& path) {
 
 TEST(ProductionLogTest, OneAttemptIsOneCsvLine) {
     EXPECT_EQ(ProductionLogHeader(),
-              "time,port,imei,firmware,row,mode,result,error,seconds,bytes_written,backup\n");
-    EXPECT_EQ(ProductionLogLine(Attempt(3)),
-              "2026-12-13 14:05:09,/dev/ttyUSB0,353012345678901,G.04.06,3,full,ok,,41.3,1024,"
-              "/b/20261213-140509_G.04.06_353012345678901.cnt\n");
+              "time,port,imei,firmware,table,row,mode,result,error,seconds,bytes_written,backup\n");
+    EXPECT_EQ(
+        ProductionLogLine(Attempt(3)),
+        "2026-12-13 14:05:09,/dev/ttyUSB0,353012345678901,G.04.06,/home/u/units.csv,3,full,ok,,"
+        "41.3,1024,"
+        "/b/20261213-140509_G.04.06_353012345678901.cnt\n");
 
     UnitAttempt failed = Attempt(0);  // no table: no row
+    failed.table.clear();
     failed.result = "failed";
     failed.error = "Нет ответа от контроллера\r\nport \"A\", closed; again";
     failed.backup.clear();
     EXPECT_EQ(ProductionLogLine(failed),
-              "2026-12-13 14:05:09,/dev/ttyUSB0,353012345678901,G.04.06,,full,failed,"
+              "2026-12-13 14:05:09,/dev/ttyUSB0,353012345678901,G.04.06,,,full,failed,"
               "\"Нет ответа от контроллера  port \"\"A\"\", closed; again\",41.3,1024,\n");
 }
 
@@ -93,9 +98,31 @@ TEST(ProductionLogTest, ConcurrentStationsNeverSplitLinesOrRepeatTheHeader) {
         ASSERT_EQ(lines.size(), 1u + kStations * 3) << "round " << round;
         EXPECT_EQ(lines[0] + "\n", ProductionLogHeader());
         for (std::size_t i = 1; i < lines.size(); ++i) {
-            ASSERT_EQ(lines[i] + "\n", ProductionLogLine(big)) << "round " << round << " line " << i;
+            ASSERT_EQ(lines[i] + "\n", ProductionLogLine(big))
+                << "round " << round << " line " << i;
         }
     }
+}
+
+// Only the successful units of this very table count as used rows.
+TEST(ProductionLogTest, UsedRowsAreTheTablesSuccesses) {
+    TempFolder dir;
+    const fs::path log = dir / "log.csv";
+    std::set<int> rows;
+    ASSERT_TRUE(ReadUsedRows(log, "/home/u/units.csv", rows).ok()) << "a log not yet written";
+    EXPECT_TRUE(rows.empty());
+    UnitAttempt failed = Attempt(2);
+    failed.result = "failed";
+    UnitAttempt other = Attempt(4);
+    other.table = "/home/u/other.csv";
+    for (const UnitAttempt& a : {Attempt(1), failed, other, Attempt(12), Attempt(1)})
+        ASSERT_TRUE(AppendToProductionLog(log, a).ok());
+    ASSERT_TRUE(ReadUsedRows(log, "/home/u/units.csv", rows).ok());
+    EXPECT_EQ(rows, (std::set<int>{1, 12}));
+    rows.clear();
+    ASSERT_TRUE(ReadUsedRows(log, "/home/u/other.csv", rows).ok());
+    EXPECT_EQ(rows, (std::set<int>{4}));
+    EXPECT_FALSE(ReadUsedRows(dir.path(), "/home/u/units.csv", rows).ok()) << "a folder is no log";
 }
 
 TEST(ProductionLogTest, SaysWhyALineCannotBeWritten) {
@@ -106,8 +133,9 @@ TEST(ProductionLogTest, SaysWhyALineCannotBeWritten) {
               fifo.string() + ": not a regular file");
     std::ofstream(dir / "file") << "x";
     EXPECT_FALSE(AppendToProductionLog(dir / "file/log.csv", Attempt(1)).ok());
-    EXPECT_NE(ProblemText(AppendToProductionLog({}, Attempt(1))).find("neither XDG_DATA_HOME nor HOME"),
-              std::string::npos);
+    EXPECT_NE(
+        ProblemText(AppendToProductionLog({}, Attempt(1))).find("neither XDG_DATA_HOME nor HOME"),
+        std::string::npos);
 }
 
 TEST(ProductionLogTest, DefaultLogIsInTheDataFolder) {

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <string>
 
-#include "../link/quiet_reporter.h"
 #include "fuzz_check.h"
 #include "link/com_port.h"
 #include "link/controller_link.h"
 #include "link/frame.h"
 #include "link/frame_trace.h"
+#include "link/quiet_reporter.h"
 #include "link/transfer_jobs.h"
 #include "model/field.h"
 #include "sim/simulator.h"

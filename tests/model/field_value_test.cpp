@@ -111,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"general.pin", "1234", "1234FFFF"}, ValueCase{"general.pin", "", "FFFFFFFF"},
         ValueCase{"general.pin", "12345678", "12345678"},
         ValueCase{"general.pin", "123456789", nullptr, "longer than 8 digits"},
-        ValueCase{"general.pin", "12a4", nullptr, "\"a\" is not a digit"},
-        ValueCase{"general.pin", "12 4", nullptr, "\" \" is not a digit"},
-        ValueCase{"general.pin", "12Ω4", nullptr, "\"Ω\" is not a digit"},
+        ValueCase{"general.pin", "12a4", nullptr, "not a digit at position 3"},
+        ValueCase{"general.pin", "12 4", nullptr, "not a digit at position 3"},
+        ValueCase{"general.pin", "12Ω4", nullptr, "not a digit at position 3"},
         ValueCase{"key.1.code", "0123456789ABCDEЖ", nullptr, "\"Ж\" is not a hexadecimal"},
         ValueCase{"general.dtmf_password", "0420", "0420"},
         ValueCase{"general.dtmf_password", "12345", nullptr, "longer than 4"},
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The SMS password: letters or digits of Windows-1251, then 0x00 and 0xFF.
         ValueCase{"general.sms_password", "Pass1", "506173733100FFFF"},
         ValueCase{"general.sms_password", "Ключ", "CAEBFEF700FFFFFF"},
-        ValueCase{"general.sms_password", "pass-1", nullptr, "\"-\" is not a letter or digit"},
+        ValueCase{"general.sms_password", "pass-1", nullptr, "not a letter or digit at position 5"},
         ValueCase{"general.sms_password", "abcdefghi", nullptr, "longer than 8"},
         // Key codes: 16 hexadecimal digits in either case, or none.
         ValueCase{"key.1.code", "0123456789abcdef", "0123456789ABCDEF"},
@@ -157,9 +157,46 @@ TEST(FieldValueRefusal, NamesTheKeyTheValueAndWhy) {
               "them)");
     // Bits no page edits have no key at all.
     EXPECT_EQ(FindFieldByKey(""), nullptr);
-    const auto bad = ApplyFieldValue(images, "general.pin", "12\x1b[2J");
+    const auto bad = ApplyFieldValue(images, "input.1.name", "12\x1b[2J");
     ASSERT_TRUE(bad);
-    EXPECT_EQ(bad->Message(), "general.pin = \"12\\x1B[2J\": \"\\x1B\" is not a digit");
+    EXPECT_EQ(bad->Message(),
+              "input.1.name = \"12\\x1B[2J\": \"\\x1B\" is not a character an edit box takes");
+}
+
+// The PIN and the passwords are refused without a character of theirs: their length and where
+// the fault lies, never what was typed (the refusal still carries the value for the caller).
+TEST(FieldValueRefusal, SecretsAreNeverQuoted) {
+    struct SecretCase {
+        const char* key;
+        const char* value;
+        const char* message;
+    };
+    for (const SecretCase& c : {
+             SecretCase{"general.pin", "12a4",
+                        "general.pin = (4 characters, hidden): not a digit at position 3"},
+             SecretCase{"general.pin", "9\x1b[2J",
+                        "general.pin = (5 characters, hidden): not a digit at position 2"},
+             SecretCase{"general.pin", "123456789",
+                        "general.pin = (9 characters, hidden): longer than 8 digits"},
+             SecretCase{"general.dtmf_password", "Ж",
+                        "general.dtmf_password = (1 character, hidden): not a digit at "
+                        "position 1"},
+             SecretCase{"general.sms_password", "pаss-7",  // a Cyrillic "а" among Latin letters
+                        "general.sms_password = (6 characters, hidden): not a letter or digit "
+                        "at position 5"},
+             SecretCase{"general.sms_password", "ab😀",
+                        "general.sms_password = (3 characters, hidden): a character "
+                        "Windows-1251 cannot store at position 3"},
+             SecretCase{"general.sms_password", "ab\tc",
+                        "general.sms_password = (4 characters, hidden): not a character an "
+                        "edit box takes at position 3"},
+         }) {
+        Images images = StandardImages();
+        const auto refusal = ApplyFieldValue(images, c.key, c.value);
+        ASSERT_TRUE(refusal) << c.key << " took its value";
+        EXPECT_TRUE(refusal->secret);
+        EXPECT_EQ(refusal->Message(), c.message);
+    }
 }
 
 // The three-state GPS box is one field of two bits; its grey state sets only the first.

@@ -96,9 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"header (line 1), column 2 \"\": a column without a key"}},
         TableFault{"BadValues",
                    "general.pin;key.1.name\n1234;Иван\n12a4;Иван\n\"1\n2\";Ив-ан\n",
-                   {"row 2 (line 3), column 1: general.pin = \"12a4\": \"a\" is not a digit",
-                    "row 3 (line 4), column 1: general.pin = \"1\\x0A2\": \"\\x0A\" is not a "
-                    "digit",
+                   // The PIN's characters stay out of the message.
+                   {"row 2 (line 3), column 1: general.pin = (4 characters, hidden): not a digit "
+                    "at position 3",
+                    "row 3 (line 4), column 1: general.pin = (3 characters, hidden): not a digit "
+                    "at position 2",
                     "row 3 (line 4), column 2: key.1.name = \"Ив-ан\": \"-\" is not a letter, "
                     "digit or blank"}},
         TableFault{"DuplicateImei",

@@ -12,8 +12,8 @@
 #include <regex>
 #include <thread>
 
-#include "../link/quiet_reporter.h"
 #include "link/controller_link.h"
+#include "link/quiet_reporter.h"
 #include "panel/panel_clock.h"
 #include "panel/panel_state.h"
 #include "panel_fixture.h"

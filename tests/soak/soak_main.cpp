@@ -20,9 +20,9 @@
 #include <string>
 #include <thread>
 
-#include "../link/quiet_reporter.h"
 #include "link/com_port.h"
 #include "link/frame.h"
+#include "link/quiet_reporter.h"
 #include "link/transfer_jobs.h"
 #include "link/transfer_worker.h"
 #include "model/field.h"

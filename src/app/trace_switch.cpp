@@ -6,6 +6,8 @@
 #include <QSignalBlocker>
 #include <chrono>
 
+#include "app/problem_message.h"
+
 namespace kvx {
 
 TraceSwitch::TraceSwitch(QObject* parent) : QObject(parent) {
@@ -26,10 +28,10 @@ void TraceSwitch::SetOn(bool on) {
     const QString shown = QFile::decodeName(path.c_str());
     const FrameTrace::Opened opened = trace_.OpenFile(path);
     if (opened.tightened) emit folderTightened(QFile::decodeName(path.parent_path().c_str()));
-    if (!opened.problem.empty()) {
+    if (!opened.problem.ok()) {
         const QSignalBlocker quiet(action_);
         action_->setChecked(false);
-        emit openFailed(shown, QString::fromStdString(opened.problem));
+        emit openFailed(shown, ProblemMessage(opened.problem));
         return;
     }
     emit fileChanged(shown);

@@ -2,28 +2,42 @@
 #include "app/controller_actions.h"
 
 #include <QAction>
+#include <QWidget>
 #include <memory>
+#include <utility>
 
 #include "app/com_port_dialog.h"
 #include "app/configuration_document.h"
-#include "app/main_window.h"
 #include "app/page_host.h"
 #include "app/program_application.h"
 #include "app/thread_handoff.h"
-#include "app/trace_switch.h"
 #include "app/transfer_dialog.h"
 #include "app/window_prompts.h"
 #include "link/com_port.h"
+#include "link/frame_trace.h"
 #include "link/transfer_worker.h"
 #include "panel/main_panel_control.h"
 
 namespace kvx {
 
-ControllerActions::ControllerActions(MainWindow& window, PageHost& pages,
+ControllerActions::ControllerActions(ControllerHost host, PageHost& pages,
                                      ConfigurationDocument& document)
-    : QObject(&window), window_(window), pages_(pages), document_(document), portLister_([] {
-          return ListPortChoices();
-      }) {}
+    : QObject(&host.window),
+      host_(std::move(host)),
+      pages_(pages),
+      document_(document),
+      portLister_([] { return ListPortChoices(); }) {
+    const std::pair<QAction*, void (ControllerActions::*)()> operations[] = {
+        {host_.program, &ControllerActions::Programm},
+        {host_.read, &ControllerActions::ReadConf},
+        {host_.compare, &ControllerActions::CompareConf},
+        {host_.imei, &ControllerActions::ReadImei},
+        {host_.programChanges, &ControllerActions::ProgramChanges},
+        {host_.portSetup, &ControllerActions::ComPortConfig}};
+    for (const auto& [action, run] : operations) {
+        if (action != nullptr) connect(action, &QAction::triggered, this, run);
+    }
+}
 
 void ControllerActions::SetPoller(MainPanelControl* poller, std::function<void()> pump) {
     poller_ = poller;
@@ -39,26 +53,26 @@ TransferDialog* ControllerActions::CurrentDialog() const {
 }
 
 void ControllerActions::Programm() {
-    RunJob(window_.programAction(), JobCode::Program);
+    RunJob(host_.program, JobCode::Program);
 }
 
 void ControllerActions::ReadConf() {
     // A read replaces the images: unsaved edits are offered a save first.
-    if (window_.readAction() != nullptr && !window_.readAction()->isEnabled()) return;
+    if (host_.read != nullptr && !host_.read->isEnabled()) return;
     if (!document_.ConfirmDiscard()) return;
-    RunJob(window_.readAction(), JobCode::Read);
+    RunJob(host_.read, JobCode::Read);
 }
 
 void ControllerActions::ProgramChanges() {
-    RunJob(window_.programChangesAction(), JobCode::ProgramChanges);
+    RunJob(host_.programChanges, JobCode::ProgramChanges);
 }
 
 void ControllerActions::CompareConf() {
-    RunJob(window_.compareAction(), JobCode::Compare);
+    RunJob(host_.compare, JobCode::Compare);
 }
 
 void ControllerActions::ReadImei() {
-    RunJob(window_.imeiAction(), JobCode::Imei);
+    RunJob(host_.imei, JobCode::Imei);
 }
 
 bool ControllerActions::PausePoller() {
@@ -101,18 +115,18 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
     }
 
     busy_ = true;
-    auto worker = std::make_unique<TransferWorker>(job, window_.port(), document_.images());
+    auto worker = std::make_unique<TransferWorker>(job, host_.port, document_.images());
     worker->Backup = TransferWorker::SaveToBackupFolder;
     if (job == JobCode::ProgramChanges) {
         worker->GoOnWithoutBackup = [this](const std::string& reason) {
             return AskProgramWithoutBackup(reason);
         };
     }
-    worker->Trace = window_.traceSwitch()->trace().Recorder();
+    worker->Trace = host_.trace.Recorder();
     worker->Start();
-    auto dialog = std::make_unique<TransferDialog>(&window_);
-    connect(dialog.get(), &TransferDialog::versionText, &window_,
-            [this](const QString& text) { window_.SetStatusPanel(2, text); });
+    auto dialog = std::make_unique<TransferDialog>(&host_.window);
+    connect(dialog.get(), &TransferDialog::versionText, this,
+            [this](const QString& text) { host_.setStatusPanel(2, text); });
     dialog_ = dialog.get();
     worker->SetReporter(dialog.get());
     // Returns once the worker has seen a button and closed the dialog.
@@ -130,9 +144,9 @@ void ControllerActions::RunJob(QAction* action, JobCode job) {
     dialog.reset();
     // A row double-clicked in the list of differences: its page, now that the dialog is gone.
     if (chosenPage >= 0) pages_.SelectPage(chosenPage);
-    window_.update();
+    host_.window.update();
     // A device found gone during the job has closed the port.
-    window_.ShowPortState();
+    host_.showPortState();
 
     ResumePoller();
     if (action != nullptr) action->setEnabled(true);
@@ -146,7 +160,7 @@ bool ControllerActions::AskProgramWithoutBackup(const std::string& reason) {
         this,
         [this, &yes, shown = QString::fromStdString(reason)] {
             TakeOver(this);
-            QWidget* parent = dialog_ != nullptr ? static_cast<QWidget*>(dialog_) : &window_;
+            QWidget* parent = dialog_ != nullptr ? static_cast<QWidget*>(dialog_) : &host_.window;
             yes = document_.prompts().AskProgramWithoutBackup(parent, shown);
             HandOver(this);
         },
@@ -174,10 +188,10 @@ void ControllerActions::ComPortConfig() {
         return;
     }
     {
-        PortDialog dialog(window_.port(), ports, &window_);
+        PortDialog dialog(host_.port, ports, &host_.window);
         dialog.exec();
     }
-    window_.ShowPortState();
+    host_.showPortState();
 }
 
 }  // namespace kvx

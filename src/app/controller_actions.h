@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/controller_host.h"
 #include "link/port_choices.h"
 #include "link/transfer_jobs.h"
 
@@ -18,7 +19,6 @@ namespace kvx {
 
 class ConfigurationDocument;
 class MainPanelControl;
-class MainWindow;
 class PageHost;
 class TransferDialog;
 
@@ -27,9 +27,9 @@ class ControllerActions : public QObject {
   public:
     using PortLister = std::function<std::vector<PortChoice>()>;
 
-    // The document's images and the window's port, status bar and actions are the ones used;
-    // pages: stored before a job, loaded after a read.
-    ControllerActions(MainWindow& window, PageHost& pages, ConfigurationDocument& document);
+    // The document's images and the host's port, status bar and actions are the ones used; each
+    // of the host's actions starts its operation. pages: stored before a job, loaded after a read.
+    ControllerActions(ControllerHost host, PageHost& pages, ConfigurationDocument& document);
 
     // The live panel's poller, once the window has one: paused for every job, held off the port
     // while the port dialog is open. Without one both do nothing. pump: what the window's thread
@@ -59,7 +59,7 @@ class ControllerActions : public QObject {
     bool PausePoller();
     void ResumePoller();
 
-    MainWindow& window_;
+    ControllerHost host_;
     PageHost& pages_;
     ConfigurationDocument& document_;
     MainPanelControl* poller_ = nullptr;

@@ -11,7 +11,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -72,34 +71,20 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     small.setPointSize(8);
     setFont(small);
 
-    traceSwitch_ = new TraceSwitch(this);
+    traceSwitch_ = new TraceSwitch(this, [this](const QString& text) {
+        prompts().Warn(this, QStringLiteral("Журнал обмена"), text);
+    });
     CreateActions();
     CreateMenus();
     CreateStatusBar();
     connect(traceSwitch_, &TraceSwitch::fileChanged, statusPanels_[3], &StatusBarPanel::SetNote);
-    connect(traceSwitch_, &TraceSwitch::openFailed, this,
-            [this](const QString& path, const QString& reason) {
-                prompts().Warn(this, QStringLiteral("Журнал обмена"),
-                               QStringLiteral("Невозможно открыть файл журнала ") + path +
-                                   QStringLiteral(": ") + reason);
-            });
-    connect(traceSwitch_, &TraceSwitch::folderTightened, this, [this](const QString& folder) {
-        prompts().Warn(this, QStringLiteral("Журнал обмена"),
-                       QStringLiteral("Папка журнала была открыта другим пользователям; теперь "
-                                      "она доступна только вам: ") +
-                           folder);
-    });
     setCentralWidget(CreateCentre(factory));
-    actions_ = new ControllerActions(*this, *pages_, *document_);
-    const std::pair<QAction*, void (ControllerActions::*)()> operations[] = {
-        {programAction_, &ControllerActions::Programm},
-        {readAction_, &ControllerActions::ReadConf},
-        {compareAction_, &ControllerActions::CompareConf},
-        {readImeiAction_, &ControllerActions::ReadImei},
-        {programChangesAction_, &ControllerActions::ProgramChanges},
-        {portAction_, &ControllerActions::ComPortConfig}};
-    for (const auto& [action, run] : operations)
-        connect(action, &QAction::triggered, actions_, run);
+    actions_ = new ControllerActions(
+        {port_, traceSwitch_->trace(), *this,
+         [this](int panel, const QString& text) { SetStatusPanel(panel, text); },
+         [this] { ShowPortState(); }, programAction_, readAction_, compareAction_, readImeiAction_,
+         programChangesAction_, portAction_},
+        *pages_, *document_);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     FitToScreen(screen != nullptr ? screen->availableGeometry() : QRect());
@@ -149,30 +134,33 @@ void MainWindow::CreateActions() {
         make("FileNew1", QStringLiteral("Установить стандартную конфигурацию"),
              QStringLiteral("Установить стандартную конфигурацию"), 0, {}, &MainWindow::FileNew);
     openAction_ = make("FileOpen1", QStringLiteral("Открыть файл конфигурации..."),
-                      QStringLiteral("Открыть файл конфигурации"), 1, {}, &MainWindow::FileOpen);
+                       QStringLiteral("Открыть файл конфигурации"), 1, {}, &MainWindow::FileOpen);
     saveAction_ =
         make("FileSave1", QStringLiteral("Сохранить текущую конфигурацию в файл..."),
              QStringLiteral("Сохранить текущую конфигурацию в файл"), 2, {}, &MainWindow::FileSave);
     // Menu items show text(), tool-bar buttons iconText(): "Считать конфигурацию" in the menu,
     // "Считать" on the button, as one action.
-    programAction_ = make("Programm", QStringLiteral("Программировать"),
-                     QStringLiteral("Загрузить конфигурацию в контроллер"), 4, Qt::Key_F5, nullptr);
+    programAction_ =
+        make("Programm", QStringLiteral("Программировать"),
+             QStringLiteral("Загрузить конфигурацию в контроллер"), 4, Qt::Key_F5, nullptr);
     programAction_->setIconText(QStringLiteral("Программировать"));
     readAction_ = make("ReadConf", QStringLiteral("Считать конфигурацию"),
-                     QStringLiteral("Считать конфигурацию контроллера"), 5, Qt::Key_F6, nullptr);
+                       QStringLiteral("Считать конфигурацию контроллера"), 5, Qt::Key_F6, nullptr);
     readAction_->setIconText(QStringLiteral("Считать"));
-    compareAction_ = make("CompareConf", QStringLiteral("Сравнить конфигурацию"),
-                        QStringLiteral("Сравнить текущую конфигурацию с конфигурацией контроллера"),
-                        6, Qt::Key_F7, nullptr);
+    compareAction_ =
+        make("CompareConf", QStringLiteral("Сравнить конфигурацию"),
+             QStringLiteral("Сравнить текущую конфигурацию с конфигурацией контроллера"), 6,
+             Qt::Key_F7, nullptr);
     compareAction_->setIconText(QStringLiteral("Сравнить"));
-    readImeiAction_ = make("ReadIMEI", QStringLiteral("Показать IMEI"), {}, -1, Qt::Key_F10, nullptr);
+    readImeiAction_ =
+        make("ReadIMEI", QStringLiteral("Показать IMEI"), {}, -1, Qt::Key_F10, nullptr);
     programChangesAction_ = make("ProgramChanges", QStringLiteral("Программировать изменения"),
-                           QStringLiteral("Загрузить в контроллер только изменённые данные"), 8,
-                           QKeySequence(Qt::SHIFT | Qt::Key_F5), nullptr);
+                                 QStringLiteral("Загрузить в контроллер только изменённые данные"),
+                                 8, QKeySequence(Qt::SHIFT | Qt::Key_F5), nullptr);
     backupsAction_ =
         make("Backups", QStringLiteral("Резервные копии…"), {}, -1, {}, &MainWindow::Backups);
     portAction_ = make("ComPortConfig", QStringLiteral("COM порт..."),
-                          QStringLiteral("Настройка COM порта"), 7, {}, nullptr);
+                       QStringLiteral("Настройка COM порта"), 7, {}, nullptr);
     aboutAction_ = make("Abaut", QStringLiteral("О программе..."), {}, -1, {}, &MainWindow::About);
     systemCheckAction_ = make("SystemCheckAction", QStringLiteral("Проверка системы…"), {}, -1, {},
                               &MainWindow::CheckSystem);
@@ -180,9 +168,10 @@ void MainWindow::CreateActions() {
     closeAction_ = new QAction(QStringLiteral("Закрыть          Alt+F4"), this);
     connect(closeAction_, &QAction::triggered, this, &QWidget::close);
 
-    const QList<QAction*> all = {newAction_, openAction_,   saveAction_,      programAction_,
-                                 readAction_, compareAction_, readImeiAction_,       portAction_,
-                                 aboutAction_,    closeAction_,       programChangesAction_, backupsAction_};
+    const QList<QAction*> all = {newAction_,      openAction_,           saveAction_,
+                                 programAction_,  readAction_,           compareAction_,
+                                 readImeiAction_, portAction_,           aboutAction_,
+                                 closeAction_,    programChangesAction_, backupsAction_};
     for (QAction* action : all) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
@@ -288,16 +277,8 @@ QWidget* MainWindow::CreateCentre(const PageFactory& factory) {
 
 void MainWindow::FitToScreen(const QRect& available) {
     // The client area is 572 x 704 below the menu bar.
-    const QSize natural(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-    if (available.isEmpty()) {
-        setFixedSize(natural);
-        return;
-    }
-    const QMargins frame = WindowFrame(*this);
-    const QSize size = FittedWindowSize(natural, available, frame,
-                                        style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-    setFixedSize(size);
-    move(FittedWindowPosition(size, available, frame));
+    FitWindow(*this, QSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height()),
+              available);
 }
 
 void MainWindow::OpenPort() {

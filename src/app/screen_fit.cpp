@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/screen_fit.h"
 
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
@@ -29,6 +30,18 @@ QPoint FittedWindowPosition(QSize size, const QRect& available, QMargins frame) 
     const QSize outer = size.grownBy(frame);
     return available.topLeft() + QPoint(std::max(0, (available.width() - outer.width()) / 2),
                                         std::max(0, (available.height() - outer.height()) / 2));
+}
+
+void FitWindow(QWidget& window, QSize natural, const QRect& available) {
+    if (available.isEmpty()) {
+        window.setFixedSize(natural);
+        return;
+    }
+    const QMargins frame = WindowFrame(window);
+    const QSize size = FittedWindowSize(natural, available, frame,
+                                        window.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    window.setFixedSize(size);
+    window.move(FittedWindowPosition(size, available, frame));
 }
 
 }  // namespace kvx

@@ -23,4 +23,8 @@ QSize FittedWindowSize(QSize natural, const QRect& available, QMargins frame, in
 // above or left of it.
 QPoint FittedWindowPosition(QSize size, const QRect& available, QMargins frame);
 
+// Gives the window its fitted size, fixed, and its place; an empty free area (no screen known)
+// leaves it its natural size where it is.
+void FitWindow(QWidget& window, QSize natural, const QRect& available);
+
 }  // namespace kvx

@@ -5,10 +5,14 @@
 #include <QFile>
 #include <QSignalBlocker>
 #include <chrono>
+#include <utility>
+
+#include "app/problem_message.h"
 
 namespace kvx {
 
-TraceSwitch::TraceSwitch(QObject* parent) : QObject(parent) {
+TraceSwitch::TraceSwitch(QObject* parent, std::function<void(const QString& text)> warn)
+    : QObject(parent), warn_(std::move(warn)) {
     action_ = new QAction(QStringLiteral("Журнал обмена…"), this);
     action_->setObjectName(QStringLiteral("TraceLog"));
     action_->setCheckable(true);
@@ -25,11 +29,16 @@ void TraceSwitch::SetOn(bool on) {
     const auto path = TraceFilePath(std::chrono::system_clock::now());
     const QString shown = QFile::decodeName(path.c_str());
     const FrameTrace::Opened opened = trace_.OpenFile(path);
-    if (opened.tightened) emit folderTightened(QFile::decodeName(path.parent_path().c_str()));
-    if (!opened.problem.empty()) {
+    if (opened.tightened) {
+        warn_(QStringLiteral("Папка журнала была открыта другим пользователям; теперь она "
+                             "доступна только вам: ") +
+              QFile::decodeName(path.parent_path().c_str()));
+    }
+    if (!opened.problem.ok()) {
         const QSignalBlocker quiet(action_);
         action_->setChecked(false);
-        emit openFailed(shown, QString::fromStdString(opened.problem));
+        warn_(QStringLiteral("Невозможно открыть файл журнала ") + shown + QStringLiteral(": ") +
+              ProblemMessage(opened.problem));
         return;
     }
     emit fileChanged(shown);

@@ -5,6 +5,7 @@
 // ($XDG_STATE_HOME/kvx3180/trace-<date>.log), through the same writer as the command-line tool.
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "link/frame_trace.h"
 
@@ -15,7 +16,8 @@ namespace kvx {
 class TraceSwitch : public QObject {
     Q_OBJECT
   public:
-    explicit TraceSwitch(QObject* parent);
+    // warn: tells the user a text (a file that could not be opened, a folder made private).
+    TraceSwitch(QObject* parent, std::function<void(const QString& text)> warn);
 
     QAction* action() const { return action_; }
     // What the poller and the workers record through; it outlives them (a child of the window).
@@ -24,15 +26,12 @@ class TraceSwitch : public QObject {
   signals:
     // The file being written, or empty once the trace is off.
     void fileChanged(const QString& path);
-    // The file could not be opened, for this reason; the item is off again.
-    void openFailed(const QString& path, const QString& reason);
-    // The trace's folder was open to other users and is now the user's alone.
-    void folderTightened(const QString& folder);
 
   private:
     void SetOn(bool on);
 
     QAction* action_ = nullptr;
+    std::function<void(const QString& text)> warn_;
     FrameTrace trace_;
 };
 

@@ -33,10 +33,6 @@ constexpr std::size_t kStampLength = 15;  // YYYYMMDD-HHMMSS
 constexpr mode_t kFileMode = 0600;
 constexpr int kLastCounter = 999;
 
-std::string SystemText(const fs::path& path, int error) {
-    return ProblemText(SystemProblem(error, path.string()));
-}
-
 bool Digits(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
@@ -150,8 +146,8 @@ std::vector<Found> Scan(const fs::path& folder, int* error) {
 
 // Makes the folder ready for a backup: creates it and its missing parents 0700; an existing
 // folder that others may enter is tightened, and `note` says so.
-std::string PrepareFolder(const fs::path& folder, std::string& note) {
-    if (std::string problem = BackupFolderProblem(folder); !problem.empty()) return problem;
+Problem PrepareFolder(const fs::path& folder, std::string& note) {
+    if (Problem problem = BackupFolderProblem(folder); !problem.ok()) return problem;
     const PrivateFolderResult made = MakePrivateFolder(folder);
     if (made.tightened) {
         char modes[40];
@@ -180,18 +176,15 @@ fs::path BackupFolder() {
     return data.empty() ? data : data / "backups";
 }
 
-std::string BackupFolderProblem(const fs::path& folder) {
-    if (folder.empty()) {
-        return "no folder for backups: neither XDG_DATA_HOME nor HOME is set to an absolute "
-               "path";
-    }
-    if (std::string link = DanglingLink(folder); !link.empty()) return link;
+Problem BackupFolderProblem(const fs::path& folder) {
+    if (folder.empty()) return {ProblemCode::NoDataFolder, 0, "backups"};
+    if (Problem link = DanglingLink(folder); !link.ok()) return link;
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
         if (errno == ENOENT) return DanglingLink(folder.parent_path());
-        return SystemText(folder, errno);
+        return SystemProblem(errno, folder.string());
     }
-    if (!S_ISDIR(info.st_mode)) return SystemText(folder, ENOTDIR);
+    if (!S_ISDIR(info.st_mode)) return SystemProblem(ENOTDIR, folder.string());
     return {};
 }
 
@@ -218,15 +211,15 @@ BackupSaveResult SaveBackup(const fs::path& folder, const Images& images, std::s
                             std::string_view imeiLine, std::chrono::system_clock::time_point when,
                             std::size_t keep) {
     BackupSaveResult result;
-    result.error = PrepareFolder(folder, result.note);
-    if (!result.error.empty()) return result;
+    result.problem = PrepareFolder(folder, result.note);
+    if (!result.problem.ok()) return result;
 
     // Written whole under a private temporary name first, so that a full disk leaves no half
     // backup under a backup's name.
     std::string temp = (folder / ".backup-XXXXXX").string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        result.error = SystemText(folder, errno);
+        result.problem = SystemProblem(errno, folder.string());
         return result;
     }
     std::array<std::uint8_t, kConfigFileSize> bytes{};
@@ -252,7 +245,7 @@ BackupSaveResult SaveBackup(const fs::path& folder, const Images& images, std::s
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        result.error = SystemText(path, error);
+        result.problem = SystemProblem(error, path.string());
         return result;
     }
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
@@ -269,17 +262,24 @@ BackupSaveResult SaveBackupNow(const Images& images, std::string_view firmware,
     return SaveBackup(BackupFolder(), images, firmware, imeiLine, std::chrono::system_clock::now());
 }
 
-std::vector<BackupEntry> ListBackups(const fs::path& folder, std::string* problem) {
+std::vector<BackupEntry> ListBackups(const fs::path& folder, Problem* problem) {
     std::vector<BackupEntry> entries;
-    std::string why = BackupFolderProblem(folder);
-    if (why.empty()) {
+    Problem why = BackupFolderProblem(folder);
+    if (why.ok()) {
         int error = 0;
         const std::vector<Found> found = Scan(folder, &error);
         // A folder not made yet holds no backups; that is no problem.
-        if (error != 0 && error != ENOENT) why = SystemText(folder, error);
+        if (error != 0 && error != ENOENT) why = SystemProblem(error, folder.string());
         for (auto it = found.rbegin(); it != found.rend(); ++it) entries.push_back(it->entry);
     }
     if (problem != nullptr) *problem = why;
+    return entries;
+}
+
+std::vector<BackupEntry> ListBackups(const fs::path& folder, std::string* problem) {
+    Problem why;
+    std::vector<BackupEntry> entries = ListBackups(folder, &why);
+    if (problem != nullptr) *problem = ProblemText(why);
     return entries;
 }
 

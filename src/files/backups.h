@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/problem.h"
 #include "model/images.h"
 
 namespace kvx {
@@ -24,9 +25,9 @@ inline constexpr std::size_t kBackupLimit = 1000;
 std::filesystem::path BackupFolder();
 
 // Why the folder cannot hold backups as it stands: no folder at all, a dangling symbolic link,
-// something that is not a folder, a folder that cannot be read. Empty when it is usable or does
+// something that is not a folder, a folder that cannot be read. None when it is usable or does
 // not exist yet (SaveBackup creates it).
-std::string BackupFolderProblem(const std::filesystem::path& folder);
+Problem BackupFolderProblem(const std::filesystem::path& folder);
 
 // The IMEI in the controller's IMEI line: its digits, empty when it has none.
 std::string ImeiDigits(std::string_view imeiLine);
@@ -39,7 +40,7 @@ std::string BackupFileName(std::chrono::system_clock::time_point when, std::stri
 
 struct BackupSaveResult {
     std::filesystem::path path;  // the file written; empty on failure
-    std::string error;           // why nothing was written (with the system's reason)
+    Problem problem;             // why nothing was written
     std::string note;            // what the user should know even so (a folder tightened)
 };
 
@@ -70,7 +71,10 @@ struct BackupEntry {
 // are neither listed nor removed. problem (when given): BackupFolderProblem, or why the folder
 // could not be read.
 std::vector<BackupEntry> ListBackups(const std::filesystem::path& folder,
-                                     std::string* problem = nullptr);
+                                     Problem* problem = nullptr);
+// The same, the problem as ProblemText puts it: for the command-line tool's backups command until
+// it renders the problem itself.
+std::vector<BackupEntry> ListBackups(const std::filesystem::path& folder, std::string* problem);
 
 // Removes the oldest backups (by modification time) beyond `keep`; `spare` is never removed.
 void PruneBackups(const std::filesystem::path& folder, std::size_t keep = kBackupLimit,

@@ -8,7 +8,6 @@
 #include <cerrno>
 
 #include "files/atomic_file.h"
-#include "files/os_reason.h"
 
 namespace kvx {
 
@@ -19,13 +18,13 @@ constexpr mode_t kFileMode = S_IRUSR | S_IWUSR;
 
 }  // namespace
 
-std::string DanglingLink(const std::filesystem::path& path) {
+Problem DanglingLink(const std::filesystem::path& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
     if (::stat(path.c_str(), &info) == 0) return {};
     std::error_code error;
     const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-    return path.string() + ": a symbolic link to " + target.string() + ", which does not exist";
+    return {ProblemCode::DanglingLink, 0, path.string(), target.string()};
 }
 
 PrivateFolderResult MakePrivateFolder(const std::filesystem::path& folder) {
@@ -40,24 +39,24 @@ PrivateFolderResult MakePrivateFolder(const std::filesystem::path& folder) {
             continue;
         if (errno == EEXIST) {
             result.problem = DanglingLink(made);
-            if (result.problem.empty()) continue;
+            if (result.problem.ok()) continue;
             return result;
         }
-        result.problem = made.string() + ": " + OsReason(errno);
+        result.problem = SystemProblem(errno, made.string());
         return result;
     }
     struct stat info {};
     if (::stat(whole.c_str(), &info) != 0) {
-        result.problem = whole.string() + ": " + OsReason(errno);
+        result.problem = SystemProblem(errno, whole.string());
         return result;
     }
     if (!S_ISDIR(info.st_mode)) {
-        result.problem = whole.string() + ": not a folder";
+        result.problem = {ProblemCode::NotAFolder, 0, whole.string()};
         return result;
     }
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         if (::chmod(whole.c_str(), info.st_mode & S_IRWXU) != 0) {
-            result.problem = whole.string() + ": " + OsReason(errno);
+            result.problem = SystemProblem(errno, whole.string());
             return result;
         }
         result.tightened = true;

@@ -3,22 +3,21 @@
 // Folders and files that hold secrets (the serial trace with its frames) are the user's alone,
 // whatever the umask: folders 0700, files 0600.
 #include <filesystem>
-#include <string>
 
 #include "files/problem.h"
 
 namespace kvx {
 
 struct PrivateFolderResult {
-    std::string problem;     // empty when the folder is ready; otherwise why not, in words
-    bool tightened = false;  // it existed open to others and is now the user's alone
+    Problem problem;          // none when the folder is ready
+    bool tightened = false;   // it existed open to others and is now the user's alone
     unsigned modeBefore = 0;  // its permission bits before and after, when tightened
     unsigned modeAfter = 0;
 };
 
-// "PATH: a symbolic link to TARGET, which does not exist" when path is such a link, else empty:
-// "File exists" or "No such file" would hide what is wrong.
-std::string DanglingLink(const std::filesystem::path& path);
+// A DanglingLink problem when path is a symbolic link to nothing, else none: "File exists" or
+// "No such file" would hide what is wrong.
+Problem DanglingLink(const std::filesystem::path& path);
 
 // Makes the folder and any missing parents, each 0700. An existing folder that others may enter
 // is narrowed to its owner's bits (its parents are left alone: they may be shared). A path that

@@ -29,6 +29,13 @@ std::string ProblemReason(const Problem& problem) {
             return "bad checksum";
         case ProblemCode::NotSettingsFile:
             return "not a settings file";
+        case ProblemCode::NotAFolder:
+            return "not a folder";
+        case ProblemCode::DanglingLink:
+            return "a symbolic link to " + problem.target + ", which does not exist";
+        case ProblemCode::NoDataFolder:
+            return "no folder for " + problem.detail +
+                   ": neither XDG_DATA_HOME nor HOME is set to an absolute path";
         case ProblemCode::PortNotFound:
             return "Указанный COM порт не найден" +
                    (problem.detail.empty() ? "" : " (" + problem.detail + ")");
@@ -63,6 +70,8 @@ bool NamesFile(const Problem& problem) {
         case ProblemCode::NotConfigFile:
         case ProblemCode::BadChecksum:
         case ProblemCode::NotSettingsFile:
+        case ProblemCode::NotAFolder:
+        case ProblemCode::DanglingLink:
             return !problem.detail.empty();
         default:
             return false;

@@ -4,6 +4,7 @@
 // turns it into words in one place (the window's prompts and transfer dialog, the command-line
 // tool's standard error). Qt-free, so that every layer can use it.
 #include <string>
+#include <utility>
 
 namespace kvx {
 
@@ -15,6 +16,9 @@ enum class ProblemCode : unsigned char {
     NotConfigFile,    // a configuration file with a wrong header, or too short
     BadChecksum,      // an image of a configuration file fails its checksum
     NotSettingsFile,  // a program settings file with a wrong header or marker
+    NotAFolder,       // a path that should be a folder is something else
+    DanglingLink,     // a symbolic link to nothing; target: where it points
+    NoDataFolder,     // neither XDG_DATA_HOME nor HOME gives a folder; detail: for what
     // The controller link; detail as each says.
     PortNotFound,          // the port is not open; detail: why, when the port layer knows
     PortFailed,            // a call on the port failed; detail: the port layer's message
@@ -33,9 +37,14 @@ enum class ProblemCode : unsigned char {
 inline constexpr char kBackupNotSaved[] = "Резервная копия не сохранена: ";
 
 struct Problem {
+    Problem() = default;
+    Problem(ProblemCode code, int osError, std::string detail, std::string target = {})
+        : code(code), osError(osError), detail(std::move(detail)), target(std::move(target)) {}
+
     ProblemCode code = ProblemCode::None;
     int osError = 0;     // the system's error number, where there is one
     std::string detail;  // the file's path, the port's name, ...: see the code
+    std::string target;  // DanglingLink only: the link's target
 
     bool ok() const { return code == ProblemCode::None; }
 };

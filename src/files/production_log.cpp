@@ -91,13 +91,11 @@ std::filesystem::path DefaultProductionLog() {
 
 Problem AppendToProductionLog(const std::filesystem::path& log, const UnitAttempt& attempt) {
     if (log.empty()) {
-        return {ProblemCode::Unexpected, 0,
-                "no folder for the production log: neither XDG_DATA_HOME nor HOME is set to an "
-                "absolute path"};
+        return {ProblemCode::NoDataFolder, 0, "the production log"};
     }
     if (log.has_parent_path()) {
         const PrivateFolderResult folder = MakePrivateFolder(log.parent_path());
-        if (!folder.problem.empty()) return {ProblemCode::Unexpected, 0, folder.problem};
+        if (!folder.problem.ok()) return folder.problem;
     }
     Problem problem;
     const int fd = OpenPrivateFileForAppend(log, problem);

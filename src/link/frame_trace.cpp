@@ -170,16 +170,12 @@ FrameTrace::Opened FrameTrace::OpenFile(const std::filesystem::path& path, std::
     Opened opened;
     const PrivateFolderResult folder = MakePrivateFolder(path.parent_path());
     opened.tightened = folder.tightened;
-    if (!folder.problem.empty()) {
+    if (!folder.problem.ok()) {
         opened.problem = folder.problem;
         return opened;
     }
-    Problem problem;
-    file_ = OpenPrivateFileForAppend(path, problem);
-    if (file_ < 0) {
-        opened.problem = ProblemText(problem);
-        return opened;
-    }
+    file_ = OpenPrivateFileForAppend(path, opened.problem);
+    if (file_ < 0) return opened;
     struct stat info {};
     size_ = ::fstat(file_, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
     path_ = path;

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "files/problem.h"
+
 namespace kvx {
 
 // What the link and the poller call for every text that crosses the line.
@@ -49,7 +51,7 @@ class FrameTrace {
     void OpenStream(std::ostream& out);
     // What OpenFile did.
     struct Opened {
-        std::string problem;     // why the trace is off; empty when it is on
+        Problem problem;         // why the trace is off; none when it is on
         bool tightened = false;  // its folder was open to others and is now the user's alone
     };
     // Appends to a file, making its folder. When the file would grow past `limit` bytes, its

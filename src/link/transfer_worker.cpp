@@ -70,7 +70,7 @@ TransferReporter* TransferWorker::WaitForReporter(std::stop_token stop) {
 TransferWorker::BackupResult TransferWorker::SaveToBackupFolder(const Images& read,
                                                                 const ControllerIdentity& who) {
     const BackupSaveResult saved = SaveBackupNow(read, who.firmware, who.imei);
-    return {saved.path.string(), saved.error, saved.note};
+    return {saved.path.string(), ProblemText(saved.problem), saved.note};
 }
 
 void TransferWorker::Execute(std::stop_token stop) {

@@ -150,8 +150,7 @@ const fields::TestPoint& PointFields(int point) {
 }
 
 void ClearPoint(MainImage& image, const fields::TestPoint& f) {
-    SetBits(image, f.minute.field, 0);
-    SetBits(image, f.hour.field, 0);
+    SetFieldBits(image, f.time.field, 0);
     SetBits(image, f.period.field, 0);
 }
 
@@ -168,16 +167,20 @@ bool EncodeTestTime(MainImage& image, int point, std::string_view text) {
         ClearPoint(image, f);
         return false;
     }
-    SetBits(image, f.hour.field, std::min(10 * DigitValue(at(0)) + DigitValue(at(1)), 23u));
-    SetBits(image, f.minute.field, std::min(10 * DigitValue(at(3)) + DigitValue(at(4)), 59u));
+    const unsigned hour =
+        std::min<unsigned>(10 * DigitValue(at(0)) + DigitValue(at(1)), fields::kLastTestHour);
+    const unsigned minute =
+        std::min<unsigned>(10 * DigitValue(at(3)) + DigitValue(at(4)), fields::kLastTestMinute);
+    SetFieldBits(image, f.time.field, minute | hour << f.time.field.width);
     return true;
 }
 
 std::string TestTimeText(const MainImage& image, int point) {
     const fields::TestPoint& f = PointFields(point);
-    const unsigned minute = GetBits(image, f.minute.field);
-    const unsigned hour = GetBits(image, f.hour.field);
-    if (hour > 23 || minute > 59) return "--:--";
+    const unsigned time = GetFieldBits(image, f.time.field);
+    const unsigned minute = time & f.time.field.AllOnes();
+    const unsigned hour = time >> f.time.field.width;
+    if (hour > fields::kLastTestHour || minute > fields::kLastTestMinute) return "--:--";
     return TwoDigits(hour) + ":" + TwoDigits(minute);
 }
 

@@ -42,12 +42,6 @@ struct ConnectionPage {
     bool operator==(const ConnectionPage&) const = default;
 };
 
-// Call duration (record byte 14, bits 0-5) <-> ComboBoxOnLineTime item: item 0 is 0, item 1
-// ("set by DTMF") is 61, item i >= 2 is i - 1 seconds; 62 and 63 have no item, and no selection
-// stores 62.
-int OnLineTimeCode(int itemIndex);
-int OnLineTimeItem(int code);
-
 // "Соединение " followed by the connection's number (UTF-8), for the heading Label74.
 std::string ConnectionHeading(int pageType);
 

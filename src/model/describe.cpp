@@ -47,6 +47,7 @@ std::string MaskedText(std::string_view text) {
 void AddBits(std::vector<ImageBits>& bits, const Field& f) {
     if (f.IsBits()) {
         bits.push_back({f.image, f.offset, static_cast<std::uint8_t>(f.Mask())});
+        if (f.high.width != 0) AddBits(bits, f.High());
         return;
     }
     for (int i = 0; i < f.ByteCount(); ++i) bits.push_back({f.image, f.offset + i, 0xFF});
@@ -142,19 +143,17 @@ class PageWriter {
     // One row a point: the time box and the list beside it.
     void Show(const TestPointRef& ref, const ClockPage& p) {
         const auto i = static_cast<std::size_t>(ref.point);
-        const Field minute = ref.Fields().minute.field;
-        const Field hour = ref.Fields().hour.field;
+        const Field time = ref.Fields().time.field;
         const Field period = ref.Fields().period.field;
         Line(FieldLabel(period), p.time[i] + ", " + Item(period.items, p.period[i]),
-             {&minute, &hour, &period});
+             {&time, &period});
     }
-    void Show(const ThreeStateRef& ref, TriState state) {
-        const Field gps = ref.gps.field;
-        const Field track = ref.track.field;
+    void Show(const FieldRef<FieldKind::GpsBox>& ref, TriState state) {
+        const Field gps = F(ref);
         const std::string_view shown = state == TriState::Checked ? kChecked
                                        : state == TriState::Grey  ? kGrey
                                                                   : kUnchecked;
-        Line(FieldLabel(gps), std::string(shown), {&gps, &track});
+        Line(FieldLabel(gps), std::string(shown), {&gps});
     }
 
     // Every control a page binds, in its order.

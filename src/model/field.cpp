@@ -56,12 +56,23 @@ void SetBits(std::span<std::uint8_t> image, const Field& field, unsigned value) 
     image[field.offset] = static_cast<std::uint8_t>(kept | ((value << field.bit) & mask));
 }
 
+unsigned GetFieldBits(std::span<const std::uint8_t> image, const Field& field) {
+    const unsigned low = GetBits(image, field);
+    if (field.high.width == 0) return low;
+    return low | GetBits(image, field.High()) << field.width;
+}
+
+void SetFieldBits(std::span<std::uint8_t> image, const Field& field, unsigned value) {
+    SetBits(image, field, value);
+    if (field.high.width != 0) SetBits(image, field.High(), value >> field.width);
+}
+
 unsigned GetField(const Images& images, const Field& field) {
-    return GetBits(ImageBytes(images, field.image), field);
+    return GetFieldBits(ImageBytes(images, field.image), field);
 }
 
 void SetField(Images& images, const Field& field, unsigned value) {
-    SetBits(ImageBytes(images, field.image), field, value);
+    SetFieldBits(ImageBytes(images, field.image), field, value);
 }
 
 int GetListIndex(std::span<const std::uint8_t> image, const Field& field) {

@@ -29,12 +29,11 @@ enum class FieldKind : std::uint8_t {
     List,          // drop-down list: the item index; `items` holds the texts
     Radio,         // radio-button group: the index of the checked button; `items` holds captions
     Number,        // up-down or track bar value; shown as stored * scale followed by `unit`
-    CallDuration,  // connection call duration: 0, 61 = set by DTMF, else seconds (1..60)
+    CallDuration,  // connection call duration: a list whose codes are not its indexes (`codes`)
     PulseLength,   // relay/output switching: 0 = by level, 1..255 = pulse of that many seconds
-    GpsBox,        // three-state GPS box, low bit: GPS data by dialling on
-    GpsBoxTrack,   // three-state GPS box, high bit: the stored track too
-    TestMinute,    // test point minute (0..59 valid)
-    TestHour,      // test point hour (0..23 valid)
+    GpsBox,        // three-state GPS box: bit 0 the current coordinate, `high` the stored track
+    TestTime,      // test point time: the minute (0..59 valid), `high` the hour (0..23 valid)
+    HighBits,      // the second place of the field before it in the table (its `high`)
     DtmfPassword,  // 2 bytes, 4 BCD digits
     SmsPassword,   // 8 characters, 0x00 after a shorter text
     Pin,           // 4 bytes, 8 BCD digits
@@ -53,6 +52,20 @@ constexpr bool IsSecretKind(FieldKind kind) {
     return kind == FieldKind::Pin || kind == FieldKind::DtmfPassword ||
            kind == FieldKind::SmsPassword;
 }
+
+// The second place of a field whose bits lie in two: its bits sit above the first place's in
+// the field's value. Width 0: the field lies in one place.
+struct HighPart {
+    std::uint16_t offset = 0;
+    std::uint8_t bit = 0;
+    std::uint8_t width = 0;
+};
+
+// A list whose stored code is not its item's index: the conversion both ways (-1: no item).
+struct ItemCodes {
+    int (*code)(int item);
+    int (*item)(int code);
+};
 
 struct Field {
     ImageId image = ImageId::Main;
@@ -74,11 +87,26 @@ struct Field {
     // Number and pulse length: the values the page's up-down takes (in shown units); none where
     // the range depends on another field.
     const UpDownLimits* limits = nullptr;
+    HighPart high{};                   // GpsBox and TestTime
+    const ItemCodes* codes = nullptr;  // CallDuration
 
     constexpr int ByteCount() const { return width > 8 ? width / 8 : 1; }
     constexpr unsigned Mask() const { return width >= 8 ? 0xFFu : ((1u << width) - 1u) << bit; }
     constexpr unsigned AllOnes() const { return width >= 8 ? 0xFFu : (1u << width) - 1u; }
     constexpr bool IsBits() const { return width <= 8; }
+    // The second place as an entry of its own, as the field table lists it.
+    constexpr Field High() const {
+        Field f = *this;
+        f.offset = high.offset;
+        f.bit = high.bit;
+        f.width = high.width;
+        f.kind = FieldKind::HighBits;
+        f.defaultValue = static_cast<std::int16_t>(defaultValue < 0 ? -1 : defaultValue >> width);
+        f.key = {};
+        f.pageType = -1;
+        f.high = {};
+        return f;
+    }
 };
 
 // "connection.3.number": lower-case words joined by dots, records counted from 1. Empty for bits
@@ -96,6 +124,10 @@ std::span<const std::uint8_t> ImageBytes(const Images& images, ImageId id);
 unsigned GetBits(std::span<const std::uint8_t> image, const Field& field);
 // Writes only the field's own bits; the value is cut to the field's width.
 void SetBits(std::span<std::uint8_t> image, const Field& field, unsigned value);
+
+// A bit field in one place or two: the second place's bits above the first's.
+unsigned GetFieldBits(std::span<const std::uint8_t> image, const Field& field);
+void SetFieldBits(std::span<std::uint8_t> image, const Field& field, unsigned value);
 
 unsigned GetField(const Images& images, const Field& field);
 void SetField(Images& images, const Field& field, unsigned value);

@@ -2,6 +2,7 @@
 #include "model/field_catalogue.h"
 
 #include "model/field_table.h"
+#include "model/fields.h"
 #include "model/limits.h"
 #include "model/page_type.h"
 
@@ -52,12 +53,10 @@ std::string_view FieldKindName(FieldKind kind) {
             return "pulse_length";
         case FieldKind::GpsBox:
             return "gps_box";
-        case FieldKind::GpsBoxTrack:
-            return "gps_box_track";
-        case FieldKind::TestMinute:
-            return "test_minute";
-        case FieldKind::TestHour:
-            return "test_hour";
+        case FieldKind::TestTime:
+            return "test_time";
+        case FieldKind::HighBits:
+            return "high_bits";
         case FieldKind::DtmfPassword:
             return "dtmf_password";
         case FieldKind::SmsPassword:
@@ -93,16 +92,15 @@ std::string FieldAccepts(const Field& f) {
         case FieldKind::CallDuration:
             return Items(f.items);
         case FieldKind::Number:
-        case FieldKind::TestMinute:
-        case FieldKind::TestHour:
             return Range(f);
+        case FieldKind::TestTime:
+            return "HH:MM, 00:00.." + std::to_string(fields::kLastTestHour) + ":" +
+                   std::to_string(fields::kLastTestMinute);
         case FieldKind::PulseLength:
             return Items(f.items) + "; " + std::string(f.items[1]) + ": " +
                    Range(*f.limits, "Сек.");
         case FieldKind::GpsBox:
-            return "[x] | [~] | [ ] (one three-state box with the next)";
-        case FieldKind::GpsBoxTrack:
-            return "[x] of the three-state box";
+            return "[x] | [~] | [ ] (grey: the current coordinate, checked: the track too)";
         case FieldKind::DtmfPassword:
             return "up to " + std::to_string(kDtmfPasswordWidth) + " digits";
         case FieldKind::SmsPassword:
@@ -121,6 +119,7 @@ std::string FieldAccepts(const Field& f) {
         case FieldKind::Reserved:
         case FieldKind::Spare:
         case FieldKind::Unused:
+        case FieldKind::HighBits:
             return {};
     }
     return {};

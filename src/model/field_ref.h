@@ -40,6 +40,10 @@ struct FieldRef {
         const auto i = static_cast<std::size_t>(r);
         out.field.offset = static_cast<std::uint16_t>(field.offset + place.stride * r);
         out.field.pageType = static_cast<std::int8_t>(field.pageType + place.pageStep * r);
+        if (field.high.width != 0) {
+            out.field.high.offset =
+                static_cast<std::uint16_t>(field.high.offset + place.stride * r);
+        }
         out.field.key[0] = place.keys[i];
         if (!recordCaptions.empty()) out.field.caption = recordCaptions[i];
         if (!recordGroups.empty()) out.field.group = recordGroups[i];
@@ -66,9 +70,7 @@ constexpr bool IsValueKind(FieldKind k) {
         case FieldKind::CallDuration:
         case FieldKind::PulseLength:
         case FieldKind::GpsBox:
-        case FieldKind::GpsBoxTrack:
-        case FieldKind::TestMinute:
-        case FieldKind::TestHour:
+        case FieldKind::TestTime:
             return true;
         default:
             return false;

@@ -29,6 +29,11 @@ struct FieldList {
         for (const FieldRef<Kind>& ref : row) Add(ref, record);
     }
     constexpr void Add(const Field& f) { fields[count++] = f; }
+    // The second place of a field in two, where its bits lie in the image.
+    template <FieldKind Kind>
+    constexpr void AddHigh(const FieldRef<Kind>& ref, int record = 0) {
+        fields[count++] = ref.Record(record).field.High();
+    }
     constexpr void Loose(int off, int bit, int width, K kind, int def = -1) {
         Field f{};
         f.image = image;
@@ -120,9 +125,9 @@ constexpr auto BuildMain() {
     l.Add(kActSvStBlinkEn);
     l.Reserved(127, 3, 5);
     for (const TestPoint& point : kTestPoints) {
-        l.Add(point.minute);
-        l.Spare(point.minute.field.offset, 6, 2);
-        l.Add(point.hour);
+        l.Add(point.time);
+        l.Spare(point.time.field.offset, 6, 2);
+        l.AddHigh(point.time);
         l.Add(point.period);
     }
     l.Add(kGpsPeriodVal);
@@ -162,7 +167,7 @@ constexpr auto BuildPhone() {
         l.Add(kDialGps, k);
         l.Add(kSmsGps, k);
         l.Add(kVoiceData, k);
-        l.Add(kDialGpsTrack, k);
+        l.AddHigh(kDialGps, k);
         l.Add(kGroupNum, k);
         l.Add(kOnLineTime, k);
         l.Add(kNotRcInCall, k);

@@ -120,11 +120,26 @@ Reason ParseShownNumber(const Field& f, std::string_view unit, const UpDownLimit
 Reason StoreNumber(Images& images, const Field& f, std::string_view text) {
     int shown = 0;
     if (Reason why = ParseShownNumber(f, f.unit, NumberLimits(f), text, shown)) return why;
-    if (f.kind == K::Number) {
-        StoreValue(images, Ref<K::Number>(f), shown);
-    } else {  // the test point's minute and hour, which the time box shows
-        SetField(images, f, static_cast<unsigned>(shown / f.scale));
+    StoreValue(images, Ref<K::Number>(f), shown);
+    return std::nullopt;
+}
+
+// "HH:MM" as the time box shows it, hours 00..23 and minutes 00..59.
+Reason StoreTestTime(Images& images, const Field& f, std::string_view text) {
+    const std::string_view t = TrimBlanks(text);
+    const auto colon = t.find(':');
+    const auto hour =
+        colon == std::string_view::npos ? std::nullopt : WholeNumber(t.substr(0, colon));
+    const auto minute =
+        colon == std::string_view::npos ? std::nullopt : WholeNumber(t.substr(colon + 1));
+    if (!hour || !minute || t.substr(0, colon).size() != 2 || t.size() - colon - 1 != 2) {
+        return std::string("not a time HH:MM");
     }
+    if (*hour < 0 || *hour > fields::kLastTestHour || *minute < 0 ||
+        *minute > fields::kLastTestMinute) {
+        return "out of the range " + FieldAccepts(f);
+    }
+    SetField(images, f, static_cast<unsigned>(*minute | *hour << f.width));
     return std::nullopt;
 }
 
@@ -331,8 +346,7 @@ Reason StoreText(Images& images, const Field& f, std::string_view utf8) {
 
 Reason StoreValueText(Images& images, const Field& f, std::string_view text) {
     switch (f.kind) {
-        case K::Flag:
-        case K::GpsBoxTrack: {
+        case K::Flag: {
             const auto on = BoxState(text, false);
             if (!on) return std::string("a check box takes [x] or 1, [ ] or 0");
             SetField(images, f, static_cast<unsigned>(*on));
@@ -343,8 +357,7 @@ Reason StoreValueText(Images& images, const Field& f, std::string_view text) {
             if (!state) return std::string("a three-state box takes [x], [~] or [ ]");
             static constexpr TriState kStates[] = {TriState::Unchecked, TriState::Checked,
                                                    TriState::Grey};
-            const auto box = ThreeStateRef{fields::kDialGps, fields::kDialGpsTrack};
-            StoreValue(images, box.OnPage(f.pageType), kStates[*state]);
+            StoreValue(images, Ref<K::GpsBox>(f), kStates[*state]);
             return std::nullopt;
         }
         case K::List:
@@ -362,14 +375,15 @@ Reason StoreValueText(Images& images, const Field& f, std::string_view text) {
             return std::nullopt;
         }
         case K::Number:
-        case K::TestMinute:
-        case K::TestHour:
             return StoreNumber(images, f, text);
+        case K::TestTime:
+            return StoreTestTime(images, f, text);
         case K::PulseLength:
             return StoreSwitching(images, f, text);
         case K::Reserved:
         case K::Spare:
         case K::Unused:
+        case K::HighBits:
             return std::string("no page edits this field");
         default:
             return StoreText(images, f, text);

@@ -235,17 +235,18 @@ inline constexpr auto kMaskSTest = make::Flag(kConnections, 11, 7, "CheckBoxMask
                                               "Тестовое сообщение", kSmsGroup, 0, {"sms", "test"});
 inline constexpr auto kMaskSInputs =
     make::InputFlags(kConnections, 12, ::kvx::kMaskSInput, kSmsGroup, "sms");
-// The three-state GPS box: the low bit sends the current coordinate, the high bit the stored
-// track too.
-inline constexpr auto kDialGps = make::List<K::GpsBox>(kConnections, 13, 0, 1, "CheckBoxDGPS",
-                                                       "GPS", kDialGroup, {}, 0, {"dial", "gps"});
+// The three-state GPS box: bit 0 sends the current coordinate, bit 4 the stored track too.
+inline constexpr auto kDialGps = [] {
+    auto f = make::List<K::GpsBox>(kConnections, 13, 0, 1, "CheckBoxDGPS", "GPS", kDialGroup, {}, 0,
+                                   {"dial", "gps"});
+    f.field.high = {13, 4, 1};
+    return f;
+}();
 inline constexpr auto kSmsGps =
     make::Flag(kConnections, 13, 1, "CheckBoxSGPS", "GPS", kSmsGroup, 0, {"sms", "gps"});
 inline constexpr auto kVoiceData =
     make::List(kConnections, 13, 2, 2, "ComboBoxVoiceData", "Тип соединения", {}, kVoiceDataItems,
                0, {"call_type"});
-inline constexpr auto kDialGpsTrack = make::List<K::GpsBoxTrack>(
-    kConnections, 13, 4, 1, "CheckBoxDGPS", "GPS", kDialGroup, {}, 0, {"dial", "gps_track"});
 // The default group of connection N is N.
 inline constexpr auto kGroupNum = [] {
     auto f = make::List(kConnections, 13, 5, 3, "ComboBoxGroupNum", "принадлежит группе", {},
@@ -253,9 +254,29 @@ inline constexpr auto kGroupNum = [] {
     f.defaultIsRecord = true;
     return f;
 }();
-inline constexpr auto kOnLineTime = make::List<K::CallDuration>(
-    kConnections, 14, 0, 6, "ComboBoxOnLineTime", "Продолжительность соединения", {},
-    kOnLineTimeItems, 0, {"call_duration"});
+// Item 0 is 0, item 1 (set by DTMF) 61, item N >= 2 is N - 1 seconds.
+constexpr int kCallDurationByDtmf = 61;
+constexpr int OnLineTimeCode(int item) {
+    if (item == 0) return 0;
+    if (item == 1) return kCallDurationByDtmf;
+    if (item >= 2 && item < static_cast<int>(kOnLineTimeItems.size())) return item - 1;
+    // No selection: the window has always written item index - 1, cut to 6 bits, which is 62.
+    return 62;
+}
+constexpr int OnLineTimeItem(int code) {
+    if (code == 0) return 0;
+    if (code == kCallDurationByDtmf) return 1;
+    const int item = code + 1;
+    return item < static_cast<int>(kOnLineTimeItems.size()) ? item : -1;
+}
+inline constexpr ItemCodes kOnLineTimeCodes{OnLineTimeCode, OnLineTimeItem};
+inline constexpr auto kOnLineTime = [] {
+    auto f = make::List<K::CallDuration>(kConnections, 14, 0, 6, "ComboBoxOnLineTime",
+                                         "Продолжительность соединения", {}, kOnLineTimeItems, 0,
+                                         {"call_duration"});
+    f.field.codes = &kOnLineTimeCodes;
+    return f;
+}();
 inline constexpr auto kNotRcInCall =
     make::Flag(kConnections, 14, 6, "CheckBoxNotRcInCall",
                "Отбивать входяще вызовы (DTMF управление невозможно)", {}, 0, {"reject_calls"});
@@ -270,13 +291,13 @@ inline constexpr auto kSmsTranspWaitTime =
 
 // ---- Clock page: four test points ---------------------------------------------------------
 
-// A stored time out of these ranges switches the point off.
-inline constexpr UpDownLimits kTestMinuteLimits{0, 59, 1, 2};
-inline constexpr UpDownLimits kTestHourLimits{0, 23, 1, 2};
+// The time box: the minute in bits 0-5 of the point's first byte, the hour in bits 0-4 of the
+// second. A stored time out of range (a minute past 59, an hour past 23) switches the point off.
+inline constexpr int kLastTestHour = 23;
+inline constexpr int kLastTestMinute = 59;
 
 struct TestPoint {
-    FieldRef<K::TestMinute> minute;
-    FieldRef<K::TestHour> hour;
+    FieldRef<K::TestTime> time;
     FieldRef<K::List> period;
 };
 
@@ -284,12 +305,10 @@ inline constexpr std::array<TestPoint, 4> kTestPoints = [] {
     std::array<TestPoint, 4> points{};
     for (std::size_t n = 0; n < 4; ++n) {
         const int at = 128 + 2 * static_cast<int>(n);
-        points[n].minute = make::Number<K::TestMinute>(
-            kClock, at, 0, 6, kTestTimeEdits[n], kPointLabels[n], kTestGroup, {}, 0,
-            {kPointKeys[n], "minute"}, &kTestMinuteLimits);
-        points[n].hour =
-            make::Number<K::TestHour>(kClock, at + 1, 0, 5, kTestTimeEdits[n], kPointLabels[n],
-                                      kTestGroup, {}, 0, {kPointKeys[n], "hour"}, &kTestHourLimits);
+        points[n].time =
+            make::Number<K::TestTime>(kClock, at, 0, 6, kTestTimeEdits[n], kPointLabels[n],
+                                      kTestGroup, {}, 0, {kPointKeys[n], "time"}, nullptr);
+        points[n].time.field.high = {static_cast<std::uint16_t>(at + 1), 0, 5};
         points[n].period = make::List(kClock, at + 1, 5, 3, kTestTimeLists[n], kPointLabels[n],
                                       kTestGroup, kTestTimeItems, 0, {kPointKeys[n], "period"});
     }

@@ -18,27 +18,22 @@
 
 namespace kvx {
 
-// The three-state GPS box: one control, two bits. Grey sends the current coordinate only,
-// checked the stored track too.
-struct ThreeStateRef {
-    FieldRef<FieldKind::GpsBox> gps;
-    FieldRef<FieldKind::GpsBoxTrack> track;
-
-    constexpr ThreeStateRef OnPage(int pageType) const {
-        return {gps.OnPage(pageType), track.OnPage(pageType)};
-    }
-};
-
-inline void StoreValue(Images& images, const ThreeStateRef& f, TriState state) {
-    SetValue(images, f.gps, state != TriState::Unchecked ? 1 : 0);
-    SetValue(images, f.track, state == TriState::Checked ? 1 : 0);
+// The three-state GPS box: grey sends the current coordinate only, checked the stored track
+// too. The low bit decides first: off means unchecked whatever the track bit holds.
+inline constexpr unsigned kGpsCurrent = 1;
+inline constexpr unsigned kGpsTrack = 2;
+inline void StoreValue(Images& images, const FieldRef<FieldKind::GpsBox>& f, TriState state) {
+    SetField(images, f.field,
+             state == TriState::Unchecked ? 0
+             : state == TriState::Grey    ? kGpsCurrent
+                                          : kGpsCurrent | kGpsTrack);
 }
-// The low bit decides first: off means unchecked whatever the track bit holds.
-inline void LoadValue(const Images& images, const ThreeStateRef& f, TriState& state) {
-    if (GetValue(images, f.gps) == 0) {
+inline void LoadValue(const Images& images, const FieldRef<FieldKind::GpsBox>& f, TriState& state) {
+    const unsigned bits = GetField(images, f.field);
+    if ((bits & kGpsCurrent) == 0) {
         state = TriState::Unchecked;
     } else {
-        state = GetValue(images, f.track) != 0 ? TriState::Checked : TriState::Grey;
+        state = (bits & kGpsTrack) != 0 ? TriState::Checked : TriState::Grey;
     }
 }
 
@@ -52,12 +47,12 @@ inline void LoadValue(const Images& images, const FieldRef<FieldKind::PhoneNumbe
     text = PadToWidth(DecodePhoneNumber(images.phone, PageRecord(f.field.pageType)), kPhoneWidth);
 }
 
-// The call duration's list: its item, through the field's code.
+// The call duration's list: its item, through the field's codes.
 inline void StoreValue(Images& images, const FieldRef<FieldKind::CallDuration>& f, int item) {
-    SetValue(images, f, OnLineTimeCode(item));
+    SetValue(images, f, f.field.codes->code(item));
 }
 inline void LoadValue(const Images& images, const FieldRef<FieldKind::CallDuration>& f, int& item) {
-    item = OnLineTimeItem(GetValue(images, f));
+    item = f.field.codes->item(GetValue(images, f));
 }
 
 // The switching type and its pulse length: level is 0 whatever length the disabled box still
@@ -167,8 +162,6 @@ inline constexpr std::tuple kClock{
     BindPage<ClockPage>(TestPointRef{3}),
 };
 
-inline constexpr ThreeStateRef kDialGpsBox{kDialGps, kDialGpsTrack};
-
 inline constexpr std::tuple kConnection{
     Bind(&ConnectionPage::phone, kPhoneNumber),
     Bind(&ConnectionPage::dialCount, kDialCount),
@@ -180,7 +173,7 @@ inline constexpr std::tuple kConnection{
     Bind(&ConnectionPage::maskDArm, kMaskDArm),
     Bind(&ConnectionPage::maskDDisarm, kMaskDDisarm),
     Bind(&ConnectionPage::maskDTest, kMaskDTest),
-    Bind(&ConnectionPage::dGps, kDialGpsBox),
+    Bind(&ConnectionPage::dGps, kDialGps),
     Bind(&ConnectionPage::maskSPower, kMaskSPower),
     Bind(&ConnectionPage::maskSArm, kMaskSArm),
     Bind(&ConnectionPage::maskSDisarm, kMaskSDisarm),

@@ -158,7 +158,7 @@ QVariant SetOther(QWidget& page, const Field& f, Images& expected) {
             if (f.kind == FieldKind::List) {
                 SetListIndex(ImageBytes(expected, f.image), f, item);
             } else {
-                SetField(expected, f, static_cast<unsigned>(OnLineTimeCode(item)));
+                SetField(expected, f, static_cast<unsigned>(f.codes->code(item)));
             }
             return item;
         }

@@ -335,7 +335,7 @@ void TransferSafetyTest::backupsDialogOpensTheChosenBackup() {
     Images newer = Controller();
     newer.text[3] ^= 0x01;
     const auto newest = SaveBackup(BackupFolder(), newer, " G.02.06", "", when);
-    QVERIFY(older.error.empty() && newest.error.empty());
+    QVERIFY(older.problem.ok() && newest.problem.ok());
 
     BackupsDialog dialog(ListBackups(BackupFolder()), c.window.get());
     QCOMPARE(dialog.table()->rowCount(), 2);

@@ -92,8 +92,9 @@ TEST(BackupsTest, FolderFollowsXdgDataHome) {
         EXPECT_EQ(BackupFolder(), fs::path()) << (value ? value : "unset");
         const auto saved = SaveBackupNow(FreshImages(), "", "");
         EXPECT_TRUE(saved.path.empty());
-        EXPECT_NE(saved.error.find("neither XDG_DATA_HOME nor HOME"), std::string::npos)
-            << saved.error;
+        EXPECT_NE(ProblemText(saved.problem).find("neither XDG_DATA_HOME nor HOME"),
+                  std::string::npos)
+            << ProblemText(saved.problem);
     }
     ::setenv("HOME", home.c_str(), 1);
     if (saved != nullptr) ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
@@ -103,10 +104,10 @@ TEST(BackupsTest, SavesAReadableFileAndListsNewestFirst) {
     TempFolder temp;
     const fs::path folder = temp / "data" / "backups";  // created when missing
     const auto first = SaveBackup(folder, Sample(1), " G.04.06", "353012345678901", At(4, 30, 12));
-    ASSERT_TRUE(first.error.empty()) << first.error;
+    ASSERT_TRUE(first.problem.ok()) << ProblemText(first.problem);
     const auto second = SaveBackup(folder, Sample(2), " G.02.06", "", At(5, 0, 0));
     const auto third = SaveBackup(folder, Sample(3), " G.04.06", "353012345678901", At(4, 30, 12));
-    ASSERT_TRUE(third.error.empty());
+    ASSERT_TRUE(third.problem.ok());
     EXPECT_EQ(third.path.filename(), "20261213-043012_G.04.06_353012345678901_2.cnt")
         << "a name already taken is not overwritten";
     { std::ofstream(folder / "notes.cnt") << "not a backup"; }
@@ -144,7 +145,7 @@ TEST(BackupsTest, KeepsTheNewestThousand) {
     }
     { std::ofstream(folder / "mine.cnt") << "kept"; }
     const auto saved = SaveBackup(folder, Sample(4), " G.04.06", "", At(23, 0, 0));
-    ASSERT_TRUE(saved.error.empty());
+    ASSERT_TRUE(saved.problem.ok());
     const auto list = ListBackups(folder);
     EXPECT_EQ(list.size(), kBackupLimit);
     EXPECT_EQ(list.front().path, saved.path);
@@ -161,7 +162,8 @@ TEST(BackupsTest, AFolderThatCannotBeWrittenIsReportedNotThrown) {
     for (const fs::path& folder : {blocked, blocked / "backups"}) {
         const auto saved = SaveBackup(folder, Sample(5), " G.04.06", "", At(4, 0, 0));
         EXPECT_TRUE(saved.path.empty()) << folder;
-        EXPECT_NE(saved.error.find(folder.string()), std::string::npos) << saved.error;
+        EXPECT_NE(ProblemText(saved.problem).find(folder.string()), std::string::npos)
+            << ProblemText(saved.problem);
     }
     // A folder that exists but refuses the file (not root): the writer's failure is reported.
     if (::geteuid() != 0) {
@@ -169,7 +171,7 @@ TEST(BackupsTest, AFolderThatCannotBeWrittenIsReportedNotThrown) {
         fs::create_directories(ro);
         ::chmod(ro.c_str(), 0555);
         const auto saved = SaveBackup(ro, Sample(5), " G.04.06", "", At(4, 0, 0));
-        EXPECT_FALSE(saved.error.empty());
+        EXPECT_FALSE(saved.problem.ok());
         ::chmod(ro.c_str(), 0755);
         EXPECT_TRUE(ListBackups(ro).empty());
     }
@@ -189,7 +191,7 @@ TEST(BackupsTest, AClockSetBackNeverPrunesTheBackupJustWritten) {
         SetModified(folder / name, ahead - i);
     }
     const auto saved = SaveBackup(folder, Sample(4), " G.04.06", "", At(4, 0, 0));
-    ASSERT_TRUE(saved.error.empty()) << saved.error;
+    ASSERT_TRUE(saved.problem.ok()) << ProblemText(saved.problem);
     EXPECT_TRUE(fs::exists(saved.path)) << "reported saved and still there";
     EXPECT_EQ(ListBackups(folder).size(), kBackupLimit);
     EXPECT_FALSE(fs::exists(folder / "20271213-163900_G.04.06_.cnt")) << "the oldest by time goes";
@@ -203,7 +205,7 @@ TEST(BackupsTest, FilesAreTheUsersAloneWhateverTheUmask) {
         const mode_t previous = ::umask(mask);
         const auto saved = SaveBackup(data / "backups", Sample(6), " G.04.06", "", At(4, 0, 0));
         ::umask(previous);
-        ASSERT_TRUE(saved.error.empty()) << saved.error;
+        ASSERT_TRUE(saved.problem.ok()) << ProblemText(saved.problem);
         EXPECT_EQ(Mode(saved.path), 0600u) << "umask " << mask;
         EXPECT_EQ(Mode(data / "backups"), 0700u) << "umask " << mask;
         EXPECT_EQ(Mode(data), 0700u) << "umask " << mask;
@@ -217,12 +219,12 @@ TEST(BackupsTest, AFolderOthersMayEnterIsTightenedOnceAndSaid) {
     fs::create_directories(folder);
     ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
     const auto first = SaveBackup(folder, Sample(7), " G.04.06", "", At(4, 0, 0));
-    ASSERT_TRUE(first.error.empty()) << first.error;
+    ASSERT_TRUE(first.problem.ok()) << ProblemText(first.problem);
     EXPECT_EQ(Mode(folder), 0700u);
     EXPECT_NE(first.note.find(folder.string()), std::string::npos) << first.note;
     EXPECT_NE(first.note.find("0755 -> 0700"), std::string::npos) << first.note;
     const auto second = SaveBackup(folder, Sample(7), " G.04.06", "", At(4, 0, 1));
-    EXPECT_TRUE(second.error.empty());
+    EXPECT_TRUE(second.problem.ok());
     EXPECT_TRUE(second.note.empty()) << "said once: " << second.note;
 }
 
@@ -248,11 +250,13 @@ TEST(BackupsTest, AnUnusableFolderIsNamedWithItsReason) {
     for (const Case& c : cases) {
         const auto saved = SaveBackup(c.folder, Sample(5), " G.04.06", "", At(4, 0, 0));
         EXPECT_TRUE(saved.path.empty()) << c.folder;
-        EXPECT_NE(saved.error.find(c.reason), std::string::npos) << saved.error;
-        EXPECT_EQ(saved.error.find("File exists"), std::string::npos) << saved.error;
-        std::string problem;
+        EXPECT_NE(ProblemText(saved.problem).find(c.reason), std::string::npos)
+            << ProblemText(saved.problem);
+        EXPECT_EQ(ProblemText(saved.problem).find("File exists"), std::string::npos)
+            << ProblemText(saved.problem);
+        Problem problem;
         EXPECT_TRUE(ListBackups(c.folder, &problem).empty());
-        EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+        EXPECT_NE(ProblemText(problem).find(c.reason), std::string::npos) << ProblemText(problem);
     }
     EXPECT_FALSE(fs::exists(temp / "nowhere"));
     EXPECT_FALSE(fs::exists(temp / "gone"));
@@ -277,7 +281,8 @@ TEST(BackupsTest, AWriteThatFailsPartWayNamesTheReasonAndLeavesNothing) {
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, handler);
     EXPECT_TRUE(saved.path.empty());
-    EXPECT_NE(saved.error.find("File too large"), std::string::npos) << saved.error;
+    EXPECT_NE(ProblemText(saved.problem).find("File too large"), std::string::npos)
+        << ProblemText(saved.problem);
     EXPECT_TRUE(fs::is_empty(folder)) << "no half backup, no temporary file";
 }
 
@@ -293,7 +298,7 @@ TEST(BackupsTest, ANameIsTakenExclusivelyAndNothingInTheWayIsFollowed) {
     fs::create_symlink(temp / "outside", stem + "_2.cnt");
     fs::create_directories(stem + "_3.cnt");
     const auto saved = SaveBackup(folder, Sample(9), " G.04.06", "", At(4, 0, 0));
-    ASSERT_TRUE(saved.error.empty()) << saved.error;
+    ASSERT_TRUE(saved.problem.ok()) << ProblemText(saved.problem);
     EXPECT_EQ(saved.path, stem + "_4.cnt");
     EXPECT_TRUE(fs::is_fifo(stem + ".cnt"));
     std::ifstream outside(temp / "outside");
@@ -316,7 +321,7 @@ TEST(BackupsTest, ANameIsTakenExclusivelyAndNothingInTheWayIsFollowed) {
     for (std::thread& job : jobs) job.join();
     std::vector<fs::path> paths;
     for (std::size_t i = 0; i < results.size(); ++i) {
-        ASSERT_TRUE(results[i].error.empty()) << results[i].error;
+        ASSERT_TRUE(results[i].problem.ok()) << ProblemText(results[i].problem);
         paths.push_back(results[i].path);
         Images read = FreshImages();
         ASSERT_TRUE(ReadConfigFile(results[i].path, read).ok());

@@ -261,7 +261,7 @@ TEST_F(FrameTraceFile, AppendsLinesOnlyWhileOnAndMakesItsFolder) {
     FrameTrace trace;
     trace.Record(true, "21DF\r");  // off: nothing, nowhere
     const fs::path path = dir_ / "state" / "kvx3180" / "trace.log";
-    ASSERT_EQ(trace.OpenFile(path).problem, "");
+    ASSERT_EQ(ProblemText(trace.OpenFile(path).problem), "");
     EXPECT_TRUE(trace.On());
     EXPECT_EQ(trace.File(), path);
     trace.Record(true, "21DF\r");
@@ -270,7 +270,8 @@ TEST_F(FrameTraceFile, AppendsLinesOnlyWhileOnAndMakesItsFolder) {
     EXPECT_FALSE(trace.On());
     EXPECT_TRUE(trace.File().empty());
     trace.Record(true, "36CA\r");
-    ASSERT_EQ(trace.OpenFile(path).problem, "");  // switched on again the same day: appended
+    ASSERT_EQ(ProblemText(trace.OpenFile(path).problem),
+              "");  // switched on again the same day: appended
     trace.Record(true, "32CE\r");
     trace.Close();
     const auto lines = Lines(path);
@@ -284,7 +285,7 @@ TEST_F(FrameTraceFile, AFileThatCannotBeOpenedLeavesTheTraceOff) {
     fs::create_directories(dir_);
     std::ofstream(dir_ / "file") << "x";
     FrameTrace trace;
-    EXPECT_EQ(trace.OpenFile(dir_ / "file" / "trace.log").problem,
+    EXPECT_EQ(ProblemText(trace.OpenFile(dir_ / "file" / "trace.log").problem),
               (dir_ / "file").string() + ": not a folder");
     EXPECT_FALSE(trace.On());
 }
@@ -296,7 +297,7 @@ TEST_F(FrameTraceFile, IsPrivateWhateverTheUmask) {
     const fs::path fresh = dir_ / "state" / "kvx3180" / "trace.log";
     FrameTrace trace;
     const FrameTrace::Opened made = trace.OpenFile(fresh);
-    EXPECT_EQ(made.problem, "");
+    EXPECT_EQ(ProblemText(made.problem), "");
     EXPECT_FALSE(made.tightened);
     trace.Record(true, "21DF\r");
     trace.Close();
@@ -308,7 +309,7 @@ TEST_F(FrameTraceFile, IsPrivateWhateverTheUmask) {
     const FrameTrace::Opened narrowed = trace.OpenFile(open);
     trace.Close();
     ::umask(umaskBefore);
-    EXPECT_EQ(narrowed.problem, "");
+    EXPECT_EQ(ProblemText(narrowed.problem), "");
     EXPECT_TRUE(narrowed.tightened);
     const auto mode = [](const fs::path& p) {
         struct stat info {};
@@ -343,7 +344,7 @@ TEST_F(FrameTraceFile, AFifoOrADeviceIsRefusedWithoutWaiting) {
             if (reader >= 0) ::close(reader);
             continue;
         }
-        EXPECT_EQ(opening.get().problem, path.string() + ": not a regular file");
+        EXPECT_EQ(ProblemText(opening.get().problem), path.string() + ": not a regular file");
         EXPECT_FALSE(trace.On());
     }
 }
@@ -352,7 +353,7 @@ TEST_F(FrameTraceFile, KeepsUnderItsLimitByDroppingTheOlderHalf) {
     const fs::path path = dir_ / "trace.log";
     constexpr std::uintmax_t kLimit = 2000;
     FrameTrace trace;
-    ASSERT_EQ(trace.OpenFile(path, kLimit).problem, "");
+    ASSERT_EQ(ProblemText(trace.OpenFile(path, kLimit).problem), "");
     std::uintmax_t largest = 0;
     for (int i = 0; i < 300; ++i) {
         trace.Record(i % 2 == 0, "N" + std::to_string(i) + "\r");

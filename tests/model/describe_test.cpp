@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "model/defaults.h"
 #include "model/describe.h"
-#include "model/difference_list.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +11,8 @@
 
 #include "model/codecs.h"
 #include "model/cp1251.h"
+#include "model/defaults.h"
+#include "model/difference_list.h"
 #include "model/field_table.h"
 
 namespace kvx {
@@ -70,11 +70,15 @@ TEST(DescribeTest, LinesReadEveryEditedBitAndNothingElse) {
     for (const ImageId id : {ImageId::Main, ImageId::Phone, ImageId::Touch, ImageId::Text}) {
         for (const Field& f : FieldsOf(id)) {
             if (f.pageType < 0) continue;
-            for (int i = 0; i < f.ByteCount(); ++i) {
-                auto& entry = edited[{static_cast<int>(id), f.offset + i}];
-                entry.first |= static_cast<std::uint8_t>(f.IsBits() ? f.Mask() : 0xFF);
-                entry.second = f.pageType;
-            }
+            const auto edit = [&](const Field& part) {
+                for (int i = 0; i < part.ByteCount(); ++i) {
+                    auto& entry = edited[{static_cast<int>(id), part.offset + i}];
+                    entry.first |= static_cast<std::uint8_t>(part.IsBits() ? part.Mask() : 0xFF);
+                    entry.second = f.pageType;
+                }
+            };
+            edit(f);
+            if (f.high.width != 0) edit(f.High());
         }
     }
     std::map<std::pair<int, int>, std::uint8_t> shown;

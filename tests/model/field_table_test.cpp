@@ -53,8 +53,9 @@ TEST(FieldTable, EveryBitOfEveryImageBelongsToExactlyOneField) {
 TEST(FieldTable, EachFieldIsConsistentWithItsKindAndPage) {
     for (const ImageId id : kImages) {
         for (const Field& f : FieldsOf(id)) {
+            // The second place of a field in two is edited with the field before it.
             const bool edited = f.kind != FieldKind::Spare && f.kind != FieldKind::Reserved &&
-                                f.kind != FieldKind::Unused;
+                                f.kind != FieldKind::Unused && f.kind != FieldKind::HighBits;
             EXPECT_EQ(f.pageType >= 0, edited) << Where(f);
             if (!edited) continue;
             EXPECT_FALSE(f.caption.empty()) << Where(f);

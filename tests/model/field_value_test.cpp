@@ -98,8 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"input.1.recovery_time", "30 С", nullptr, "not a whole number of Мин"},
         ValueCase{"input.1.low_barrier", "255", "255"},
         ValueCase{"input.1.low_barrier", "256", nullptr, "0..255"},
-        ValueCase{"clock.test_1.minute", "59", "59"},
-        ValueCase{"clock.test_1.minute", "60", nullptr, "0..59"},
+        // The test time: the minute, the hour six bits above it.
+        ValueCase{"clock.test_1.time", "23:59", "1531"},
+        ValueCase{"clock.test_1.time", " 07:05 ", "453"},
+        ValueCase{"clock.test_1.time", "00:00", "0"},
+        ValueCase{"clock.test_1.time", "24:00", nullptr, "00:00..23:59"},
+        ValueCase{"clock.test_1.time", "12:60", nullptr, "00:00..23:59"},
+        ValueCase{"clock.test_1.time", "7:05", nullptr, "HH:MM"},
+        ValueCase{"clock.test_1.time", "1230", nullptr, "HH:MM"},
+        ValueCase{"clock.test_1.time", "--:--", nullptr, "HH:MM"},
         // The switching type and its pulse length.
         ValueCase{"relay.1.switching", "уровень", "0"},
         ValueCase{"relay.1.switching", "импульс", "1"},
@@ -201,15 +208,17 @@ TEST(FieldValueRefusal, SecretsAreNeverQuoted) {
 
 // The three-state GPS box is one field of two bits; its grey state sets only the first.
 TEST(FieldValueGpsBox, ThreeStatesInTwoBits) {
-    const Field track = fields::kDialGpsTrack.Record(2).field;
     const Field gps = fields::kDialGps.Record(2).field;
+    const Field track = gps.High();
+    ASSERT_EQ(gps.offset, track.offset);
     for (const auto& [text, low, high] :
          {std::tuple{"[x]", 1u, 1u}, std::tuple{"[~]", 1u, 0u}, std::tuple{"[ ]", 0u, 0u}}) {
         Images images = StandardImages();
         SetField(images, track, 1);
         ASSERT_FALSE(ApplyFieldValue(images, "connection.3.dial.gps", text)) << text;
-        EXPECT_EQ(GetField(images, gps), low) << text;
-        EXPECT_EQ(GetField(images, track), high) << text;
+        EXPECT_EQ(GetBits(images.phone, gps), low) << text;
+        EXPECT_EQ(GetBits(images.phone, track), high) << text;
+        EXPECT_EQ(images.phone[gps.offset] & 0x11, low | high << 4) << text;
     }
 }
 
@@ -230,8 +239,9 @@ TEST(FieldValueText, TheSameTextKeepsTheBytes) {
 std::string SampleValue(const Field& f) {
     switch (f.kind) {
         case FieldKind::Flag:
-        case FieldKind::GpsBoxTrack:
             return "[x]";
+        case FieldKind::TestTime:
+            return "23:59";
         case FieldKind::GpsBox:
             return "[~]";
         case FieldKind::List:
@@ -258,7 +268,7 @@ std::string SampleValue(const Field& f) {
     }
 }
 
-// The bits a value of this field may change: its own, and the track bit of the GPS box.
+// The bits a value of this field may change: its own, in one place or two.
 std::array<std::array<std::uint8_t, kMainImageSize>, 4> OwnBits(const Field& f) {
     std::array<std::array<std::uint8_t, kMainImageSize>, 4> own{};
     const auto mark = [&own](const Field& g) {
@@ -268,9 +278,7 @@ std::array<std::array<std::uint8_t, kMainImageSize>, 4> OwnBits(const Field& f) 
         }
     };
     mark(f);
-    if (f.kind == FieldKind::GpsBox) {
-        mark(fields::kDialGpsTrack.OnPage(f.pageType).field);
-    }
+    if (f.high.width != 0) mark(f.High());
     return own;
 }
 

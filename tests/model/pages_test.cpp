@@ -55,12 +55,16 @@ TEST(PageRoundTrip, OnlyThePagesOwnFieldBitsEverChange) {
             StorePage(LoadPage(images, t), images, t);
             // Mask of the bits the page owns, per image.
             Images owned{};
-            for (const Field& f : FieldsOfPage(t)) {
+            const auto own = [&owned](const Field& f) {
                 auto bytes = ImageBytes(owned, f.image);
                 for (int i = 0; i < f.ByteCount(); ++i) {
                     bytes[static_cast<std::size_t>(f.offset + i)] |=
                         static_cast<std::uint8_t>(f.IsBits() ? f.Mask() : 0xFF);
                 }
+            };
+            for (const Field& f : FieldsOfPage(t)) {
+                own(f);
+                if (f.high.width != 0) own(f.High());
             }
             for (const ImageId id :
                  {ImageId::Main, ImageId::Phone, ImageId::Touch, ImageId::Text}) {

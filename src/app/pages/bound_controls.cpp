@@ -56,8 +56,8 @@ QCheckBox* NewCheckBox(const FieldRef<FieldKind::Flag>& f, QWidget* parent,
     return NewCheckBox(FromUtf8(f.field.control), Caption(f.field, breakBefore), parent);
 }
 
-QCheckBox* NewThreeStateBox(const ThreeStateRef& f, QWidget* parent) {
-    QCheckBox* box = NewCheckBox(FromUtf8(f.gps.field.control), Caption(f.gps.field), parent);
+QCheckBox* NewThreeStateBox(const FieldRef<FieldKind::GpsBox>& f, QWidget* parent) {
+    QCheckBox* box = NewCheckBox(FromUtf8(f.field.control), Caption(f.field), parent);
     box->setTristate(true);
     return box;
 }
@@ -121,8 +121,8 @@ void ReadControl(const QWidget& root, const FieldRef<FieldKind::PhoneNumber>& f,
                  std::string& cp1251) {
     cp1251 = ToImageText(MaskedText(ControlOf<QLineEdit>(root, f.field)));
 }
-void ReadControl(const QWidget& root, const ThreeStateRef& f, TriState& state) {
-    switch (ControlOf<QCheckBox>(root, f.gps.field)->checkState()) {
+void ReadControl(const QWidget& root, const FieldRef<FieldKind::GpsBox>& f, TriState& state) {
+    switch (ControlOf<QCheckBox>(root, f.field)->checkState()) {
         case Qt::PartiallyChecked:
             state = TriState::Grey;
             break;
@@ -159,11 +159,11 @@ void ShowControl(const QWidget& root, const FieldRef<FieldKind::PhoneNumber>& f,
                  const std::string& cp1251) {
     ControlOf<QLineEdit>(root, f.field)->setText(FromImageText(cp1251));
 }
-void ShowControl(const QWidget& root, const ThreeStateRef& f, TriState state) {
+void ShowControl(const QWidget& root, const FieldRef<FieldKind::GpsBox>& f, TriState state) {
     Qt::CheckState shown = Qt::Unchecked;
     if (state == TriState::Grey) shown = Qt::PartiallyChecked;
     if (state == TriState::Checked) shown = Qt::Checked;
-    ControlOf<QCheckBox>(root, f.gps.field)->setCheckState(shown);
+    ControlOf<QCheckBox>(root, f.field)->setCheckState(shown);
 }
 
 }  // namespace kvx

@@ -30,7 +30,7 @@ QString GroupTitle(std::string_view group);
 QCheckBox* NewCheckBox(const FieldRef<FieldKind::Flag>& f, QWidget* parent,
                        std::string_view breakBefore = {});
 // The three-state GPS box: grey sends the current coordinate, checked the track too.
-QCheckBox* NewThreeStateBox(const ThreeStateRef& f, QWidget* parent);
+QCheckBox* NewThreeStateBox(const FieldRef<FieldKind::GpsBox>& f, QWidget* parent);
 // A drop-down list of the field's items, nothing selected.
 QComboBox* NewList(const Field& field, QWidget* parent);
 template <FieldKind K>
@@ -58,7 +58,7 @@ void ReadControl(const QWidget& root, const FieldRef<FieldKind::Number>& f, int&
 void ReadControl(const QWidget& root, const FieldRef<FieldKind::TextField>& f, std::string& cp1251);
 void ReadControl(const QWidget& root, const FieldRef<FieldKind::PhoneNumber>& f,
                  std::string& cp1251);
-void ReadControl(const QWidget& root, const ThreeStateRef& f, TriState& state);
+void ReadControl(const QWidget& root, const FieldRef<FieldKind::GpsBox>& f, TriState& state);
 
 void ShowControl(const QWidget& root, const FieldRef<FieldKind::Flag>& f, bool on);
 void ShowControl(const QWidget& root, const FieldRef<FieldKind::List>& f, int index);
@@ -68,7 +68,7 @@ void ShowControl(const QWidget& root, const FieldRef<FieldKind::TextField>& f,
                  const std::string& cp1251);
 void ShowControl(const QWidget& root, const FieldRef<FieldKind::PhoneNumber>& f,
                  const std::string& cp1251);
-void ShowControl(const QWidget& root, const ThreeStateRef& f, TriState state);
+void ShowControl(const QWidget& root, const FieldRef<FieldKind::GpsBox>& f, TriState state);
 
 namespace bound {
 

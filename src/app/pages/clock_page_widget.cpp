@@ -35,7 +35,7 @@ ClockPageWidget::ClockPageWidget(QWidget* parent) : PageWidget(parent) {
     for (int n = 0; n < 4; ++n) {
         const fields::TestPoint& point = fields::kTestPoints[static_cast<std::size_t>(n)];
         time_[n] =
-            NewMaskedEdit(FromUtf8(point.minute.field.control), QStringLiteral("00:00;-"), points);
+            NewMaskedEdit(FromUtf8(point.time.field.control), QStringLiteral("00:00;-"), points);
         period_[n] = NewList(point.period, points);
         WidenPopup(period_[n]);
         grid->addWidget(NewLabel(QString(), Caption(point.period.field), points), n, 0);

@@ -61,7 +61,7 @@ ConnectionPageWidget::ConnectionPageWidget(QWidget* parent) : PageWidget(parent)
         {kDialGroup, kDialCount, kDialTranspWaitTime, kMaskDInputs, kMaskDPower, kMaskDTest,
          kMaskDArm, kMaskDDisarm},
         [](QWidget* sources) {
-            QCheckBox* gps = NewThreeStateBox(bindings::kDialGpsBox, sources);
+            QCheckBox* gps = NewThreeStateBox(kDialGps, sources);
             gps->setToolTip(QStringLiteral(
                 "Во время автотрекинга передавать:\nСерый - текущую координату\nЧерный - "
                 "предысторию включая текущую координату"));

@@ -166,15 +166,13 @@ void ControllerActions::ComPortConfig() {
         }
     } endPortSetup{poller_};
 
-    std::vector<PortChoice> ports;
-    try {
-        ports = portLister_();
-    } catch (const EComPort& error) {
-        ProgramApplication::ShowError(QString::fromLocal8Bit(error.what()));
+    PortChoices ports = portLister_();
+    if (!ports.problem.ok()) {
+        ProgramApplication::ShowError(ports.problem);
         return;
     }
     {
-        PortDialog dialog(window_.port(), ports, &window_);
+        PortDialog dialog(window_.port(), std::move(ports.choices), &window_);
         dialog.exec();
     }
     window_.ShowPortState();

@@ -206,11 +206,8 @@ struct JobRun {
 // The result text is for the caller to print once it knows how the command ends.
 JobRun RunJobOnPort(JobCode job, const JobArgs& args, Images& images, std::ostream& err) {
     ComPort port(args.port);
-    try {
-        port.Open();
-    } catch (const EComPort&) {
-        // The job reports it, with the reason the port keeps.
-    }
+    // A port that did not open is the job's to report, with the reason the port keeps.
+    (void)port.Open();
     TerminalReporter reporter(err, WantsProgressBar(err));
     JobRun run;
     FrameTrace trace;
@@ -258,12 +255,12 @@ int RunPortsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
         err << "usage: kvx3180-cli ports\n";
         return CliError;
     }
-    try {
-        for (const std::string& name : ComPort::EnumComPorts()) out << name << '\n';
-    } catch (const EComPort& error) {
-        err << "kvx3180-cli ports: " << error.what() << '\n';
+    const PortList ports = ComPort::EnumComPorts();
+    if (!ports.problem.ok()) {
+        err << "kvx3180-cli ports: " << ProblemText(ports.problem) << '\n';
         return CliError;
     }
+    for (const std::string& name : ports.names) out << name << '\n';
     return CliSuccess;
 }
 

@@ -17,7 +17,8 @@ enum class ProblemCode : unsigned char {
     NotSettingsFile,  // a program settings file with a wrong header or marker
     // The controller link; detail as each says.
     PortNotFound,          // the port is not open; detail: why, when the port layer knows
-    PortFailed,            // a call on the port failed; detail: the port layer's message
+    PortFailed,            // a job's call on the port failed; detail: the port layer's message
+    PortError,             // a call of the port layer failed; detail: its message as it stands
     ControllerNotFound,    // no valid identification or IMEI reply; detail: the port's name
     UnsupportedVersion,    // detail: the firmware version, UTF-8
     TransferError,         // a reply with a wrong checksum or echo, or short
@@ -38,6 +39,7 @@ struct Problem {
     std::string detail;  // the file's path, the port's name, ...: see the code
 
     bool ok() const { return code == ProblemCode::None; }
+    bool operator==(const Problem&) const = default;
 };
 
 // A system call on path failed with error (errno).

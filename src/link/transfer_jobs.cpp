@@ -74,8 +74,11 @@ Problem Identified(ControllerLink& link, TransferReporter& reporter, const JobOp
     Show(reporter, "Идентификация...");
     if (Problem problem = link.Identify(); !problem.ok()) return problem;
     who.firmware = link.Version();
-    if (options.askImei) who.imei = link.QueryImei().value_or(std::string());
-    return {};
+    who.roundTrip = link.RoundTrip();
+    if (!options.askImei) return {};
+    ControllerLink::ImeiAnswer answer = link.QueryImei();
+    who.imei = answer.imei.value_or(std::string());
+    return answer.problem;
 }
 
 // All four blocks into readBack, each under its step text; then the configuration-read hook,
@@ -120,7 +123,8 @@ JobResult ProgramJob(ControllerLink& link, TransferReporter& reporter, Images& e
         JobResult verified = VerifyBlock(link, reporter, block, readBack, editor);
         if (verified.outcome != JobOutcome::Success) return verified;
     }
-    link.SendFinish();
+    if (Problem problem = link.SendFinish(); !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
     return JobResult::Succeeded(kProgrammed);
 }
 
@@ -158,7 +162,8 @@ JobResult ProgramChangesJob(ControllerLink& link, TransferReporter& reporter, Im
         if (block == 0) readBack.main[kIgnoredByte] = 0;
         if (!SameBlock(readBack, editor, image)) return kNotVerified;
     }
-    link.SendFinish();
+    if (Problem problem = link.SendFinish(); !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
     return JobResult::Succeeded(std::string(kProgrammed) +
                                 ", записано байт: " + std::to_string(written));
 }

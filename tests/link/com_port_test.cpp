@@ -126,25 +126,45 @@ struct Pty {
     }
 };
 
-// Result of one port call: the count it returned or the error it raised, and how long it took.
+// The code of a port call, as the outcome of one names it.
+constexpr int Code(PortCall call) {
+    return static_cast<int>(call);
+}
+
+// The call whose message a problem of the port layer carries: 0 for none, -1 for another problem.
+int CallOf(const Problem& problem) {
+    if (problem.ok()) return 0;
+    if (problem.code != ProblemCode::PortError) return -1;
+    for (const PortCall call : {PortCall::Open, PortCall::Write, PortCall::Read, PortCall::Purge,
+                                PortCall::SetState, PortCall::Timeouts, PortCall::Setup,
+                                PortCall::Escape, PortCall::PortList}) {
+        if (problem.detail.rfind(std::string(PortCallText(call)) + " (", 0) == 0) return Code(call);
+    }
+    return -1;
+}
+
+// Result of one port call: the count it returned or the problem it met, and how long it took.
 struct Outcome {
     std::size_t count = 0;
-    int code = 0;  // EComPort code, 0 when none was raised
+    int code = 0;  // the failed call (Code), 0 when none failed
     int osError = 0;
     long ms = 0;
 };
 
-Outcome Timed(const std::function<std::size_t()>& call) {
+Outcome Timed(const std::function<PortTransfer()>& call) {
     Outcome o;
     const auto start = Clock::now();
-    try {
-        o.count = call();
-    } catch (const EComPort& e) {
-        o.code = e.code();
-        o.osError = e.osError();
-    }
+    const PortTransfer done = call();
     o.ms = MsSince(start);
+    o.count = done.count;
+    o.code = CallOf(done.problem);
+    o.osError = done.problem.osError;
     return o;
+}
+
+// A call that only succeeds or fails, timed as a transfer of nothing.
+std::function<PortTransfer()> NoTransfer(std::function<Problem()> call) {
+    return [call] { return PortTransfer{0, call()}; };
 }
 
 class ComPortTest : public ::testing::Test {
@@ -159,7 +179,7 @@ class ComPortTest : public ::testing::Test {
         auto raiseLines = p.OnAfterOpen;
         p.OnAfterOpen = [this, raiseLines](ComPort& q) {
             ++afterOpen;
-            raiseLines(q);
+            return raiseLines(q);
         };
     }
 
@@ -195,7 +215,7 @@ TEST_F(ComPortTest, EveryByteValuePassesBothWays) {
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
     port.Open();
 
-    EXPECT_EQ(port.Write(all), all.size());
+    EXPECT_EQ(port.Write(all).count, all.size());
     EXPECT_EQ(pty.Receive(all.size()), all);
 
     pty.Send(all);
@@ -213,17 +233,14 @@ TEST_F(ComPortTest, OpenWhileOpenDoesNothing) {
     port.Open();  // a reopen would flush "abc" and raise DTR/RTS again
     EXPECT_EQ(afterOpen, 1);
     char buf[3];
-    EXPECT_EQ(port.Read(buf, 3), 3u);
+    EXPECT_EQ(port.Read(buf, 3).count, 3u);
     EXPECT_EQ(std::string(buf, 3), "abc");
 }
 
 TEST_F(ComPortTest, FailureAfterOpenReachesCallerWithPortOpen) {
-    port.OnAfterOpen = [](ComPort&) { throw EComPort(EComPort::EscapeFailed, EIO); };
-    const Outcome o = Timed([&] {
-        port.Open();
-        return std::size_t{0};
-    });
-    EXPECT_EQ(o.code, EComPort::EscapeFailed);
+    port.OnAfterOpen = [](ComPort&) { return PortProblem(PortCall::Escape, EIO); };
+    const Outcome o = Timed(NoTransfer([&] { return port.Open(); }));
+    EXPECT_EQ(o.code, Code(PortCall::Escape));
     EXPECT_TRUE(port.Connected());
 }
 
@@ -260,7 +277,7 @@ TEST_F(ComPortTest, SetPortWhileOpenMovesToTheNewDevice) {
 
     // The old device is free again.
     ComPort next(pty.path);
-    EXPECT_NO_THROW(next.Open());
+    EXPECT_TRUE(next.Open().ok());
 }
 
 struct BadName {
@@ -279,16 +296,15 @@ TEST_P(ComPortBadNameTest, OpenFailsWithCodeOneAndStaysClosed) {
     const fs::path& dir = folder.path();
     ComPort port(GetParam().make(dir));
     int afterOpen = 0;
-    port.OnAfterOpen = [&](ComPort&) { ++afterOpen; };
-    try {
-        port.Open();
-        ADD_FAILURE() << "opened " << port.Port();
-    } catch (const EComPort& e) {
-        EXPECT_EQ(e.code(), EComPort::OpenFailed);
-        EXPECT_EQ(e.osError(), GetParam().osError) << e.what();
-        EXPECT_EQ(std::string(e.what()).rfind("Unable to open com port (error code: ", 0), 0u)
-            << e.what();
-    }
+    port.OnAfterOpen = [&](ComPort&) {
+        ++afterOpen;
+        return Problem{};
+    };
+    const Problem problem = port.Open();
+    EXPECT_EQ(CallOf(problem), Code(PortCall::Open)) << problem.detail;
+    EXPECT_EQ(problem.osError, GetParam().osError) << problem.detail;
+    EXPECT_EQ(problem.detail.rfind("Unable to open com port (error code: ", 0), 0u)
+        << problem.detail;
     EXPECT_FALSE(port.Connected());
     EXPECT_EQ(afterOpen, 0);
 }
@@ -318,11 +334,8 @@ TEST_F(ComPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
 
     for (const std::string& name : {pty.path, link.string()}) {
         ComPort second(name);
-        const Outcome o = Timed([&] {
-            second.Open();
-            return std::size_t{0};
-        });
-        EXPECT_EQ(o.code, EComPort::OpenFailed) << name;
+        const Outcome o = Timed(NoTransfer([&] { return second.Open(); }));
+        EXPECT_EQ(o.code, Code(PortCall::Open)) << name;
         EXPECT_EQ(o.osError, EBUSY) << name;
         EXPECT_FALSE(second.Connected());
     }
@@ -391,14 +404,14 @@ TEST_F(ComPortTest, ClearBufferDropsWhatArrived) {
     EXPECT_EQ(pty.Pending(), 0);
     pty.Send("ok");
     char buf[2];
-    EXPECT_EQ(port.Read(buf, 2), 2u);
+    EXPECT_EQ(port.Read(buf, 2).count, 2u);
     EXPECT_EQ(std::string(buf, 2), "ok");
 }
 
 // A call that Close interrupts, and what it must report.
 struct Blocked {
     const char* what;
-    std::function<std::size_t(ComPort&)> call;
+    std::function<PortTransfer(ComPort&)> call;
     int code;
 };
 void PrintTo(const Blocked& c, std::ostream* os) {
@@ -423,7 +436,7 @@ TEST_P(ComPortBlockedTest, CloseFromAnotherThreadEndsItPromptly) {
     EXPECT_LT(o.ms, 100 + kSlackMs);
     // Released: another object can take the device.
     ComPort next(pty.path);
-    EXPECT_NO_THROW(next.Open());
+    EXPECT_TRUE(next.Open().ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -435,14 +448,14 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<char> buf(940);
                     return p.Read(buf.data(), buf.size());
                 },
-                EComPort::ReadFailed},
+                Code(PortCall::Read)},
         // The pseudo-terminal's buffer fills up because no one reads the master.
         Blocked{"Write",
                 [](ComPort& p) {
                     std::vector<char> buf(1 << 20, 'x');
                     return p.Write(buf.data(), buf.size());
                 },
-                EComPort::WriteFailed}),
+                Code(PortCall::Write)}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct Vanish {
@@ -478,29 +491,29 @@ TEST_P(ComPortVanishTest, VanishedDeviceFailsPromptly) {
     std::this_thread::sleep_for(milliseconds(50));
     GetParam().cause(pty);
     user.join();
-    EXPECT_EQ(o.code, EComPort::ReadFailed);
+    EXPECT_EQ(o.code, Code(PortCall::Read));
     EXPECT_LT(o.ms, 50 + kSlackMs);
     EXPECT_FALSE(port.Connected());
-    EXPECT_EQ(port.Problem(), "the device is gone");
+    EXPECT_EQ(port.Absence().detail, "the device is gone");
 
     char buf[10];
     const Outcome again = Timed([&] { return port.Read(buf, sizeof buf); });
-    EXPECT_EQ(again.code, EComPort::ReadFailed);
+    EXPECT_EQ(again.code, Code(PortCall::Read));
     EXPECT_LT(again.ms, 50);
     const Outcome write = Timed([&] { return port.Write("21DF\r"); });
-    EXPECT_EQ(write.code, EComPort::WriteFailed);
+    EXPECT_EQ(write.code, Code(PortCall::Write));
     EXPECT_LT(write.ms, 50);
 
     if (GetParam().nodeStays) {
         port.Open();
         EXPECT_TRUE(port.Connected());
-        EXPECT_EQ(port.Problem(), "");
+        EXPECT_EQ(port.Absence().detail, "");
         pty.Send("x");
         char c = 0;
-        EXPECT_EQ(port.Read(&c, 1), 1u);
+        EXPECT_EQ(port.Read(&c, 1).count, 1u);
         port.Close();
     } else {
-        EXPECT_THROW(port.Open(), EComPort);
+        EXPECT_FALSE(port.Open().ok());
     }
     EXPECT_FALSE(port.Connected());
 }
@@ -514,7 +527,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ClosedCall {
     const char* what;
-    std::function<void(ComPort&)> call;
+    std::function<Problem(ComPort&)> call;
     int code;
 };
 void PrintTo(const ClosedCall& c, std::ostream* os) {
@@ -525,14 +538,12 @@ class ComPortClosedTest : public ::testing::TestWithParam<ClosedCall> {};
 
 TEST_P(ComPortClosedTest, FailsAtOnceOnAClosedPort) {
     ComPort port("/dev/null");
-    const Outcome o = Timed([&] {
-        GetParam().call(port);
-        return std::size_t{0};
-    });
+    const Outcome o = Timed(NoTransfer([&] { return GetParam().call(port); }));
     EXPECT_EQ(o.code, GetParam().code);
     EXPECT_EQ(o.osError, EBADF);
     EXPECT_LT(o.ms, 50);
-    EXPECT_NO_THROW(port.Close());
+    port.Close();
+    EXPECT_FALSE(port.Connected());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -541,17 +552,17 @@ INSTANTIATE_TEST_SUITE_P(
         ClosedCall{"Read",
                    [](ComPort& p) {
                        char b[23];
-                       p.Read(b, sizeof b);
+                       return p.Read(b, sizeof b).problem;
                    },
-                   EComPort::ReadFailed},
-        ClosedCall{"Write", [](ComPort& p) { p.Write("21DF\r"); }, EComPort::WriteFailed},
-        ClosedCall{"ClearBuffer", [](ComPort& p) { p.ClearBuffer(true, true); },
-                   EComPort::PurgeFailed},
-        ClosedCall{"SetDTR", [](ComPort& p) { p.SetDTR(true); }, EComPort::EscapeFailed},
-        ClosedCall{"SetRTS", [](ComPort& p) { p.SetRTS(false); }, EComPort::EscapeFailed}),
+                   Code(PortCall::Read)},
+        ClosedCall{"Write", [](ComPort& p) { return p.Write("21DF\r").problem; }, Code(PortCall::Write)},
+        ClosedCall{"ClearBuffer", [](ComPort& p) { return p.ClearBuffer(true, true); },
+                   Code(PortCall::Purge)},
+        ClosedCall{"SetDTR", [](ComPort& p) { return p.SetDTR(true); }, Code(PortCall::Escape)},
+        ClosedCall{"SetRTS", [](ComPort& p) { return p.SetRTS(false); }, Code(PortCall::Escape)}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(EComPortTest, MessageIsCodeTextWithSystemError) {
+TEST(PortProblemTest, MessageIsCodeTextWithSystemError) {
     const struct {
         int code;
         int osError;
@@ -569,54 +580,61 @@ TEST(EComPortTest, MessageIsCodeTextWithSystemError) {
         {1, EBUSY, "Unable to open com port (error code: 16, Device or resource busy)"},
     };
     for (const auto& c : cases) {
-        const EComPort e(c.code, c.osError);
-        EXPECT_STREQ(e.what(), c.message);
-        EXPECT_EQ(e.code(), c.code);
-        EXPECT_EQ(e.osError(), c.osError);
+        const Problem problem = PortProblem(static_cast<PortCall>(c.code), c.osError);
+        EXPECT_EQ(problem.code, ProblemCode::PortError);
+        EXPECT_EQ(problem.detail, c.message);
+        EXPECT_EQ(ProblemText(problem), c.message);
+        EXPECT_EQ(CallOf(problem), c.code);
+        EXPECT_EQ(problem.osError, c.osError);
     }
 }
 
 // What the user is told about a port that cannot be used.
-TEST(EComPortTest, ReasonSaysWhatIsWrongInWords) {
+TEST(PortProblemTest, ReasonSaysWhatIsWrongInWords) {
     const struct {
         int code;
         int osError;
         const char* reason;
     } cases[] = {
-        {EComPort::OpenFailed, EBUSY, "used by another program"},
-        {EComPort::OpenFailed, ENOENT, "no such device"},
-        {EComPort::OpenFailed, ENXIO, "no such device"},
-        {EComPort::OpenFailed, ENODEV, "no such device"},
-        {EComPort::OpenFailed, ENOTTY, "not a serial port"},
-        {EComPort::OpenFailed, EISDIR, "not a serial port"},
-        {EComPort::ReadFailed, EIO, "the device is gone"},
-        {EComPort::WriteFailed, ENXIO, "the device is gone"},
-        {EComPort::PurgeFailed, EIO, "the device is gone"},
-        {EComPort::SetStateFailed, EINVAL,
+        {Code(PortCall::Open), EBUSY, "used by another program"},
+        {Code(PortCall::Open), ENOENT, "no such device"},
+        {Code(PortCall::Open), ENXIO, "no such device"},
+        {Code(PortCall::Open), ENODEV, "no such device"},
+        {Code(PortCall::Open), ENOTTY, "not a serial port"},
+        {Code(PortCall::Open), EISDIR, "not a serial port"},
+        {Code(PortCall::Read), EIO, "the device is gone"},
+        {Code(PortCall::Write), ENXIO, "the device is gone"},
+        {Code(PortCall::Purge), EIO, "the device is gone"},
+        {Code(PortCall::SetState), EINVAL,
          "SetCommState function failed (error code: 22, Invalid argument)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EComPort(c.code, c.osError).Reason(), c.reason) << c.code << " " << c.osError;
+        EXPECT_EQ(PortReason(static_cast<PortCall>(c.code), c.osError), c.reason)
+            << c.code << " " << c.osError;
     }
-    EXPECT_EQ(EComPort(EComPort::OpenFailed, EACCES, "uucp").Reason(),
+    EXPECT_EQ(PortReason(PortCall::Open, EACCES, "uucp"),
               "no permission: join uucp, sudo usermod -aG uucp $USER, log in again");
 }
 
-TEST_F(ComPortTest, ProblemIsTheReasonTheLastOpenFailedUntilAnOpenSucceeds) {
-    EXPECT_EQ(port.Problem(), "");
+TEST_F(ComPortTest, AbsenceIsTheReasonTheLastOpenFailedUntilAnOpenSucceeds) {
+    EXPECT_EQ(port.Absence().detail, "");
     ComPort holder(pty.path);
     holder.Open();
-    EXPECT_THROW(port.Open(), EComPort);
-    EXPECT_EQ(port.Problem(), "used by another program");
+    const Problem busy = port.Open();
+    EXPECT_EQ(busy.osError, EBUSY);
+    EXPECT_EQ(port.Absence(), (Problem{ProblemCode::PortNotFound, 0, "used by another program"}));
+    EXPECT_EQ(ProblemText(port.Absence()),
+              "Указанный COM порт не найден (used by another program)");
     holder.Close();
-    port.Open();
-    EXPECT_EQ(port.Problem(), "");
+    EXPECT_TRUE(port.Open().ok());
+    EXPECT_TRUE(port.Absence().ok()) << "an open port is not absent";
     port.Close();
+    EXPECT_EQ(port.Absence().detail, "");
     port.SetPort("/dev/ttyKVX-not-there");
-    EXPECT_THROW(port.Open(), EComPort);
-    EXPECT_EQ(port.Problem(), "no such device");
+    EXPECT_FALSE(port.Open().ok());
+    EXPECT_EQ(port.Absence().detail, "no such device");
     port.SetPort(pty.path);
-    EXPECT_EQ(port.Problem(), "") << "the reason belonged to the other name";
+    EXPECT_EQ(port.Absence().detail, "") << "the reason belonged to the other name";
 }
 
 // The end-of-programming frame is written just before the port closes and awaits no reply: it
@@ -626,7 +644,7 @@ TEST_F(ComPortTest, CloseLetsWhatWasWrittenLeave) {
     port.Open();
     for (int round = 0; round < 30; ++round) {
         const std::string frame = "36CA\r";
-        ASSERT_EQ(port.Write(frame), frame.size());
+        ASSERT_EQ(port.Write(frame).count, frame.size());
         port.Close();
         if (round % 3 >= 1) port.Open();
         if (round % 3 == 2) port.ClearBuffer(true, true);
@@ -639,11 +657,11 @@ TEST_F(ComPortTest, CloseLetsWhatWasWrittenLeave) {
     EXPECT_EQ(pty.Pending(), 0);
 }
 
-TEST(EComPortTest, PermissionDeniedSaysWhichGroupToJoin) {
-    const std::string plain = EComPort(1, EACCES).what();
+TEST(PortProblemTest, PermissionDeniedSaysWhichGroupToJoin) {
+    const std::string plain = PortProblem(PortCall::Open, EACCES).detail;
     EXPECT_EQ(plain.rfind("Unable to open com port (error code: 13, Permission denied)", 0), 0u);
     EXPECT_NE(plain.find("usermod -aG dialout"), std::string::npos) << plain;
-    const std::string uucp = EComPort(1, EACCES, "uucp").what();
+    const std::string uucp = PortProblem(PortCall::Open, EACCES, "uucp").detail;
     EXPECT_NE(uucp.find("usermod -aG uucp"), std::string::npos) << uucp;
 }
 
@@ -666,8 +684,13 @@ class PortListTest : public ::testing::Test {
         if (node == 'c') fs::create_symlink("/dev/null", dev);  // a character device
         if (node == 'f') std::ofstream(dev) << "";
     }
-    std::vector<std::string> List() {
+    PortList Listed() {
         return ComPort::EnumComPorts((root / "sys").string(), (root / "dev").string());
+    }
+    std::vector<std::string> List() {
+        PortList listed = Listed();
+        EXPECT_TRUE(listed.problem.ok()) << listed.problem.detail;
+        return listed.names;
     }
 
     test::TempFolder folder{"kvx-ports"};
@@ -710,8 +733,10 @@ TEST_F(PortListTest, ChoicesAddByIdNamesWithTheirDeviceAndUsbDescription) {
     fs::create_symlink("../../pts/3", byId / "usb-Bridge-port0");
     fs::create_symlink("/elsewhere/tty9", byId / "usb-Far-port0");  // outside /dev: as it is
 
-    const std::vector<PortChoice> choices =
+    const PortChoices listed =
         ListPortChoices({(root / "sys").string(), (root / "dev").string(), byId.string()});
+    ASSERT_TRUE(listed.problem.ok());
+    const std::vector<PortChoice>& choices = listed.choices;
     const std::vector<PortChoice> expected = {
         {(byId / "usb-Bridge-port0").string(), "pts/3"},
         {(byId / "usb-Far-port0").string(), "/elsewhere/tty9"},
@@ -730,7 +755,7 @@ TEST_F(PortListTest, ChoicesAddByIdNamesWithTheirDeviceAndUsbDescription) {
     // No by-id folder: no USB serial adapter, not an error.
     EXPECT_EQ(ListPortChoices(
                   {(root / "sys").string(), (root / "dev").string(), (root / "none").string()})
-                  .size(),
+                  .choices.size(),
               3u);
 }
 
@@ -738,13 +763,13 @@ TEST_F(PortListTest, EmptyAndUnreadableLists) {
     fs::create_directories(root / "sys");
     EXPECT_TRUE(List().empty());
     fs::remove_all(root / "sys");
-    try {
-        List();
-        ADD_FAILURE() << "a missing list was not reported";
-    } catch (const EComPort& e) {
-        EXPECT_EQ(e.code(), EComPort::PortListFailed);
-        EXPECT_EQ(e.osError(), ENOENT);
-    }
+    const PortList missing = Listed();
+    EXPECT_TRUE(missing.names.empty());
+    EXPECT_EQ(CallOf(missing.problem), Code(PortCall::PortList)) << "a missing list was not reported";
+    EXPECT_EQ(missing.problem.osError, ENOENT);
+    // The port dialog's list says the same.
+    EXPECT_EQ(ListPortChoices({(root / "sys").string(), (root / "dev").string(), "/none"}).problem,
+              missing.problem);
 }
 
 TEST(DevicePathTest, MapsNamesToDevices) {

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/file.h>
@@ -92,6 +93,18 @@ ComPort::ComPort(std::string port) : port_(std::move(port)) {
         if (Problem problem = p.SetDTR(true); !problem.ok()) return problem;
         return p.SetRTS(true);
     };
+    SerialFlags.get = [](int fd, int& flags) {
+        serial_struct s{};
+        if (::ioctl(fd, TIOCGSERIAL, &s) < 0) return -1;
+        flags = s.flags;
+        return 0;
+    };
+    SerialFlags.set = [](int fd, int flags) {
+        serial_struct s{};
+        if (::ioctl(fd, TIOCGSERIAL, &s) < 0) return -1;
+        s.flags = flags;
+        return ::ioctl(fd, TIOCSSERIAL, &s);
+    };
 }
 
 ComPort::~ComPort() {
@@ -127,6 +140,34 @@ ComPort::Wait ComPort::WaitFor(int fd, short events, Clock::time_point deadline)
         if (fds[1].revents != 0) return {0, ECANCELED};
         if (r > 0) return {fds[0].revents, 0};
     }
+}
+
+void ComPort::RequestLowLatency(int fd) {
+    int flags = 0;
+    // A pseudo-terminal, a Bluetooth or network bridge has no such flags (ENOTTY, EINVAL); a
+    // driver may refuse the change (EPERM): either way the line works as it is, only slower.
+    if (!SerialFlags.get || SerialFlags.get(fd, flags) < 0) return;
+    if ((flags & ASYNC_LOW_LATENCY) != 0) {
+        lowLatency_ = true;  // already so: nothing of ours to undo
+        return;
+    }
+    if (!SerialFlags.set || SerialFlags.set(fd, flags | ASYNC_LOW_LATENCY) < 0) return;
+    found_.serialFlags = flags;
+    lowLatency_ = true;
+}
+
+void ComPort::RestoreDevice(int fd) {
+    if (found_.serialFlags && SerialFlags.set) SerialFlags.set(fd, *found_.serialFlags);
+    if (found_.modemLines) {
+        constexpr int kLines = TIOCM_DTR | TIOCM_RTS;
+        int raise = *found_.modemLines & kLines;
+        int drop = kLines & ~*found_.modemLines;
+        if (raise != 0) ::ioctl(fd, TIOCMBIS, &raise);
+        if (drop != 0) ::ioctl(fd, TIOCMBIC, &drop);
+    }
+    if (found_.line) ::tcsetattr(fd, TCSANOW, &*found_.line);
+    found_ = {};
+    lowLatency_ = false;
 }
 
 void ComPort::ReleaseDevice(int fd) {
@@ -199,8 +240,10 @@ bool ComPort::OpenDevice(std::optional<Failure>& failure) {
         ::close(fd);
         return failed({PortCall::Open, err});
     }
+    // Gives back what was changed so far (nothing before tcgetattr).
     const auto fail = [&](PortCall call) {
         const int err = errno;
+        RestoreDevice(fd);
         ReleaseDevice(fd);
         return failed({call, err});
     };
@@ -208,6 +251,9 @@ bool ComPort::OpenDevice(std::optional<Failure>& failure) {
 
     termios t{};
     if (::tcgetattr(fd, &t) < 0) return fail(PortCall::SetState);
+    found_ = {};
+    found_.line = t;
+    if (int lines = 0; ::ioctl(fd, TIOCMGET, &lines) == 0) found_.modemLines = lines;
     ::cfmakeraw(&t);
     t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | IGNPAR);
     t.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS | CSIZE);
@@ -219,6 +265,7 @@ bool ComPort::OpenDevice(std::optional<Failure>& failure) {
         ::tcsetattr(fd, TCSANOW, &t) < 0) {
         return fail(PortCall::SetState);
     }
+    RequestLowLatency(fd);
     // Bytes written to a pseudo-terminal before anyone opened it reach the first opener.
     // Input only: on a pseudo-terminal, flushing output would discard what the last user
     // wrote and the far side has not read yet (the end of programming of the run before).
@@ -257,6 +304,7 @@ void ComPort::Close() {
             std::min<Clock::duration>(queued * kCharTime, deadline - Clock::now()));
     }
     ::tcflush(fd, queued > 0 ? TCIOFLUSH : TCIFLUSH);
+    RestoreDevice(fd);
     ReleaseDevice(fd);
     char drain[16];
     while (::read(wakeRead_, drain, sizeof drain) > 0) {

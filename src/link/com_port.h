@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The one serial port object of the program (raw 4800 8N1 on POSIX termios).
+// The one serial port object of the program (raw 4800 8N1 on POSIX termios). While open it asks
+// the driver for low latency; Close gives the device back as it found it (termios, DTR and RTS,
+// the driver's flags).
 // Blocking calls; Read/Write/ClearBuffer are used by one thread at a time (worker or poller),
 // Open/Close/SetPort by the window's thread. Close from another thread ends a blocked Read or
 // Write promptly.
@@ -15,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <termios.h>
 
 #include "files/problem.h"
 #include "link/port_problem.h"
@@ -67,6 +71,17 @@ class ComPort {
     // Runs after every successful Open; by default raises DTR, then RTS.
     std::function<kvx::Problem(ComPort&)> OnAfterOpen;
 
+    // The driver's serial flags (TIOCGSERIAL, TIOCSSERIAL): each returns 0, or -1 with errno
+    // set. Tests put a driver here that grants what a pseudo-terminal refuses.
+    struct SerialFlagsAccess {
+        std::function<int(int fd, int& flags)> get;
+        std::function<int(int fd, int flags)> set;
+    };
+    SerialFlagsAccess SerialFlags;
+    // Whether the driver took low-latency mode at the last Open: a USB adapter then hands each
+    // reply over at once instead of holding it for its latency timer.
+    bool LowLatency() const { return lowLatency_.load(); }
+
     // Serial devices present, sorted without regard to case. Roots are injectable for tests.
     static PortList EnumComPorts(const std::string& sysClassTty = "/sys/class/tty",
                                  const std::string& devRoot = "/dev");
@@ -92,6 +107,11 @@ class ComPort {
     bool OpenDevice(std::optional<Failure>& failure);
     PortTransfer WriteDevice(const void* data, std::size_t count);
     PortTransfer ReadDevice(void* buffer, std::size_t count);
+    // Asks the driver for low latency, keeping what to restore; a driver that refuses is left as
+    // it is.
+    void RequestLowLatency(int fd);
+    // Termios, DTR and RTS and the driver's flags as Open found them.
+    void RestoreDevice(int fd);
     void ReleaseDevice(int fd);
     // A call's problem, after closing the port when it shows the device gone.
     kvx::Problem Checked(PortCall call, kvx::Problem problem);
@@ -107,6 +127,14 @@ class ComPort {
     std::condition_variable idle_;
     int users_ = 0;        // Read/Write/... calls currently using fd_
     std::string absence_;  // the reason of Absence(); guarded by closeMutex_
+    // What Open found, for Close to put back; set and used under openCloseMutex_.
+    struct Found {
+        std::optional<termios> line;
+        std::optional<int> modemLines;   // TIOCM_DTR and TIOCM_RTS as they were
+        std::optional<int> serialFlags;  // only when low latency was switched on
+    };
+    Found found_;
+    std::atomic<bool> lowLatency_{false};
 };
 
 }  // namespace kvx

@@ -4,6 +4,7 @@
 #include "link/com_port.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -793,6 +794,132 @@ TEST(DevicePathTest, MapsNamesToDevices) {
         {"/tmp/kvx-sim", "/tmp/kvx-sim"},
     };
     for (const auto& c : cases) EXPECT_EQ(ComPort::DevicePath(c.name), c.path) << c.name;
+}
+
+// A pseudo-terminal has no serial flags: the port goes on without low latency, and Close puts the
+// line back as Open found it, so that a port that was only probed is left unchanged.
+TEST_F(ComPortTest, RefusedLowLatencyStillOpensAndCloseRestoresTheLine) {
+    termios before{};
+    ASSERT_EQ(::tcgetattr(pty.slave, &before), 0);
+    before.c_lflag |= ICANON | ECHO;
+    ::cfsetispeed(&before, B9600);
+    ::cfsetospeed(&before, B9600);
+    ASSERT_EQ(::tcsetattr(pty.slave, TCSANOW, &before), 0);
+    ASSERT_EQ(::tcgetattr(pty.slave, &before), 0);
+
+    ASSERT_TRUE(port.Open().ok());
+    EXPECT_FALSE(port.LowLatency());
+    termios open{};
+    ASSERT_EQ(::tcgetattr(pty.slave, &open), 0);
+    EXPECT_EQ(::cfgetospeed(&open), static_cast<speed_t>(B4800));
+    EXPECT_EQ(open.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_EQ(port.Write("21DF\r").count, 5u);
+    EXPECT_EQ(pty.Receive(5), "21DF\r");
+
+    port.Close();
+    termios after{};
+    ASSERT_EQ(::tcgetattr(pty.slave, &after), 0);
+    EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B9600));
+    EXPECT_EQ(::cfgetispeed(&after), static_cast<speed_t>(B9600));
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+}
+
+// A driver with serial flags, played in front of the pseudo-terminal: what it holds, whether it
+// takes a change, and every change asked of it.
+struct FakeDriver {
+    int flags = 0;
+    bool hasFlags = true;
+    bool refusesChange = false;
+    std::vector<int> sets;
+
+    void Install(ComPort& port) {
+        port.SerialFlags.get = [this](int, int& out) {
+            if (!hasFlags) {
+                errno = ENOTTY;
+                return -1;
+            }
+            out = flags;
+            return 0;
+        };
+        port.SerialFlags.set = [this](int, int wanted) {
+            sets.push_back(wanted);
+            if (refusesChange) {
+                errno = EPERM;
+                return -1;
+            }
+            flags = wanted;
+            return 0;
+        };
+    }
+};
+
+struct LowLatencyCase {
+    const char* what;
+    FakeDriver driver;
+    bool lowWhileOpen;
+    std::vector<int> setsAfterOpen;  // what Open asked of the driver
+    std::vector<int> setsAfterClose;
+};
+void PrintTo(const LowLatencyCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ComPortLowLatencyTest : public ComPortTest,
+                              public ::testing::WithParamInterface<LowLatencyCase> {};
+
+TEST_P(ComPortLowLatencyTest, AskedOnOpenAndUndoneOnClose) {
+    const LowLatencyCase& c = GetParam();
+    FakeDriver driver = c.driver;
+    const int original = driver.flags;
+    driver.Install(port);
+
+    ASSERT_TRUE(port.Open().ok());
+    EXPECT_EQ(port.LowLatency(), c.lowWhileOpen);
+    EXPECT_EQ(driver.sets, c.setsAfterOpen);
+    // The line works either way.
+    pty.Send("21DF\r");
+    char got[5];
+    EXPECT_EQ(port.Read(got, sizeof got).count, sizeof got);
+
+    port.Close();
+    EXPECT_FALSE(port.LowLatency());
+    EXPECT_EQ(driver.sets, c.setsAfterClose);
+    if (driver.hasFlags) EXPECT_EQ(driver.flags, original) << "the driver's flags as found";
+
+    // Opened again, the same again: nothing is left over from the last time.
+    driver.sets.clear();
+    ASSERT_TRUE(port.Open().ok());
+    EXPECT_EQ(driver.sets, c.setsAfterOpen);
+    port.Close();
+}
+
+constexpr int kOther = ASYNC_SKIP_TEST;  // some flag of the driver's own, kept throughout
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, ComPortLowLatencyTest,
+    ::testing::Values(
+        LowLatencyCase{"Grants", {kOther, true, false, {}}, true,
+                       {kOther | ASYNC_LOW_LATENCY}, {kOther | ASYNC_LOW_LATENCY, kOther}},
+        LowLatencyCase{"AlreadyLow", {kOther | ASYNC_LOW_LATENCY, true, false, {}}, true, {}, {}},
+        LowLatencyCase{"RefusesTheChange", {kOther, true, true, {}}, false,
+                       {kOther | ASYNC_LOW_LATENCY}, {kOther | ASYNC_LOW_LATENCY}},
+        LowLatencyCase{"HasNoFlags", {0, false, false, {}}, false, {}, {}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A port held by another program is refused before anything of the device is touched: its owner
+// keeps the driver's flags it set.
+TEST_F(ComPortTest, RefusedOpenLeavesTheDriverAsFound) {
+    FakeDriver driver;
+    driver.Install(port);
+    ComPort holder(pty.path);
+    ASSERT_TRUE(holder.Open().ok());
+    EXPECT_FALSE(port.Open().ok());  // busy: refused before anything was changed
+    EXPECT_TRUE(driver.sets.empty());
+    EXPECT_EQ(driver.flags, 0);
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include <sstream>
 #include <string>
 
+#include "cli/find_command.h"
+#include "cli/printable.h"
 #include "files/backups.h"
 #include "files/config_file.h"
 #include "link/com_port.h"
+#include "link/port_candidates.h"
 #include "link/frame_trace.h"
 #include "link/transfer_jobs.h"
 #include "link/transfer_reporter.h"
@@ -91,44 +94,8 @@ class TerminalReporter : public TransferReporter {
     std::atomic<bool> closeRequested_{false};
 };
 
-// Length of the well-formed UTF-8 character at text[at], 0 when it is none.
-std::size_t Utf8Length(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4
-                          : lead >= 0xE0               ? 3
-                          : lead >= 0xC2               ? 2
-                                                       : 0;
-    if (n == 0 || at + n > text.size()) return 0;
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
-    }
-    return n;
-}
-
-// Texts from the controller (an IMEI, a version) and file names are shown as they came, but
-// control characters must not reach the terminal, where they could rewrite the screen or the
-// window title: the C0 ones, DEL, the C1 ones (U+0080-U+009F) and bytes that are no UTF-8.
-std::string Printable(std::string_view text) {
-    std::string shown;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto u = static_cast<unsigned char>(text[at]);
-        if (u < 0x80) {
-            shown += u < 0x20 || u == 0x7F ? '?' : text[at];
-            ++at;
-            continue;
-        }
-        const std::size_t n = Utf8Length(text, at);
-        const bool c1 = n == 2 && u == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
-        if (n == 0 || c1) {
-            shown += '?';
-            at += n == 0 ? 1 : n;
-        } else {
-            shown.append(text.substr(at, n));
-            at += n;
-        }
-    }
-    return shown;
-}
+// --port auto: the one controller that find finds.
+constexpr char kAutoPort[] = "auto";
 
 struct JobArgs {
     std::string file;  // empty for imei
@@ -140,7 +107,8 @@ struct JobArgs {
 
 // FILE (when wanted) and --port P (or --port=P), in any order; --trace shows every frame;
 // --no-backup keeps no backup of what is read; --changed (program only) writes only what
-// differs. A refusal names what is wrong, then shows the command's usage.
+// differs. A refusal names what is wrong, then shows the command's usage. --port auto probes the
+// candidates and takes the one controller; with none or several it stops with their list.
 std::optional<JobArgs> ParseJobArgs(const CliArgs& args, bool wantFile, const char* command,
                                     std::ostream& err) {
     const std::string_view name = command;
@@ -181,6 +149,11 @@ std::optional<JobArgs> ParseJobArgs(const CliArgs& args, bool wantFile, const ch
         return std::nullopt;
     }
     parsed.port = *port;
+    if (parsed.port == kAutoPort) {
+        std::optional<std::string> found = AutoPort(command, err);
+        if (!found) return std::nullopt;
+        parsed.port = *std::move(found);
+    }
     return parsed;
 }
 
@@ -255,7 +228,7 @@ int RunPortsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
         err << "usage: kvx3180-cli ports\n";
         return CliError;
     }
-    const PortList ports = ComPort::EnumComPorts();
+    const PortList ports = CandidatePorts();
     if (!ports.problem.ok()) {
         err << "kvx3180-cli ports: " << ProblemText(ports.problem) << '\n';
         return CliError;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "../link/quiet_reporter.h"
+#include "link/quiet_reporter.h"
 #include "fuzz_check.h"
 #include "link/com_port.h"
 #include "link/controller_link.h"

@@ -12,7 +12,7 @@
 #include <regex>
 #include <thread>
 
-#include "../link/quiet_reporter.h"
+#include "link/quiet_reporter.h"
 #include "link/controller_link.h"
 #include "panel/panel_clock.h"
 #include "panel/panel_state.h"

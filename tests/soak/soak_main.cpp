@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "../link/quiet_reporter.h"
+#include "link/quiet_reporter.h"
 #include "link/com_port.h"
 #include "link/frame.h"
 #include "link/transfer_jobs.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A transfer reporter for checks that look at the outcome, not the dialog: it shows nothing and
-// asks to close as soon as the job has ended.
+// A transfer reporter for runs that look at the outcome, not the dialog (a probe, the tests): it
+// shows nothing and asks to close as soon as the job has ended.
 #include <string>
 
 #include "link/transfer_reporter.h"

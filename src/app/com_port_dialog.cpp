@@ -125,7 +125,10 @@ void PortDialog::Confirm() {
     const std::string name = comComboBox1_->currentText().trimmed().toStdString();
     if (name.empty()) return;
     // A new name closes the open port first; the same name leaves it open as it is.
-    port_.SetPort(name);
+    if (name != port_.Port()) {
+        port_.Close();
+        port_.SetPort(name);
+    }
     if (const Problem problem = port_.Open(); !problem.ok()) {
         // The program's error box, as for any error of the port layer in a handler; the dialog
         // stays open, also when the port opened and only raising DTR or RTS failed.

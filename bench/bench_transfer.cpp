@@ -104,10 +104,8 @@ int main() {
         return 2;
     }
     kvx::ComPort port(sim.SlavePath());
-    try {
-        port.Open();
-    } catch (const kvx::EComPort& error) {
-        std::fprintf(stderr, "bench-transfer: %s\n", error.what());
+    if (const kvx::Problem problem = port.Open(); !problem.ok()) {
+        std::fprintf(stderr, "bench-transfer: %s\n", kvx::ProblemText(problem).c_str());
         return 2;
     }
 

@@ -124,14 +124,15 @@ void PortDialog::Confirm() {
     // Nothing chosen or typed: nothing to open, and the port in use is left alone.
     const std::string name = comComboBox1_->currentText().trimmed().toStdString();
     if (name.empty()) return;
-    try {
-        // A new name closes the open port first; the same name leaves it open as it is.
+    // A new name closes the open port first; the same name leaves it open as it is.
+    if (name != port_.Port()) {
+        port_.Close();
         port_.SetPort(name);
-        port_.Open();
-    } catch (const EComPort& error) {
+    }
+    if (const Problem problem = port_.Open(); !problem.ok()) {
         // The program's error box, as for any error of the port layer in a handler; the dialog
         // stays open, also when the port opened and only raising DTR or RTS failed.
-        ProgramApplication::ShowError(QString::fromLocal8Bit(error.what()));
+        ProgramApplication::ShowError(problem);
         return;
     }
     if (port_.Connected()) accept();

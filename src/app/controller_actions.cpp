@@ -180,15 +180,13 @@ void ControllerActions::ComPortConfig() {
         }
     } endPortSetup{poller_};
 
-    std::vector<PortChoice> ports;
-    try {
-        ports = portLister_();
-    } catch (const EComPort& error) {
-        ProgramApplication::ShowError(QString::fromLocal8Bit(error.what()));
+    PortChoices ports = portLister_();
+    if (!ports.problem.ok()) {
+        ProgramApplication::ShowError(ports.problem);
         return;
     }
     {
-        PortDialog dialog(host_.port, ports, &host_.window);
+        PortDialog dialog(host_.port, std::move(ports.choices), &host_.window);
         dialog.exec();
     }
     host_.showPortState();

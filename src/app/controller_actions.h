@@ -25,7 +25,7 @@ class TransferDialog;
 class ControllerActions : public QObject {
     Q_OBJECT
   public:
-    using PortLister = std::function<std::vector<PortChoice>()>;
+    using PortLister = std::function<PortChoices()>;
 
     // The document's images and the host's port, status bar and actions are the ones used; each
     // of the host's actions starts its operation. pages: stored before a job, loaded after a read.

@@ -288,10 +288,7 @@ void MainWindow::OpenPort() {
     ReadProgramSettings(kProgramSettingsFile, portName);
     port_.SetPort(portName);
     // No controller attached is the usual case at start-up: the poller reports it later.
-    try {
-        port_.Open();
-    } catch (const std::exception&) {
-    }
+    (void)port_.Open();
     ShowPortState();
 }
 

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "app/main_window.h"
+#include "app/problem_message.h"
 
 namespace kvx {
 
@@ -37,6 +38,10 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
 
 void ProgramApplication::ShowError(const QString& text) {
     QMessageBox::critical(activeWindow(), MainWindow::Title(), text);
+}
+
+void ProgramApplication::ShowError(const Problem& problem) {
+    ShowError(ProblemMessage(problem));
 }
 
 }  // namespace kvx

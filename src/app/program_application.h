@@ -4,6 +4,8 @@
 // the program goes on, instead of ending the program.
 #include <QApplication>
 
+#include "files/problem.h"
+
 namespace kvx {
 
 class ProgramApplication : public QApplication {
@@ -14,6 +16,8 @@ class ProgramApplication : public QApplication {
 
     // The standard error box: the error's text with the program's title.
     static void ShowError(const QString& text);
+    // The same box for a problem, in the words of ProblemMessage.
+    static void ShowError(const Problem& problem);
 };
 
 }  // namespace kvx

@@ -11,11 +11,13 @@
 #include <sstream>
 #include <string>
 
+#include "cli/find_command.h"
+#include "cli/printable.h"
 #include "cli/station_command.h"
-#include "cli/terminal_text.h"
 #include "files/backups.h"
 #include "files/config_file.h"
 #include "link/com_port.h"
+#include "link/port_candidates.h"
 #include "link/frame_trace.h"
 #include "link/transfer_jobs.h"
 #include "link/transfer_reporter.h"
@@ -93,6 +95,9 @@ class TerminalReporter : public TransferReporter {
     std::atomic<bool> closeRequested_{false};
 };
 
+// --port auto: the one controller that find finds.
+constexpr char kAutoPort[] = "auto";
+
 struct JobArgs {
     std::string file;  // empty for imei
     std::string port;
@@ -103,7 +108,8 @@ struct JobArgs {
 
 // FILE (when wanted) and --port P (or --port=P), in any order; --trace shows every frame;
 // --no-backup keeps no backup of what is read; --changed (program only) writes only what
-// differs. A refusal names what is wrong, then shows the command's usage.
+// differs. A refusal names what is wrong, then shows the command's usage. --port auto probes the
+// candidates and takes the one controller; with none or several it stops with their list.
 std::optional<JobArgs> ParseJobArgs(const CliArgs& args, bool wantFile, const char* command,
                                     std::ostream& err) {
     const std::string_view name = command;
@@ -144,6 +150,11 @@ std::optional<JobArgs> ParseJobArgs(const CliArgs& args, bool wantFile, const ch
         return std::nullopt;
     }
     parsed.port = *port;
+    if (parsed.port == kAutoPort) {
+        std::optional<std::string> found = AutoPort(command, err);
+        if (!found) return std::nullopt;
+        parsed.port = *std::move(found);
+    }
     return parsed;
 }
 
@@ -207,12 +218,12 @@ int RunPortsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
         err << "usage: kvx3180-cli ports\n";
         return CliError;
     }
-    try {
-        for (const std::string& name : ComPort::EnumComPorts()) out << name << '\n';
-    } catch (const EComPort& error) {
-        err << "kvx3180-cli ports: " << error.what() << '\n';
+    const PortList ports = CandidatePorts();
+    if (!ports.problem.ok()) {
+        err << "kvx3180-cli ports: " << ProblemText(ports.problem) << '\n';
         return CliError;
     }
+    for (const std::string& name : ports.names) out << name << '\n';
     return CliSuccess;
 }
 

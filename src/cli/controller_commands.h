@@ -13,7 +13,7 @@
 
 namespace kvx {
 
-// ports: the serial devices present, one a line.
+// ports: the serial devices present, then the paths of KVX3180_PORTS, one a line.
 int RunPortsCommand(const CliArgs& args, std::ostream& out, std::ostream& err);
 // program FILE --port P [--changed]: --changed writes only the pieces that differ from what the
 // controller holds, after reading it.

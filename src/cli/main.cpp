@@ -9,6 +9,7 @@
 #include "cli/controller_commands.h"
 #include "cli/doctor_command.h"
 #include "cli/file_commands.h"
+#include "cli/find_command.h"
 #include "kvx_version.h"
 
 namespace {
@@ -21,7 +22,11 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"ports", "", "list the serial ports present", kvx::RunPortsCommand},
+    {"ports", "", "list the serial ports present and those of KVX3180_PORTS", kvx::RunPortsCommand},
+    {"find", "[PORT...]",
+     "probe the named ports, or every port that ports lists, for the controller: its firmware, "
+     "IMEI and round trip, or why a port has none",
+     kvx::RunFindCommand},
     {"program", "FILE --port P... [--values TABLE] [--changed] [--no-backup] [--log LOG] [--watch]",
      "program the controller with FILE and verify it; with --changed, write only the pieces that "
      "differ from what the controller holds; with several ports or a table, program a batch: "
@@ -73,7 +78,8 @@ void PrintHelp(std::ostream& out) {
     out << "\nOptions:\n"
            "  --port P, --port=P      the controller's serial port: ttyUSB0, ttyS0, COM1 to\n"
            "                          COM8 (/dev/ttyS0 to /dev/ttyS7), or any path with a\n"
-           "                          slash (/dev/serial/by-id/..., /dev/pts/3, ./port)\n"
+           "                          slash (/dev/serial/by-id/..., /dev/pts/3, ./port);\n"
+           "                          auto: the one controller that find finds\n"
            "  --trace                 show every frame sent and received on standard error\n"
            "  --changed               program: write only what differs from the controller\n"
            "  --no-backup             program --changed, read, compare: keep no backup of what\n"
@@ -92,11 +98,14 @@ void PrintHelp(std::ostream& out) {
            "\nExit status:\n"
            "  0  success\n"
            "  1  a difference: compare or diff found the configurations differ; doctor found a\n"
-           "     problem\n"
+           "     problem; find found no controller\n"
            "  2  an error: bad arguments, a file that cannot be read or written, a table that\n"
            "     fails its check, a port that cannot be opened, no controller, a transfer\n"
            "     error, a programmed controller that does not read back what was written, or\n"
            "     a unit of a batch that failed\n"
+           "\nEnvironment:\n"
+           "  KVX3180_PORTS           more ports for ports, find and --port auto, separated by\n"
+           "                          colons (/dev/pts/3:/dev/ttyFOO)\n"
            "\nOpening a serial port needs membership in its group (usually dialout); when a port\n"
            "will not work, 'kvx3180-cli doctor --port P' says why and how to fix it.\n";
 }

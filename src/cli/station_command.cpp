@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cli/option_value.h"
-#include "cli/terminal_text.h"
+#include "cli/printable.h"
 #include "files/production_log.h"
 #include "files/unit_table_file.h"
 #include "link/batch_station.h"

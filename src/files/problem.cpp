@@ -41,6 +41,8 @@ std::string ProblemReason(const Problem& problem) {
                    (problem.detail.empty() ? "" : " (" + problem.detail + ")");
         case ProblemCode::PortFailed:
             return "Ошибка COM порта: " + problem.detail;
+        case ProblemCode::PortError:
+            return problem.detail;
         case ProblemCode::ControllerNotFound:
             return "Контроллер не найден на " + problem.detail;
         case ProblemCode::UnsupportedVersion:

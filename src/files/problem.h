@@ -21,7 +21,8 @@ enum class ProblemCode : unsigned char {
     NoDataFolder,     // neither XDG_DATA_HOME nor HOME gives a folder; detail: for what
     // The controller link; detail as each says.
     PortNotFound,          // the port is not open; detail: why, when the port layer knows
-    PortFailed,            // a call on the port failed; detail: the port layer's message
+    PortFailed,            // a job's call on the port failed; detail: the port layer's message
+    PortError,             // a call of the port layer failed; detail: its message as it stands
     ControllerNotFound,    // no valid identification or IMEI reply; detail: the port's name
     UnsupportedVersion,    // detail: the firmware version, UTF-8
     TransferError,         // a reply with a wrong checksum or echo, or short
@@ -47,6 +48,7 @@ struct Problem {
     std::string target;  // DanglingLink only: the link's target
 
     bool ok() const { return code == ProblemCode::None; }
+    bool operator==(const Problem&) const = default;
 };
 
 // A system call on path failed with error (errno).

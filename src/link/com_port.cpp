@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/file.h>
@@ -27,22 +28,6 @@ using std::chrono::milliseconds;
 // One character on the line at 4800 baud: start bit, 8 data bits, stop bit.
 constexpr std::chrono::microseconds kCharTime{10 * 1000000 / 4800};
 
-std::string ErrorText(int err) {
-    char buf[256];
-    // GNU strerror_r: returns the text, which may or may not live in buf.
-    return strerror_r(err, buf, sizeof buf);
-}
-
-std::string Message(int code, int osError, const std::string& group) {
-    std::string m = std::string(EComPort::CodeText(code)) +
-                    " (error code: " + std::to_string(osError) + ", " + ErrorText(osError) + ")";
-    if (osError == EACCES) {
-        m += ". Serial ports are for members of the group " + group + ": run \"sudo usermod -aG " +
-             group + " $USER\", then log out and in again";
-    }
-    return m;
-}
-
 // The group that may read and write the device node, for the advice on EACCES. Serial ports
 // belong to "dialout" on this platform; trust the node only when its group really has access.
 std::string AccessGroup(const std::string& path) {
@@ -56,12 +41,6 @@ std::string AccessGroup(const std::string& path) {
         }
     }
     return "dialout";
-}
-
-// What a read, a write or a flush meets once the device has gone: an unplugged adapter, a line
-// hung up, a pseudo-terminal whose other side has closed.
-bool IsGone(int err) {
-    return err == EIO || err == ENXIO || err == ENODEV;
 }
 
 // Close waits this long at most for the output queue to empty: ample for any frame the protocol
@@ -78,70 +57,28 @@ bool IsUnsupportedByDevice(int err) {
 
 // ---------------------------------------------------------------------------------------------
 
-EComPort::EComPort(int code, int osError) : EComPort(code, osError, "dialout") {}
+// A call's failure as the port layer words it.
+struct ComPort::Failure {
+    PortCall call;
+    int osError;
+    std::string group = "dialout";
+};
 
-EComPort::EComPort(int code, int osError, const std::string& group)
-    : std::runtime_error(Message(code, osError, group)),
-      code_(code),
-      osError_(osError),
-      group_(group) {}
-
-std::string EComPort::Reason() const {
-    switch (osError_) {
-        case EACCES:
-        case EPERM:
-            // Short enough for two lines of the transfer dialog's label after its own words.
-            return "no permission: join " + group_ + ", sudo usermod -aG " + group_ +
-                   " $USER, log in again";
-        case EBUSY:
-            return "used by another program";
-        case ENOTTY:
-        case EISDIR:
-            return "not a serial port";
-        default:
-            break;
-    }
-    if (IsGone(osError_) || osError_ == ENOENT) {
-        // Gone while in use, or not there to be opened at all.
-        return code_ == OpenFailed || osError_ == ENOENT ? "no such device" : "the device is gone";
-    }
-    return what();
-}
-
-const char* EComPort::CodeText(int code) {
-    switch (code) {
-        case OpenFailed:
-            return "Unable to open com port";
-        case WriteFailed:
-            return "WriteFile function failed";
-        case ReadFailed:
-            return "ReadFile function failed";
-        case PurgeFailed:
-            return "PurgeComm function failed";
-        case SetStateFailed:
-            return "SetCommState function failed";
-        case TimeoutsFailed:
-            return "SetCommTimeouts failed";
-        case SetupFailed:
-            return "SetupComm function failed";
-        case EscapeFailed:
-            return "EscapeCommFunction function failed";
-        case PortListFailed:
-            return "Registry error";
-        default:
-            return "Com port error";
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
+struct ComPort::Wait {
+    short revents = 0;
+    int error = 0;
+};
 
 // Holds the descriptor for one call so that a concurrent Close waits before releasing it.
 class ComPort::UseScope {
   public:
-    UseScope(ComPort& port, int code) : port_(port), fd_(port.BeginUse(code)) {}
-    ~UseScope() { port_.EndUse(); }
+    explicit UseScope(ComPort& port) : port_(port), fd_(port.BeginUse()) {}
+    ~UseScope() {
+        if (fd_ >= 0) port_.EndUse();
+    }
     UseScope(const UseScope&) = delete;
     UseScope& operator=(const UseScope&) = delete;
+    // -1 when the port is not open.
     int fd() const { return fd_; }
 
   private:
@@ -153,8 +90,20 @@ ComPort::ComPort() : ComPort(std::string("COM1")) {}
 
 ComPort::ComPort(std::string port) : port_(std::move(port)) {
     OnAfterOpen = [](ComPort& p) {
-        p.SetDTR(true);
-        p.SetRTS(true);
+        if (Problem problem = p.SetDTR(true); !problem.ok()) return problem;
+        return p.SetRTS(true);
+    };
+    SerialFlags.get = [](int fd, int& flags) {
+        serial_struct s{};
+        if (::ioctl(fd, TIOCGSERIAL, &s) < 0) return -1;
+        flags = s.flags;
+        return 0;
+    };
+    SerialFlags.set = [](int fd, int flags) {
+        serial_struct s{};
+        if (::ioctl(fd, TIOCGSERIAL, &s) < 0) return -1;
+        s.flags = flags;
+        return ::ioctl(fd, TIOCSSERIAL, &s);
     };
 }
 
@@ -164,9 +113,9 @@ ComPort::~ComPort() {
     if (wakeWrite_ >= 0) ::close(wakeWrite_);
 }
 
-int ComPort::BeginUse(int code) {
+int ComPort::BeginUse() {
     std::lock_guard lock(closeMutex_);
-    if (!connected_) throw EComPort(code, EBADF);
+    if (!connected_) return -1;
     ++users_;
     return fd_;
 }
@@ -176,21 +125,49 @@ void ComPort::EndUse() {
     if (--users_ == 0) idle_.notify_all();
 }
 
-short ComPort::WaitFor(int fd, short events, Clock::time_point deadline, int code) {
+ComPort::Wait ComPort::WaitFor(int fd, short events, Clock::time_point deadline) {
     pollfd fds[2] = {{fd, events, 0}, {wakeRead_, POLLIN, 0}};
     for (;;) {
         const auto now = Clock::now();
-        if (now >= deadline) return 0;
+        if (now >= deadline) return {};
         // Round up so that a wait never ends just before the deadline and loops on a 0 ms poll.
         const auto left = std::chrono::ceil<milliseconds>(deadline - now).count();
         const int r = ::poll(fds, 2, static_cast<int>(left));
         if (r < 0) {
             if (errno == EINTR) continue;
-            throw EComPort(code, errno);
+            return {0, errno};
         }
-        if (fds[1].revents != 0) throw EComPort(code, ECANCELED);
-        if (r > 0) return fds[0].revents;
+        if (fds[1].revents != 0) return {0, ECANCELED};
+        if (r > 0) return {fds[0].revents, 0};
     }
+}
+
+void ComPort::RequestLowLatency(int fd) {
+    int flags = 0;
+    // A pseudo-terminal, a Bluetooth or network bridge has no such flags (ENOTTY, EINVAL); a
+    // driver may refuse the change (EPERM): either way the line works as it is, only slower.
+    if (!SerialFlags.get || SerialFlags.get(fd, flags) < 0) return;
+    if ((flags & ASYNC_LOW_LATENCY) != 0) {
+        lowLatency_ = true;  // already so: nothing of ours to undo
+        return;
+    }
+    if (!SerialFlags.set || SerialFlags.set(fd, flags | ASYNC_LOW_LATENCY) < 0) return;
+    found_.serialFlags = flags;
+    lowLatency_ = true;
+}
+
+void ComPort::RestoreDevice(int fd) {
+    if (found_.serialFlags && SerialFlags.set) SerialFlags.set(fd, *found_.serialFlags);
+    if (found_.modemLines) {
+        constexpr int kLines = TIOCM_DTR | TIOCM_RTS;
+        int raise = *found_.modemLines & kLines;
+        int drop = kLines & ~*found_.modemLines;
+        if (raise != 0) ::ioctl(fd, TIOCMBIS, &raise);
+        if (drop != 0) ::ioctl(fd, TIOCMBIC, &drop);
+    }
+    if (found_.line) ::tcsetattr(fd, TCSANOW, &*found_.line);
+    found_ = {};
+    lowLatency_ = false;
 }
 
 void ComPort::ReleaseDevice(int fd) {
@@ -199,101 +176,106 @@ void ComPort::ReleaseDevice(int fd) {
     ::close(fd);  // also drops the flock
 }
 
-std::string ComPort::Problem() const {
+Problem ComPort::Absence() const {
     std::lock_guard lock(closeMutex_);
-    return problem_;
+    if (connected_) return {};
+    return {ProblemCode::PortNotFound, 0, absence_};
 }
 
-void ComPort::SetProblem(std::string problem) {
+void ComPort::SetAbsence(std::string reason) {
     std::lock_guard lock(closeMutex_);
-    problem_ = std::move(problem);
+    absence_ = std::move(reason);
 }
 
-template <typename Call>
-auto ComPort::WhilePresent(Call call) -> decltype(call()) {
-    try {
-        return call();
-    } catch (const EComPort& error) {
-        if (IsGone(error.osError())) {
-            // The reason first: whoever sees the port closed finds it there.
-            SetProblem(error.Reason());
-            Close();
-        }
-        throw;
+Problem ComPort::Checked(PortCall call, Problem problem) {
+    if (!problem.ok() && IsGone(problem.osError)) {
+        // The reason first: whoever sees the port closed finds it there.
+        SetAbsence(PortReason(call, problem.osError));
+        Close();
     }
+    return problem;
 }
 
-void ComPort::Open() {
-    try {
-        OpenDevice();
-    } catch (const EComPort& error) {
-        // A failure inside OnAfterOpen leaves the port open: it has no problem to tell.
-        if (!connected_) SetProblem(error.Reason());
-        throw;
+Problem ComPort::Open() {
+    std::optional<Failure> failure;
+    const bool opened = OpenDevice(failure);
+    if (failure) {
+        SetAbsence(PortReason(failure->call, failure->osError, failure->group));
+        return PortProblem(failure->call, failure->osError, failure->group);
     }
+    // Outside the locks: the handler uses the port itself. Its failure leaves the port open.
+    return opened && OnAfterOpen ? OnAfterOpen(*this) : Problem{};
 }
 
-void ComPort::OpenDevice() {
-    {
-        std::lock_guard oc(openCloseMutex_);
-        if (connected_) return;
-        if (wakeRead_ < 0) {
-            int p[2];
-            if (::pipe2(p, O_NONBLOCK | O_CLOEXEC) < 0) throw EComPort(EComPort::OpenFailed, errno);
-            wakeRead_ = p[0];
-            wakeWrite_ = p[1];
-        }
-        const std::string path = DevicePath(port_);
-        // O_NONBLOCK: open does not wait for carrier, and Read/Write wait in poll() instead.
-        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            const int err = errno;
-            if (err == EACCES) throw EComPort(EComPort::OpenFailed, err, AccessGroup(path));
-            throw EComPort(EComPort::OpenFailed, err);
-        }
-        if (!::isatty(fd)) {
-            ::close(fd);
-            throw EComPort(EComPort::OpenFailed, ENOTTY);
-        }
-        // TIOCEXCL keeps other users out but not root; the lock stops a second copy run as
-        // root too. Lock first so that a refused open leaves the owner's TIOCEXCL alone.
-        if (::flock(fd, LOCK_EX | LOCK_NB) < 0) {
-            const int err = errno == EWOULDBLOCK ? EBUSY : errno;
-            ::close(fd);
-            throw EComPort(EComPort::OpenFailed, err);
-        }
-        const auto fail = [&](int code) {
-            const int err = errno;
-            ReleaseDevice(fd);
-            throw EComPort(code, err);
-        };
-        if (::ioctl(fd, TIOCEXCL) < 0) fail(EComPort::OpenFailed);
-
-        termios t{};
-        if (::tcgetattr(fd, &t) < 0) fail(EComPort::SetStateFailed);
-        ::cfmakeraw(&t);
-        t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | IGNPAR);
-        t.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS | CSIZE);
-        t.c_cflag |= CS8 | CLOCAL | CREAD;
-        // With VMIN=1 a read() of 0 can only mean a hung-up device; Read has its own deadline.
-        t.c_cc[VMIN] = 1;
-        t.c_cc[VTIME] = 0;
-        if (::cfsetispeed(&t, B4800) < 0 || ::cfsetospeed(&t, B4800) < 0 ||
-            ::tcsetattr(fd, TCSANOW, &t) < 0) {
-            fail(EComPort::SetStateFailed);
-        }
-        // Bytes written to a pseudo-terminal before anyone opened it reach the first opener.
-        // Input only: on a pseudo-terminal, flushing output would discard what the last user
-        // wrote and the far side has not read yet (the end of programming of the run before).
-        if (::tcflush(fd, TCIFLUSH) < 0) fail(EComPort::PurgeFailed);
-
-        std::lock_guard lock(closeMutex_);
-        fd_ = fd;
-        connected_ = true;
-        problem_.clear();
+bool ComPort::OpenDevice(std::optional<Failure>& failure) {
+    std::lock_guard oc(openCloseMutex_);
+    if (connected_) return false;
+    // Every way out below is a failure but the last.
+    const auto failed = [&failure](Failure f) {
+        failure = std::move(f);
+        return false;
+    };
+    if (wakeRead_ < 0) {
+        int p[2];
+        if (::pipe2(p, O_NONBLOCK | O_CLOEXEC) < 0) return failed({PortCall::Open, errno});
+        wakeRead_ = p[0];
+        wakeWrite_ = p[1];
     }
-    // Outside the locks: the handler uses the port itself.
-    if (OnAfterOpen) OnAfterOpen(*this);
+    const std::string path = DevicePath(port_);
+    // O_NONBLOCK: open does not wait for carrier, and Read/Write wait in poll() instead.
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == EACCES) return failed({PortCall::Open, err, AccessGroup(path)});
+        return failed({PortCall::Open, err});
+    }
+    if (!::isatty(fd)) {
+        ::close(fd);
+        return failed({PortCall::Open, ENOTTY});
+    }
+    // TIOCEXCL keeps other users out but not root; the lock stops a second copy run as
+    // root too. Lock first so that a refused open leaves the owner's TIOCEXCL alone.
+    if (::flock(fd, LOCK_EX | LOCK_NB) < 0) {
+        const int err = errno == EWOULDBLOCK ? EBUSY : errno;
+        ::close(fd);
+        return failed({PortCall::Open, err});
+    }
+    // Gives back what was changed so far (nothing before tcgetattr).
+    const auto fail = [&](PortCall call) {
+        const int err = errno;
+        RestoreDevice(fd);
+        ReleaseDevice(fd);
+        return failed({call, err});
+    };
+    if (::ioctl(fd, TIOCEXCL) < 0) return fail(PortCall::Open);
+
+    termios t{};
+    if (::tcgetattr(fd, &t) < 0) return fail(PortCall::SetState);
+    found_ = {};
+    found_.line = t;
+    if (int lines = 0; ::ioctl(fd, TIOCMGET, &lines) == 0) found_.modemLines = lines;
+    ::cfmakeraw(&t);
+    t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | IGNPAR);
+    t.c_cflag &= ~(CSTOPB | PARENB | CRTSCTS | CSIZE);
+    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    // With VMIN=1 a read() of 0 can only mean a hung-up device; Read has its own deadline.
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    if (::cfsetispeed(&t, B4800) < 0 || ::cfsetospeed(&t, B4800) < 0 ||
+        ::tcsetattr(fd, TCSANOW, &t) < 0) {
+        return fail(PortCall::SetState);
+    }
+    RequestLowLatency(fd);
+    // Bytes written to a pseudo-terminal before anyone opened it reach the first opener.
+    // Input only: on a pseudo-terminal, flushing output would discard what the last user
+    // wrote and the far side has not read yet (the end of programming of the run before).
+    if (::tcflush(fd, TCIFLUSH) < 0) return fail(PortCall::Purge);
+
+    std::lock_guard lock(closeMutex_);
+    fd_ = fd;
+    connected_ = true;
+    absence_.clear();
+    return true;
 }
 
 void ComPort::Close() {
@@ -322,6 +304,7 @@ void ComPort::Close() {
             std::min<Clock::duration>(queued * kCharTime, deadline - Clock::now()));
     }
     ::tcflush(fd, queued > 0 ? TCIOFLUSH : TCIFLUSH);
+    RestoreDevice(fd);
     ReleaseDevice(fd);
     char drain[16];
     while (::read(wakeRead_, drain, sizeof drain) > 0) {
@@ -331,39 +314,51 @@ void ComPort::Close() {
 void ComPort::SetPort(const std::string& name) {
     if (name == port_) return;
     port_ = name;
-    SetProblem({});  // it was the old name's
+    SetAbsence({});  // it was the old name's
     if (connected_) {
         Close();
-        Open();
+        // Whatever stops it is the port's Absence() now, as after any Open.
+        (void)Open();
     }
 }
 
-void ComPort::ClearBuffer(bool input, bool output) {
-    WhilePresent([&] {
-        UseScope use(*this, EComPort::PurgeFailed);
+Problem ComPort::ClearBuffer(bool input, bool output) {
+    const auto clear = [&]() -> Problem {
+        UseScope use(*this);
+        if (use.fd() < 0) return PortProblem(PortCall::Purge, EBADF);
         // Output is discarded only while the driver still holds some. A pseudo-terminal holds
         // none: what was written has reached the far side, and flushing would take it back
         // from there unread (the end of programming of a run just before).
         int queued = 1;
         if (output && ::ioctl(use.fd(), TIOCOUTQ, &queued) == 0 && queued <= 0) output = false;
-        if (!input && !output) return;
+        if (!input && !output) return {};
         const int queue = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
-        if (::tcflush(use.fd(), queue) < 0) throw EComPort(EComPort::PurgeFailed, errno);
-    });
+        if (::tcflush(use.fd(), queue) < 0) return PortProblem(PortCall::Purge, errno);
+        return {};
+    };
+    return Checked(PortCall::Purge, clear());
 }
 
-std::size_t ComPort::Write(const void* data, std::size_t count) {
-    return WhilePresent([&] { return WriteDevice(data, count); });
+PortTransfer ComPort::Write(const void* data, std::size_t count) {
+    PortTransfer done = WriteDevice(data, count);
+    done.problem = Checked(PortCall::Write, std::move(done.problem));
+    return done;
 }
 
-std::size_t ComPort::Read(void* buffer, std::size_t count) {
-    return WhilePresent([&] { return ReadDevice(buffer, count); });
+PortTransfer ComPort::Read(void* buffer, std::size_t count) {
+    PortTransfer done = ReadDevice(buffer, count);
+    done.problem = Checked(PortCall::Read, std::move(done.problem));
+    return done;
 }
 
-std::size_t ComPort::WriteDevice(const void* data, std::size_t count) {
+PortTransfer ComPort::WriteDevice(const void* data, std::size_t count) {
     const auto deadline = Clock::now() + milliseconds(15 * count + 200);
-    UseScope use(*this, EComPort::WriteFailed);
+    UseScope use(*this);
     const int fd = use.fd();
+    const auto failed = [](int err, std::size_t sent = 0) {
+        return PortTransfer{sent, PortProblem(PortCall::Write, err)};
+    };
+    if (fd < 0) return failed(EBADF);
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     std::size_t accepted = 0;
 
@@ -381,10 +376,11 @@ std::size_t ComPort::WriteDevice(const void* data, std::size_t count) {
             continue;
         }
         if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && errno != EAGAIN) throw EComPort(EComPort::WriteFailed, errno);
-        const short rev = WaitFor(fd, POLLOUT, deadline, EComPort::WriteFailed);
-        if (rev == 0) return accepted - std::min(accepted, queued());
-        if ((rev & POLLOUT) == 0) throw EComPort(EComPort::WriteFailed, EIO);
+        if (w < 0 && errno != EAGAIN) return failed(errno);
+        const Wait wait = WaitFor(fd, POLLOUT, deadline);
+        if (wait.error != 0) return failed(wait.error);
+        if (wait.revents == 0) return {accepted - std::min(accepted, queued()), {}};
+        if ((wait.revents & POLLOUT) == 0) return failed(EIO);
     }
 
     // tcdrain has no time limit: watch the output queue instead, sleeping about as long as
@@ -392,55 +388,65 @@ std::size_t ComPort::WriteDevice(const void* data, std::size_t count) {
     for (;;) {
         int q = 0;
         if (::ioctl(fd, TIOCOUTQ, &q) < 0) {
-            if (IsUnsupportedByDevice(errno)) return count;  // cannot tell: taken as sent
-            throw EComPort(EComPort::WriteFailed, errno);
+            if (IsUnsupportedByDevice(errno)) return {count, {}};  // cannot tell: taken as sent
+            return failed(errno);
         }
-        if (q <= 0) return count;
+        if (q <= 0) return {count, {}};
         const auto now = Clock::now();
-        if (now >= deadline) return count - std::min(count, static_cast<std::size_t>(q));
-        WaitFor(-1, 0, std::min(deadline, now + q * kCharTime), EComPort::WriteFailed);
+        if (now >= deadline) return {count - std::min(count, static_cast<std::size_t>(q)), {}};
+        if (const Wait wait = WaitFor(-1, 0, std::min(deadline, now + q * kCharTime));
+            wait.error != 0) {
+            return failed(wait.error);
+        }
     }
 }
 
-std::size_t ComPort::ReadDevice(void* buffer, std::size_t count) {
+PortTransfer ComPort::ReadDevice(void* buffer, std::size_t count) {
     const auto deadline = Clock::now() + milliseconds(5 * count + 300);
-    UseScope use(*this, EComPort::ReadFailed);
+    UseScope use(*this);
     const int fd = use.fd();
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     std::size_t got = 0;
+    const auto failed = [&got](int err) {
+        return PortTransfer{got, PortProblem(PortCall::Read, err)};
+    };
+    if (fd < 0) return failed(EBADF);
     // Wait first: a reply is hardly ever there yet when its read begins (the request has only
     // just been written), so a read() before the first poll() would almost always be wasted.
     while (got < count) {
-        const short rev = WaitFor(fd, POLLIN, deadline, EComPort::ReadFailed);
-        if (rev == 0) return got;
+        const Wait wait = WaitFor(fd, POLLIN, deadline);
+        if (wait.error != 0) return failed(wait.error);
+        if (wait.revents == 0) return {got, {}};
         const ssize_t r = ::read(fd, bytes + got, count - got);
         if (r > 0) {
             got += static_cast<std::size_t>(r);
             continue;
         }
         // VMIN=1: 0 is end of file, a hung-up or unplugged device, like EIO.
-        if (r == 0) throw EComPort(EComPort::ReadFailed, EIO);
+        if (r == 0) return failed(EIO);
         if (errno == EINTR) continue;
-        if (errno != EAGAIN) throw EComPort(EComPort::ReadFailed, errno);
+        if (errno != EAGAIN) return failed(errno);
         // Reported as broken yet nothing to read: fail rather than poll the same state again.
-        if (rev & (POLLERR | POLLHUP | POLLNVAL)) throw EComPort(EComPort::ReadFailed, EIO);
+        if (wait.revents & (POLLERR | POLLHUP | POLLNVAL)) return failed(EIO);
     }
-    return got;
+    return {got, {}};
 }
 
-void ComPort::SetLine(int bit, bool on) {
-    UseScope use(*this, EComPort::EscapeFailed);
+Problem ComPort::SetLine(int bit, bool on) {
+    UseScope use(*this);
+    if (use.fd() < 0) return PortProblem(PortCall::Escape, EBADF);
     if (::ioctl(use.fd(), on ? TIOCMBIS : TIOCMBIC, &bit) < 0 && !IsUnsupportedByDevice(errno)) {
-        throw EComPort(EComPort::EscapeFailed, errno);
+        return PortProblem(PortCall::Escape, errno);
     }
+    return {};
 }
 
-void ComPort::SetDTR(bool on) {
-    SetLine(TIOCM_DTR, on);
+Problem ComPort::SetDTR(bool on) {
+    return SetLine(TIOCM_DTR, on);
 }
 
-void ComPort::SetRTS(bool on) {
-    SetLine(TIOCM_RTS, on);
+Problem ComPort::SetRTS(bool on) {
+    return SetLine(TIOCM_RTS, on);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -450,10 +456,9 @@ bool PortNameBefore(const std::string& a, const std::string& b) {
     return c != 0 ? c < 0 : a < b;
 }
 
-std::vector<std::string> ComPort::EnumComPorts(const std::string& sysClassTty,
-                                               const std::string& devRoot) {
+PortList ComPort::EnumComPorts(const std::string& sysClassTty, const std::string& devRoot) {
     DIR* dir = ::opendir(sysClassTty.c_str());
-    if (dir == nullptr) throw EComPort(EComPort::PortListFailed, errno);
+    if (dir == nullptr) return {{}, PortProblem(PortCall::PortList, errno)};
     std::vector<std::string> ports;
     for (;;) {
         errno = 0;
@@ -461,7 +466,7 @@ std::vector<std::string> ComPort::EnumComPorts(const std::string& sysClassTty,
         if (entry == nullptr) {
             const int err = errno;
             ::closedir(dir);
-            if (err != 0) throw EComPort(EComPort::PortListFailed, err);
+            if (err != 0) return {{}, PortProblem(PortCall::PortList, err)};
             break;
         }
         const std::string name = entry->d_name;
@@ -487,7 +492,7 @@ std::vector<std::string> ComPort::EnumComPorts(const std::string& sysClassTty,
         ports.push_back(devName.find('/') == std::string::npos ? devName : "/dev/" + devName);
     }
     std::sort(ports.begin(), ports.end(), PortNameBefore);
-    return ports;
+    return {std::move(ports), {}};
 }
 
 std::string ComPort::DevicePath(const std::string& name) {

@@ -47,22 +47,26 @@ struct ControllerLink::BlockCommand {
 ControllerLink::ControllerLink(ComPort& port, TransferReporter& reporter)
     : port_(port), reporter_(reporter) {}
 
-void ControllerLink::Send(std::string_view text) {
+Problem ControllerLink::Send(std::string_view text) {
     if (Trace) Trace(true, text);
-    port_.Write(text);
+    return port_.Write(text).problem;
 }
 
-std::string ControllerLink::Exchange(std::string_view request, std::size_t replyLength) {
-    std::string reply(replyLength, '\0');
+ControllerLink::Reply ControllerLink::Exchange(std::string_view request, std::size_t replyLength) {
+    Reply reply{std::string(replyLength, '\0'), {}, {}};
     std::size_t received = 0;
-    for (int attempts = 3; attempts > 0; --attempts) {
-        port_.ClearBuffer(true, true);
-        Send(request);
-        received = port_.Read(reply.data(), replyLength);
-        if (Trace) Trace(false, std::string_view(reply.data(), received));
+    for (int attempts = 3; attempts > 0 && reply.problem.ok(); --attempts) {
+        if (reply.problem = port_.ClearBuffer(true, true); !reply.problem.ok()) break;
+        const auto sent = std::chrono::steady_clock::now();
+        if (reply.problem = Send(request); !reply.problem.ok()) break;
+        PortTransfer read = port_.Read(reply.text.data(), replyLength);
+        reply.roundTrip = std::chrono::steady_clock::now() - sent;
+        received = read.count;
+        reply.problem = std::move(read.problem);
+        if (Trace) Trace(false, std::string_view(reply.text.data(), received));
         if (received >= replyLength) break;
     }
-    reply.resize(received);
+    reply.text.resize(received);
     return reply;
 }
 
@@ -72,10 +76,12 @@ Problem ControllerLink::NotFound() const {
 
 Problem ControllerLink::Identify() {
     reporter_.SetVersionText(" ");
-    const std::string reply = Exchange(BuildFrame({CmdIdentify}), kIdentifyReplyLength);
-    if (!WholeReply(reply, kIdentifyReplyLength)) return NotFound();
-    const Bytes bytes = DecodeFrame(reply);
+    const Reply reply = Exchange(BuildFrame({CmdIdentify}), kIdentifyReplyLength);
+    if (!reply.problem.ok()) return reply.problem;
+    if (!WholeReply(reply.text, kIdentifyReplyLength)) return NotFound();
+    const Bytes bytes = DecodeFrame(reply.text);
     if (!ChecksumOk(bytes) || bytes[0] != CmdIdentify) return NotFound();
+    roundTrip_ = std::chrono::duration_cast<std::chrono::milliseconds>(reply.roundTrip);
 
     const std::string raw = FirmwareVersion(bytes);
     const std::string version = Cp1251ToUtf8(raw);
@@ -109,10 +115,11 @@ Problem ControllerLink::TransferBlock(const BlockCommand& command, std::uint32_t
         const std::size_t replyBytes = headerBytes + (command.write ? 1 : n) + 1;
         const std::size_t replyLength = 2 * replyBytes + 1;
 
-        const std::string reply = Exchange(BuildFrame(std::move(request)), replyLength);
+        const Reply reply = Exchange(BuildFrame(std::move(request)), replyLength);
+        if (!reply.problem.ok()) return reply.problem;
         const Problem transferError{ProblemCode::TransferError, 0, {}};
-        if (!WholeReply(reply, replyLength)) return {command.shortReply, 0, {}};
-        const Bytes bytes = DecodeFrame(reply);
+        if (!WholeReply(reply.text, replyLength)) return {command.shortReply, 0, {}};
+        const Bytes bytes = DecodeFrame(reply.text);
         if (!ChecksumOk(bytes)) return transferError;
         const bool echoOk = std::equal(header.begin(), header.end(), bytes.begin());
         if (command.write) {
@@ -158,25 +165,28 @@ Problem ControllerLink::ReadBlockExt(std::uint32_t address, std::size_t length,
     return TransferBlock(command, address, length, nullptr, image);
 }
 
-std::optional<std::string> ControllerLink::QueryImei() {
-    const std::string reply = Exchange("IMEI\r", kImeiReplyLength);
-    if (reply.size() != kImeiReplyLength || reply[20] != '\r' || reply[21] != '\n')
-        return std::nullopt;
-    return Cp1251ToUtf8(
-        ZeroTerminated(reinterpret_cast<const std::uint8_t*>(reply.data()), kImeiTextLength));
+ControllerLink::ImeiAnswer ControllerLink::QueryImei() {
+    const Reply reply = Exchange("IMEI\r", kImeiReplyLength);
+    const std::string& line = reply.text;
+    if (!reply.problem.ok()) return {std::nullopt, reply.problem};
+    if (line.size() != kImeiReplyLength || line[20] != '\r' || line[21] != '\n') return {};
+    return {Cp1251ToUtf8(ZeroTerminated(reinterpret_cast<const std::uint8_t*>(line.data()),
+                                        kImeiTextLength)),
+            {}};
 }
 
 Problem ControllerLink::ReadImei(std::string& imei) {
-    const std::optional<std::string> line = QueryImei();
-    if (!line) return NotFound();
+    ImeiAnswer answer = QueryImei();
+    if (!answer.problem.ok()) return answer.problem;
+    if (!answer.imei) return NotFound();
     reporter_.SetProgressPosition(progressMax_);
-    imei = *line;
+    imei = *std::move(answer.imei);
     return {};
 }
 
-void ControllerLink::SendFinish() {
-    port_.ClearBuffer(true, true);
-    Send(BuildFrame({CmdFinish}));
+Problem ControllerLink::SendFinish() {
+    if (Problem problem = port_.ClearBuffer(true, true); !problem.ok()) return problem;
+    return Send(BuildFrame({CmdFinish}));
 }
 
 }  // namespace kvx

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The request and reply cycle of a transfer job, identification, the four block routines and the
-// IMEI query. Every routine returns its problem (none on success); the reporter gets only the
-// version and the progress. Errors of the port layer (EComPort) pass through to the caller.
+// IMEI query. Every routine returns its problem (none on success), a failed call of the port
+// among them (ProblemCode::PortError); the reporter gets only the version and the progress.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,9 +34,16 @@ class ControllerLink {
   public:
     ControllerLink(ComPort& port, TransferReporter& reporter);
 
+    // What an exchange brought: the characters that arrived, how long the last request took
+    // from its sending to its last character, and the port's problem that cut it short.
+    struct Reply {
+        std::string text;
+        std::chrono::steady_clock::duration roundTrip{};
+        Problem problem;
+    };
     // Sends the request and reads replyLength characters; the request goes out again (three times
-    // at most) only while the reply is short. Returns what arrived.
-    std::string Exchange(std::string_view request, std::size_t replyLength);
+    // at most) only while the reply is short.
+    Reply Exchange(std::string_view request, std::size_t replyLength);
     Problem Identify();
 
     Problem WriteBlock(std::uint16_t address, std::size_t length, const std::uint8_t* image);
@@ -44,13 +52,19 @@ class ControllerLink {
     Problem ReadBlockExt(std::uint32_t address, std::size_t length, std::uint8_t* image);
     // The IMEI job's query: the IMEI line's text into imei, the progress bar filled.
     Problem ReadImei(std::string& imei);
-    // The IMEI line's text (its first 20 characters, ending early at a zero byte), or nothing
-    // when no valid line came; shows nothing either way.
-    std::optional<std::string> QueryImei();
+    struct ImeiAnswer {
+        std::optional<std::string> imei;  // nothing when no valid line came
+        Problem problem;                  // the port's
+    };
+    // The IMEI line's text (its first 20 characters, ending early at a zero byte); shows nothing.
+    ImeiAnswer QueryImei();
     // The firmware version of the last identification, UTF-8; empty before one.
     const std::string& Version() const { return version_; }
+    // How long the last answered identification took, from the request's first character to
+    // the reply's last: the line's speed as the user sees it. Nothing before one.
+    std::optional<std::chrono::milliseconds> RoundTrip() const { return roundTrip_; }
     // End of programming; no reply is awaited.
-    void SendFinish();
+    Problem SendFinish();
 
     // Every text sent (toController true) and every reply received, as it went over the line.
     FrameTraceFn Trace;
@@ -61,12 +75,13 @@ class ControllerLink {
     Problem TransferBlock(const BlockCommand& command, std::uint32_t address, std::size_t length,
                           const std::uint8_t* source, std::uint8_t* destination);
     Problem NotFound() const;
-    void Send(std::string_view text);
+    Problem Send(std::string_view text);
 
     ComPort& port_;
     TransferReporter& reporter_;
     int progressMax_ = 256;  // the dialog starts with this maximum
     std::string version_;
+    std::optional<std::chrono::milliseconds> roundTrip_;
 };
 
 }  // namespace kvx

@@ -47,9 +47,11 @@ fs::path UsbDeviceFolder(const std::string& sysClassTty, std::string device) {
     return {};
 }
 
-std::vector<PortChoice> ListPortChoices(const PortRoots& roots) {
+PortChoices ListPortChoices(const PortRoots& roots) {
+    PortList devices = ComPort::EnumComPorts(roots.sysClassTty, roots.dev);
+    if (!devices.problem.ok()) return {{}, std::move(devices.problem)};
     std::vector<PortChoice> choices;
-    for (const std::string& name : ComPort::EnumComPorts(roots.sysClassTty, roots.dev)) {
+    for (const std::string& name : devices.names) {
         choices.push_back({name, UsbDescription(roots, name)});
     }
     std::error_code error;
@@ -72,7 +74,7 @@ std::vector<PortChoice> ListPortChoices(const PortRoots& roots) {
     std::sort(choices.begin(), choices.end(), [](const PortChoice& a, const PortChoice& b) {
         return PortNameBefore(a.name, b.name);
     });
-    return choices;
+    return {std::move(choices), {}};
 }
 
 }  // namespace kvx

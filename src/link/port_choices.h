@@ -6,12 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "files/problem.h"
+
 namespace kvx {
 
 struct PortChoice {
     std::string name;    // as the port object takes it: "ttyUSB0", "/dev/serial/by-id/usb-..."
     std::string detail;  // the device behind a by-id name and the USB product; may be empty
     bool operator==(const PortChoice&) const = default;
+};
+
+// What the dialog offers, or why the devices could not be listed.
+struct PortChoices {
+    std::vector<PortChoice> choices;
+    Problem problem;
 };
 
 // Where the lists come from; injectable for tests.
@@ -28,8 +36,8 @@ std::filesystem::path UsbDeviceFolder(const std::string& sysClassTty, std::strin
 
 // The devices of ComPort::EnumComPorts and the by-id names, sorted by PortNameBefore. A by-id
 // name's detail is its device ("ttyUSB0"), then the USB description where sysfs has one; a
-// device's detail is that description. Errors of the device list pass on (EComPort); a missing
-// by-id folder just means no USB serial adapter.
-std::vector<PortChoice> ListPortChoices(const PortRoots& roots = {});
+// device's detail is that description. A device list that cannot be read is the problem; a
+// missing by-id folder just means no USB serial adapter.
+PortChoices ListPortChoices(const PortRoots& roots = {});
 
 }  // namespace kvx

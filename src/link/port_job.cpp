@@ -9,11 +9,8 @@ namespace kvx {
 PortJobRun RunJobOnPort(JobCode job, const std::string& portName, Images& images,
                         TransferReporter& reporter, const PortJobSettings& settings) {
     ComPort port(portName);
-    try {
-        port.Open();
-    } catch (const EComPort&) {
-        // The job reports it, with the reason the port keeps.
-    }
+    // A port that did not open is the job's to report, with the reason the port keeps.
+    (void)port.Open();
     PortJobRun run;
     {
         TransferWorker worker(job, port, images);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A transfer reporter for a job nobody watches (a station's unit, a check that looks at the
-// outcome): it shows nothing and asks to close as soon as the job has ended.
+// A transfer reporter for a job nobody watches (a station's unit, a probe, a check that looks at
+// the outcome): it shows nothing and asks to close as soon as the job has ended.
 #include <string>
 
 #include "link/transfer_reporter.h"

@@ -74,7 +74,12 @@ Problem Identified(ControllerLink& link, TransferReporter& reporter, const JobOp
     Show(reporter, "Идентификация...");
     if (Problem problem = link.Identify(); !problem.ok()) return problem;
     who.firmware = link.Version();
-    if (options.askImei) who.imei = link.QueryImei().value_or(std::string());
+    who.roundTrip = link.RoundTrip();
+    if (options.askImei) {
+        ControllerLink::ImeiAnswer answer = link.QueryImei();
+        who.imei = answer.imei.value_or(std::string());
+        if (!answer.problem.ok()) return answer.problem;
+    }
     return options.identified ? options.identified(who) : Problem{};
 }
 
@@ -122,7 +127,8 @@ JobResult ProgramBlocks(ControllerLink& link, TransferReporter& reporter, Images
         JobResult verified = VerifyBlock(link, reporter, block, readBack, editor);
         if (verified.outcome != JobOutcome::Success) return verified;
     }
-    link.SendFinish();
+    if (Problem problem = link.SendFinish(); !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
     return JobResult::Succeeded(kProgrammed);
 }
 
@@ -160,7 +166,8 @@ JobResult ProgramPieces(ControllerLink& link, TransferReporter& reporter, Images
         if (block == 0) readBack.main[kIgnoredByte] = 0;
         if (!SameBlock(readBack, editor, image)) return kNotVerified;
     }
-    link.SendFinish();
+    if (Problem problem = link.SendFinish(); !problem.ok())
+        return JobResult::FailedWith(std::move(problem));
     return JobResult::Succeeded(std::string(kProgrammed) +
                                 ", записано байт: " + std::to_string(written));
 }

@@ -2,6 +2,7 @@
 #pragma once
 // The controller operations: program with verification, read, compare, IMEI, and program only
 // what changed.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,8 @@ bool SameBlock(const Images& a, const Images& b, ImageId image);
 struct ControllerIdentity {
     std::string firmware;
     std::string imei;
+    // The identification's round trip (ControllerLink::RoundTrip), once it was answered.
+    std::optional<std::chrono::milliseconds> roundTrip;
 };
 
 struct JobOptions {

@@ -18,9 +18,12 @@ constexpr std::size_t kWaitReadBytes = 3;
 // While the port is closed there is nothing to drain: look at the close request this often.
 constexpr auto kClosedPortPoll = std::chrono::milliseconds(20);
 
-// The port is not open: why, when the port layer knows (no permission, busy, gone).
-Problem PortNotFound(const ComPort& port) {
-    return {ProblemCode::PortNotFound, 0, port.Problem()};
+// A call on the port failed in the middle of the job. When it found the device gone, the port
+// layer has closed the port and knows why.
+Problem JobPortFailure(const ComPort& port, const Problem& problem) {
+    const std::string absence = port.Absence().detail;
+    return {ProblemCode::PortFailed, problem.osError,
+            problem.detail + (absence.empty() ? "" : " (" + absence + ")")};
 }
 
 }  // namespace
@@ -81,20 +84,20 @@ void TransferWorker::Execute(std::stop_token stop) {
     std::optional<BackupResult> backup;
     bool stoppedForBackup = false;  // the result already names the backup's failure
     try {
+        // Swallows a late reply to a poll that the pause cut short. A device unplugged since the
+        // port was last used is found here and the port closed: the job then says that the port
+        // is not there, not which call met it.
+        Problem drained;
         if (port_.Connected()) {
-            // Swallows a late reply to a poll that the pause cut short. A device unplugged since
-            // the port was last used is found here and the port closed: the job then says that
-            // the port is not there, not which call met it.
-            try {
-                char drain[kDrainBytes];
-                port_.ClearBuffer(true, true);
-                port_.Read(drain, kDrainBytes);
-            } catch (const EComPort&) {
-                if (port_.Connected()) throw;
-            }
+            char drain[kDrainBytes];
+            drained = port_.ClearBuffer(true, true);
+            if (drained.ok()) drained = port_.Read(drain, kDrainBytes).problem;
         }
-        if (!port_.Connected()) {
-            result = JobResult::FailedWith(PortNotFound(port_));
+        if (!drained.ok() && port_.Connected()) {
+            result = JobResult::FailedWith(JobPortFailure(port_, drained));
+        } else if (!port_.Connected()) {
+            // Why, when the port layer knows (no permission, busy, gone).
+            result = JobResult::FailedWith(port_.Absence());
         } else {
             ControllerLink link(port_, *reporter);
             link.Trace = Trace;
@@ -116,13 +119,9 @@ void TransferWorker::Execute(std::stop_token stop) {
                 options.identified = Identified;
             }
             result = RunJob(job_, link, *reporter, editor_, readBack_, options, &identity_);
+            if (result.problem.code == ProblemCode::PortError)
+                result.problem = JobPortFailure(port_, result.problem);
         }
-    } catch (const EComPort& error) {
-        // Gone in the middle of the job: the port layer has closed the port and knows why.
-        const std::string problem = port_.Connected() ? std::string() : port_.Problem();
-        result =
-            JobResult::FailedWith({ProblemCode::PortFailed, error.osError(),
-                                   error.what() + (problem.empty() ? "" : " (" + problem + ")")});
     } catch (const std::exception& error) {
         // Whatever went wrong, the dialog must still be closable.
         result = JobResult::FailedWith({ProblemCode::Unexpected, 0, error.what()});
@@ -149,15 +148,8 @@ void TransferWorker::Execute(std::stop_token stop) {
 void TransferWorker::WaitForCloseRequest(TransferReporter& reporter, std::stop_token stop) {
     char drain[kWaitReadBytes];
     while (!reporter.CloseRequested() && !stop.stop_requested()) {
-        bool drained = false;
-        if (port_.Connected()) {
-            try {
-                port_.Read(drain, kWaitReadBytes);
-                drained = true;
-            } catch (const EComPort&) {
-                // A port that has gone away is waited on like a closed one.
-            }
-        }
+        // A port that has gone away is waited on like a closed one.
+        const bool drained = port_.Connected() && port_.Read(drain, kWaitReadBytes).problem.ok();
         if (!drained) std::this_thread::sleep_for(kClosedPortPoll);
     }
 }

@@ -11,16 +11,16 @@ bool ComPortPanelPort::Connected() const {
 std::string ComPortPanelPort::Port() const {
     return port_.Port();
 }
-std::string ComPortPanelPort::Problem() const {
-    return port_.Problem();
+std::string ComPortPanelPort::AbsenceReason() const {
+    return port_.Absence().detail;
 }
-void ComPortPanelPort::ClearBuffer(bool input, bool output) {
-    port_.ClearBuffer(input, output);
+Problem ComPortPanelPort::ClearBuffer(bool input, bool output) {
+    return port_.ClearBuffer(input, output);
 }
-std::size_t ComPortPanelPort::Write(std::string_view text) {
+PortTransfer ComPortPanelPort::Write(std::string_view text) {
     return port_.Write(text);
 }
-std::size_t ComPortPanelPort::Read(char* buffer, std::size_t count) {
+PortTransfer ComPortPanelPort::Read(char* buffer, std::size_t count) {
     return port_.Read(buffer, count);
 }
 

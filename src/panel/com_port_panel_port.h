@@ -12,10 +12,10 @@ class ComPortPanelPort : public PanelPort {
     explicit ComPortPanelPort(ComPort& port) : port_(port) {}
     bool Connected() const override;
     std::string Port() const override;
-    std::string Problem() const override;
-    void ClearBuffer(bool input, bool output) override;
-    std::size_t Write(std::string_view text) override;
-    std::size_t Read(char* buffer, std::size_t count) override;
+    std::string AbsenceReason() const override;
+    Problem ClearBuffer(bool input, bool output) override;
+    PortTransfer Write(std::string_view text) override;
+    PortTransfer Read(char* buffer, std::size_t count) override;
 
   private:
     ComPort& port_;

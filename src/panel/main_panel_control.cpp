@@ -126,17 +126,17 @@ void MainPanelControl::Run() {
                 Cycle();
             } catch (const Abandon&) {
                 // Back to the safe point, which holds or ends as asked.
-            } catch (const EComPort&) {
+            } catch (const PortFailure&) {
                 // The device went away (an unplugged adapter) and the port layer closed the
                 // port: the next cycle reports it as closed, and polling starts again once the
                 // port dialog has opened it.
                 if (port_.Connected()) throw;
             }
         }
-    } catch (const EComPort& e) {
+    } catch (const PortFailure& failure) {
         // Another failure of the port layer: the poller ends for good and the state line keeps
         // its last text.
-        error = e.what();
+        error = ProblemText(failure.problem);
     } catch (const std::exception& e) {
         error = e.what();
     }
@@ -190,7 +190,7 @@ void MainPanelControl::Cycle() {
         return;
     }
     if (!port_.Connected()) {
-        const std::string problem = port_.Problem();
+        const std::string problem = port_.AbsenceReason();
         view_.SetStatusText(1, "NC");
         view_.SetStatusText(
             3, " " + port_.Port() + " не найден." + (problem.empty() ? "" : " (" + problem + ")"));
@@ -218,14 +218,23 @@ void MainPanelControl::Cycle() {
     }
 }
 
+std::size_t MainPanelControl::Checked(PortTransfer transfer) {
+    Checked(transfer.problem);
+    return transfer.count;
+}
+
+void MainPanelControl::Checked(const Problem& problem) {
+    if (!problem.ok()) throw PortFailure{problem};
+}
+
 void MainPanelControl::Send(const std::string& frame) {
     if (Trace) Trace(true, frame);
-    port_.Write(frame);
+    Checked(port_.Write(frame));
 }
 
 std::string MainPanelControl::ReadReply(std::size_t length) {
     std::string reply(length, '\0');
-    reply.resize(port_.Read(reply.data(), length));
+    reply.resize(Checked(port_.Read(reply.data(), length)));
     if (Trace) Trace(false, reply);
     return reply;
 }
@@ -238,8 +247,8 @@ int MainPanelControl::QueryState() {
         // Swallows what is left of a late reply and paces the cycle: with nothing pending this
         // waits out the one-character read time-out.
         char late = 0;
-        port_.Read(&late, 1);
-        port_.ClearBuffer(true, true);
+        Checked(port_.Read(&late, 1));
+        Checked(port_.ClearBuffer(true, true));
         Send(frame);
         reply = ReadReply(kStateReplyLength);
         if (WholeReply(reply, kStateReplyLength)) break;
@@ -252,7 +261,7 @@ int MainPanelControl::QueryState() {
 
 std::string MainPanelControl::PollRequest(const Bytes& request, std::size_t replyLength) {
     const std::string frame = BuildFrame(request);
-    port_.ClearBuffer(true, true);
+    Checked(port_.ClearBuffer(true, true));
     Send(frame);
     return ReadReply(replyLength);
 }

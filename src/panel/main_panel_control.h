@@ -17,8 +17,10 @@
 #include <string>
 #include <thread>
 
+#include "files/problem.h"
 #include "link/frame.h"
 #include "link/frame_trace.h"
+#include "link/port_problem.h"
 
 namespace kvx {
 
@@ -73,6 +75,13 @@ class MainPanelControl {
 
   private:
     struct Abandon {};  // thrown at a gate when the cycle must give way (pause, stop, port setup)
+    // Thrown when a call on the port failed: back to the safe point, or the poller's end.
+    struct PortFailure {
+        Problem problem;
+    };
+    // Goes on with what a port call did, or throws its problem as a PortFailure.
+    static std::size_t Checked(PortTransfer transfer);
+    static void Checked(const Problem& problem);
 
     void Run();
     bool SafePoint();

@@ -24,6 +24,11 @@ std::vector<PortChoice> Choices(const std::vector<std::string>& names) {
     return choices;
 }
 
+// What the port lister gives: the choices, no problem.
+PortChoices Listed(const std::vector<std::string>& names) {
+    return {Choices(names), {}};
+}
+
 // A step that picks a port in the dialog (by name; empty: no selection) and presses a button.
 ModalScript::Step ChoosePort(const QString& name, bool ok) {
     return [name, ok](QWidget* modal) {
@@ -185,7 +190,7 @@ void ComPortDialogTest::typedPathIsOpened() {
     Simulator other;
     QVERIFY(other.Start());
     MainWindow& window = *c.window;
-    window.controllerActions()->SetPortLister([] { return Choices({"ttyS0"}); });
+    window.controllerActions()->SetPortLister([] { return Listed({"ttyS0"}); });
     const QString typed = QString::fromStdString(other.SlavePath());
     ModalScript script({TypePort(QStringLiteral("  ") + typed + QStringLiteral(" "))});
     window.portAction()->trigger();
@@ -199,7 +204,7 @@ void ComPortDialogTest::emptyChoiceDoesNothing() {
     SimulatedController c;
     QVERIFY(c.Ready());
     MainWindow& window = *c.window;
-    window.controllerActions()->SetPortLister([] { return Choices({}); });
+    window.controllerActions()->SetPortLister([] { return Listed({}); });
     bool stayedWithoutMessage = false;
     ModalScript script({TypePort(QStringLiteral(" ")), CancelStayedDialog(stayedWithoutMessage)},
                        3000);
@@ -218,9 +223,9 @@ void ComPortDialogTest::lineErrorAfterOpenKeepsTheDialogOpen() {
     Simulator other;
     QVERIFY(other.Start());
     MainWindow& window = *c.window;
-    window.port().OnAfterOpen = [](ComPort&) { throw EComPort(EComPort::EscapeFailed, EIO); };
+    window.port().OnAfterOpen = [](ComPort&) { return PortProblem(PortCall::Escape, EIO); };
     const QString otherName = QString::fromStdString(other.SlavePath());
-    window.controllerActions()->SetPortLister([&] { return Choices({other.SlavePath()}); });
+    window.controllerActions()->SetPortLister([&] { return Listed({other.SlavePath()}); });
 
     QString message;
     bool dialogStayed = false;
@@ -254,7 +259,7 @@ void ComPortDialogTest::vanishedAdapterIsReopenedUnderTheSameName() {
 
     // Root hangs the same node up; anyone else gets a new one from the simulator.
     const QString name = QString::fromStdString(c.sim.SlavePath());
-    window.controllerActions()->SetPortLister([&] { return Choices({c.sim.SlavePath()}); });
+    window.controllerActions()->SetPortLister([&] { return Listed({c.sim.SlavePath()}); });
     ModalScript script({ChoosePort(name, true)});
     window.portAction()->trigger();
     QVERIFY(script.Done());
@@ -268,9 +273,12 @@ void ComPortDialogTest::okOnCurrentPortKeepsItOpen() {
     QVERIFY(c.Ready());
     MainWindow& window = *c.window;
     int opens = 0;
-    window.port().OnAfterOpen = [&opens](ComPort&) { ++opens; };
+    window.port().OnAfterOpen = [&opens](ComPort&) {
+        ++opens;
+        return Problem{};
+    };
     window.controllerActions()->SetPortLister([&c] {
-        return Choices({"ttyS0", c.sim.SlavePath()});
+        return Listed({"ttyS0", c.sim.SlavePath()});
     });
 
     QString selected;
@@ -292,9 +300,12 @@ void ComPortDialogTest::okOnAnotherPortReopens() {
     other.SetVersion(" G.02.06");
     MainWindow& window = *c.window;
     int opens = 0;
-    window.port().OnAfterOpen = [&opens](ComPort&) { ++opens; };
+    window.port().OnAfterOpen = [&opens](ComPort&) {
+        ++opens;
+        return Problem{};
+    };
     window.controllerActions()->SetPortLister([&] {
-        return Choices({c.sim.SlavePath(), other.SlavePath()});
+        return Listed({c.sim.SlavePath(), other.SlavePath()});
     });
     const QString otherName = QString::fromStdString(other.SlavePath());
 
@@ -324,7 +335,7 @@ void ComPortDialogTest::failedOpenIsReportedAndDialogStays() {
     MainWindow& window = *c.window;
     const QString missing = c.folder.File(QStringLiteral("no-such-port"));
     window.controllerActions()->SetPortLister([&] {
-        return Choices({missing.toStdString(), c.sim.SlavePath()});
+        return Listed({missing.toStdString(), c.sim.SlavePath()});
     });
 
     QString message;
@@ -345,7 +356,7 @@ void ComPortDialogTest::cancelLeavesPortAsItWas() {
     SimulatedController c;
     QVERIFY(c.Ready());
     MainWindow& window = *c.window;
-    window.controllerActions()->SetPortLister([] { return Choices({"ttyS0"}); });
+    window.controllerActions()->SetPortLister([] { return Listed({"ttyS0"}); });
     window.SetStatusPanel(1, QStringLiteral("stale"));
 
     ModalScript script({ChoosePort(QStringLiteral("ttyS0"), false)});
@@ -362,7 +373,7 @@ void ComPortDialogTest::unreadablePortListShowsNoDialog() {
     QVERIFY(c.Ready());
     MainWindow& window = *c.window;
     window.controllerActions()->SetPortLister(
-        []() -> std::vector<PortChoice> { throw EComPort(EComPort::PortListFailed, 13); });
+        [] { return PortChoices{{}, PortProblem(PortCall::PortList, EACCES)}; });
 
     QString message;
     bool portDialogShown = false;
@@ -383,7 +394,7 @@ void ComPortDialogTest::pollerKeptOffThePortWhileOpen() {
     QVERIFY(c.Ready());
     MainWindow& window = *c.window;
     PanelFlags& flags = window.livePanel()->flags();
-    window.controllerActions()->SetPortLister([] { return Choices({}); });
+    window.controllerActions()->SetPortLister([] { return Listed({}); });
     QVERIFY(QTest::qWaitFor([&] { return !c.sim.Requests().empty(); }, 5000));
 
     bool flagWhileOpen = false;

@@ -234,7 +234,7 @@ void TransferActionsTest::portThatCouldNotBeOpenedSaysWhy() {
     c.window->port().Close();
     ComPort holder(c.sim.SlavePath());  // another program has the port
     holder.Open();
-    QVERIFY_EXCEPTION_THROWN(c.window->port().Open(), EComPort);
+    QVERIFY(!c.window->port().Open().ok());
     c.sim.ClearRequests();
 
     const TransferSeen seen = RunAction(c.window->programAction());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reply validation and the four jobs, against a controller whose replies the input cuts, silences
-// or corrupts; every text also goes through the trace's masking. The line checks that a request goes out again only after a short reply (three
-// times at most); after the job: a program that succeeded left the controller's memory equal to
+// or corrupts; every text also goes through the trace's masking. The line checks that a request
+// goes out again only after a short reply (three times at most); after the job: a program that succeeded left the controller's memory equal to
 // the editor's images, a read replaced all four images or none, compare and IMEI never wrote.
 #include <algorithm>
 #include <string>
@@ -52,11 +52,12 @@ class ScriptedLine : public ComPort {
   public:
     ScriptedLine(Simulator& sim, Input& input) : sim_(sim), input_(input) {}
 
-    void ClearBuffer(bool in, bool) override {
+    Problem ClearBuffer(bool in, bool) override {
         if (in) pending_.clear();
+        return {};
     }
 
-    std::size_t Write(const void* data, std::size_t count) override {
+    PortTransfer Write(const void* data, std::size_t count) override {
         const auto* text = static_cast<const char*>(data);
         for (std::size_t i = 0; i < count; ++i) {
             if (text[i] != '\r') {
@@ -66,16 +67,16 @@ class ScriptedLine : public ComPort {
             Request(line_);
             line_.clear();
         }
-        return count;
+        return {count, {}};
     }
 
-    std::size_t Read(void* buffer, std::size_t count) override {
+    PortTransfer Read(void* buffer, std::size_t count) override {
         const std::size_t n = std::min(count, pending_.size());
         std::copy_n(pending_.begin(), n, static_cast<char*>(buffer));
         pending_.erase(0, n);
         retryDue_ = n < count && attempts_ < 3;
         lastReadFull_ = n == count;
-        return n;
+        return {n, {}};
     }
 
     bool RetryDue() const { return retryDue_; }

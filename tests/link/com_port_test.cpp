@@ -4,6 +4,7 @@
 #include "link/com_port.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -126,25 +127,45 @@ struct Pty {
     }
 };
 
-// Result of one port call: the count it returned or the error it raised, and how long it took.
+// The code of a port call, as the outcome of one names it.
+constexpr int Code(PortCall call) {
+    return static_cast<int>(call);
+}
+
+// The call whose message a problem of the port layer carries: 0 for none, -1 for another problem.
+int CallOf(const Problem& problem) {
+    if (problem.ok()) return 0;
+    if (problem.code != ProblemCode::PortError) return -1;
+    for (const PortCall call : {PortCall::Open, PortCall::Write, PortCall::Read, PortCall::Purge,
+                                PortCall::SetState, PortCall::Timeouts, PortCall::Setup,
+                                PortCall::Escape, PortCall::PortList}) {
+        if (problem.detail.rfind(std::string(PortCallText(call)) + " (", 0) == 0) return Code(call);
+    }
+    return -1;
+}
+
+// Result of one port call: the count it returned or the problem it met, and how long it took.
 struct Outcome {
     std::size_t count = 0;
-    int code = 0;  // EComPort code, 0 when none was raised
+    int code = 0;  // the failed call (Code), 0 when none failed
     int osError = 0;
     long ms = 0;
 };
 
-Outcome Timed(const std::function<std::size_t()>& call) {
+Outcome Timed(const std::function<PortTransfer()>& call) {
     Outcome o;
     const auto start = Clock::now();
-    try {
-        o.count = call();
-    } catch (const EComPort& e) {
-        o.code = e.code();
-        o.osError = e.osError();
-    }
+    const PortTransfer done = call();
     o.ms = MsSince(start);
+    o.count = done.count;
+    o.code = CallOf(done.problem);
+    o.osError = done.problem.osError;
     return o;
+}
+
+// A call that only succeeds or fails, timed as a transfer of nothing.
+std::function<PortTransfer()> NoTransfer(std::function<Problem()> call) {
+    return [call] { return PortTransfer{0, call()}; };
 }
 
 class ComPortTest : public ::testing::Test {
@@ -159,7 +180,7 @@ class ComPortTest : public ::testing::Test {
         auto raiseLines = p.OnAfterOpen;
         p.OnAfterOpen = [this, raiseLines](ComPort& q) {
             ++afterOpen;
-            raiseLines(q);
+            return raiseLines(q);
         };
     }
 
@@ -195,7 +216,7 @@ TEST_F(ComPortTest, EveryByteValuePassesBothWays) {
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
     port.Open();
 
-    EXPECT_EQ(port.Write(all), all.size());
+    EXPECT_EQ(port.Write(all).count, all.size());
     EXPECT_EQ(pty.Receive(all.size()), all);
 
     pty.Send(all);
@@ -213,17 +234,14 @@ TEST_F(ComPortTest, OpenWhileOpenDoesNothing) {
     port.Open();  // a reopen would flush "abc" and raise DTR/RTS again
     EXPECT_EQ(afterOpen, 1);
     char buf[3];
-    EXPECT_EQ(port.Read(buf, 3), 3u);
+    EXPECT_EQ(port.Read(buf, 3).count, 3u);
     EXPECT_EQ(std::string(buf, 3), "abc");
 }
 
 TEST_F(ComPortTest, FailureAfterOpenReachesCallerWithPortOpen) {
-    port.OnAfterOpen = [](ComPort&) { throw EComPort(EComPort::EscapeFailed, EIO); };
-    const Outcome o = Timed([&] {
-        port.Open();
-        return std::size_t{0};
-    });
-    EXPECT_EQ(o.code, EComPort::EscapeFailed);
+    port.OnAfterOpen = [](ComPort&) { return PortProblem(PortCall::Escape, EIO); };
+    const Outcome o = Timed(NoTransfer([&] { return port.Open(); }));
+    EXPECT_EQ(o.code, Code(PortCall::Escape));
     EXPECT_TRUE(port.Connected());
 }
 
@@ -260,7 +278,7 @@ TEST_F(ComPortTest, SetPortWhileOpenMovesToTheNewDevice) {
 
     // The old device is free again.
     ComPort next(pty.path);
-    EXPECT_NO_THROW(next.Open());
+    EXPECT_TRUE(next.Open().ok());
 }
 
 struct BadName {
@@ -279,16 +297,15 @@ TEST_P(ComPortBadNameTest, OpenFailsWithCodeOneAndStaysClosed) {
     const fs::path& dir = folder.path();
     ComPort port(GetParam().make(dir));
     int afterOpen = 0;
-    port.OnAfterOpen = [&](ComPort&) { ++afterOpen; };
-    try {
-        port.Open();
-        ADD_FAILURE() << "opened " << port.Port();
-    } catch (const EComPort& e) {
-        EXPECT_EQ(e.code(), EComPort::OpenFailed);
-        EXPECT_EQ(e.osError(), GetParam().osError) << e.what();
-        EXPECT_EQ(std::string(e.what()).rfind("Unable to open com port (error code: ", 0), 0u)
-            << e.what();
-    }
+    port.OnAfterOpen = [&](ComPort&) {
+        ++afterOpen;
+        return Problem{};
+    };
+    const Problem problem = port.Open();
+    EXPECT_EQ(CallOf(problem), Code(PortCall::Open)) << problem.detail;
+    EXPECT_EQ(problem.osError, GetParam().osError) << problem.detail;
+    EXPECT_EQ(problem.detail.rfind("Unable to open com port (error code: ", 0), 0u)
+        << problem.detail;
     EXPECT_FALSE(port.Connected());
     EXPECT_EQ(afterOpen, 0);
 }
@@ -318,11 +335,8 @@ TEST_F(ComPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
 
     for (const std::string& name : {pty.path, link.string()}) {
         ComPort second(name);
-        const Outcome o = Timed([&] {
-            second.Open();
-            return std::size_t{0};
-        });
-        EXPECT_EQ(o.code, EComPort::OpenFailed) << name;
+        const Outcome o = Timed(NoTransfer([&] { return second.Open(); }));
+        EXPECT_EQ(o.code, Code(PortCall::Open)) << name;
         EXPECT_EQ(o.osError, EBUSY) << name;
         EXPECT_FALSE(second.Connected());
     }
@@ -391,14 +405,14 @@ TEST_F(ComPortTest, ClearBufferDropsWhatArrived) {
     EXPECT_EQ(pty.Pending(), 0);
     pty.Send("ok");
     char buf[2];
-    EXPECT_EQ(port.Read(buf, 2), 2u);
+    EXPECT_EQ(port.Read(buf, 2).count, 2u);
     EXPECT_EQ(std::string(buf, 2), "ok");
 }
 
 // A call that Close interrupts, and what it must report.
 struct Blocked {
     const char* what;
-    std::function<std::size_t(ComPort&)> call;
+    std::function<PortTransfer(ComPort&)> call;
     int code;
 };
 void PrintTo(const Blocked& c, std::ostream* os) {
@@ -423,7 +437,7 @@ TEST_P(ComPortBlockedTest, CloseFromAnotherThreadEndsItPromptly) {
     EXPECT_LT(o.ms, 100 + kSlackMs);
     // Released: another object can take the device.
     ComPort next(pty.path);
-    EXPECT_NO_THROW(next.Open());
+    EXPECT_TRUE(next.Open().ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -435,14 +449,14 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<char> buf(940);
                     return p.Read(buf.data(), buf.size());
                 },
-                EComPort::ReadFailed},
+                Code(PortCall::Read)},
         // The pseudo-terminal's buffer fills up because no one reads the master.
         Blocked{"Write",
                 [](ComPort& p) {
                     std::vector<char> buf(1 << 20, 'x');
                     return p.Write(buf.data(), buf.size());
                 },
-                EComPort::WriteFailed}),
+                Code(PortCall::Write)}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct Vanish {
@@ -478,29 +492,29 @@ TEST_P(ComPortVanishTest, VanishedDeviceFailsPromptly) {
     std::this_thread::sleep_for(milliseconds(50));
     GetParam().cause(pty);
     user.join();
-    EXPECT_EQ(o.code, EComPort::ReadFailed);
+    EXPECT_EQ(o.code, Code(PortCall::Read));
     EXPECT_LT(o.ms, 50 + kSlackMs);
     EXPECT_FALSE(port.Connected());
-    EXPECT_EQ(port.Problem(), "the device is gone");
+    EXPECT_EQ(port.Absence().detail, "the device is gone");
 
     char buf[10];
     const Outcome again = Timed([&] { return port.Read(buf, sizeof buf); });
-    EXPECT_EQ(again.code, EComPort::ReadFailed);
+    EXPECT_EQ(again.code, Code(PortCall::Read));
     EXPECT_LT(again.ms, 50);
     const Outcome write = Timed([&] { return port.Write("21DF\r"); });
-    EXPECT_EQ(write.code, EComPort::WriteFailed);
+    EXPECT_EQ(write.code, Code(PortCall::Write));
     EXPECT_LT(write.ms, 50);
 
     if (GetParam().nodeStays) {
         port.Open();
         EXPECT_TRUE(port.Connected());
-        EXPECT_EQ(port.Problem(), "");
+        EXPECT_EQ(port.Absence().detail, "");
         pty.Send("x");
         char c = 0;
-        EXPECT_EQ(port.Read(&c, 1), 1u);
+        EXPECT_EQ(port.Read(&c, 1).count, 1u);
         port.Close();
     } else {
-        EXPECT_THROW(port.Open(), EComPort);
+        EXPECT_FALSE(port.Open().ok());
     }
     EXPECT_FALSE(port.Connected());
 }
@@ -514,7 +528,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ClosedCall {
     const char* what;
-    std::function<void(ComPort&)> call;
+    std::function<Problem(ComPort&)> call;
     int code;
 };
 void PrintTo(const ClosedCall& c, std::ostream* os) {
@@ -525,14 +539,12 @@ class ComPortClosedTest : public ::testing::TestWithParam<ClosedCall> {};
 
 TEST_P(ComPortClosedTest, FailsAtOnceOnAClosedPort) {
     ComPort port("/dev/null");
-    const Outcome o = Timed([&] {
-        GetParam().call(port);
-        return std::size_t{0};
-    });
+    const Outcome o = Timed(NoTransfer([&] { return GetParam().call(port); }));
     EXPECT_EQ(o.code, GetParam().code);
     EXPECT_EQ(o.osError, EBADF);
     EXPECT_LT(o.ms, 50);
-    EXPECT_NO_THROW(port.Close());
+    port.Close();
+    EXPECT_FALSE(port.Connected());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -541,17 +553,17 @@ INSTANTIATE_TEST_SUITE_P(
         ClosedCall{"Read",
                    [](ComPort& p) {
                        char b[23];
-                       p.Read(b, sizeof b);
+                       return p.Read(b, sizeof b).problem;
                    },
-                   EComPort::ReadFailed},
-        ClosedCall{"Write", [](ComPort& p) { p.Write("21DF\r"); }, EComPort::WriteFailed},
-        ClosedCall{"ClearBuffer", [](ComPort& p) { p.ClearBuffer(true, true); },
-                   EComPort::PurgeFailed},
-        ClosedCall{"SetDTR", [](ComPort& p) { p.SetDTR(true); }, EComPort::EscapeFailed},
-        ClosedCall{"SetRTS", [](ComPort& p) { p.SetRTS(false); }, EComPort::EscapeFailed}),
+                   Code(PortCall::Read)},
+        ClosedCall{"Write", [](ComPort& p) { return p.Write("21DF\r").problem; }, Code(PortCall::Write)},
+        ClosedCall{"ClearBuffer", [](ComPort& p) { return p.ClearBuffer(true, true); },
+                   Code(PortCall::Purge)},
+        ClosedCall{"SetDTR", [](ComPort& p) { return p.SetDTR(true); }, Code(PortCall::Escape)},
+        ClosedCall{"SetRTS", [](ComPort& p) { return p.SetRTS(false); }, Code(PortCall::Escape)}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(EComPortTest, MessageIsCodeTextWithSystemError) {
+TEST(PortProblemTest, MessageIsCodeTextWithSystemError) {
     const struct {
         int code;
         int osError;
@@ -569,54 +581,61 @@ TEST(EComPortTest, MessageIsCodeTextWithSystemError) {
         {1, EBUSY, "Unable to open com port (error code: 16, Device or resource busy)"},
     };
     for (const auto& c : cases) {
-        const EComPort e(c.code, c.osError);
-        EXPECT_STREQ(e.what(), c.message);
-        EXPECT_EQ(e.code(), c.code);
-        EXPECT_EQ(e.osError(), c.osError);
+        const Problem problem = PortProblem(static_cast<PortCall>(c.code), c.osError);
+        EXPECT_EQ(problem.code, ProblemCode::PortError);
+        EXPECT_EQ(problem.detail, c.message);
+        EXPECT_EQ(ProblemText(problem), c.message);
+        EXPECT_EQ(CallOf(problem), c.code);
+        EXPECT_EQ(problem.osError, c.osError);
     }
 }
 
 // What the user is told about a port that cannot be used.
-TEST(EComPortTest, ReasonSaysWhatIsWrongInWords) {
+TEST(PortProblemTest, ReasonSaysWhatIsWrongInWords) {
     const struct {
         int code;
         int osError;
         const char* reason;
     } cases[] = {
-        {EComPort::OpenFailed, EBUSY, "used by another program"},
-        {EComPort::OpenFailed, ENOENT, "no such device"},
-        {EComPort::OpenFailed, ENXIO, "no such device"},
-        {EComPort::OpenFailed, ENODEV, "no such device"},
-        {EComPort::OpenFailed, ENOTTY, "not a serial port"},
-        {EComPort::OpenFailed, EISDIR, "not a serial port"},
-        {EComPort::ReadFailed, EIO, "the device is gone"},
-        {EComPort::WriteFailed, ENXIO, "the device is gone"},
-        {EComPort::PurgeFailed, EIO, "the device is gone"},
-        {EComPort::SetStateFailed, EINVAL,
+        {Code(PortCall::Open), EBUSY, "used by another program"},
+        {Code(PortCall::Open), ENOENT, "no such device"},
+        {Code(PortCall::Open), ENXIO, "no such device"},
+        {Code(PortCall::Open), ENODEV, "no such device"},
+        {Code(PortCall::Open), ENOTTY, "not a serial port"},
+        {Code(PortCall::Open), EISDIR, "not a serial port"},
+        {Code(PortCall::Read), EIO, "the device is gone"},
+        {Code(PortCall::Write), ENXIO, "the device is gone"},
+        {Code(PortCall::Purge), EIO, "the device is gone"},
+        {Code(PortCall::SetState), EINVAL,
          "SetCommState function failed (error code: 22, Invalid argument)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EComPort(c.code, c.osError).Reason(), c.reason) << c.code << " " << c.osError;
+        EXPECT_EQ(PortReason(static_cast<PortCall>(c.code), c.osError), c.reason)
+            << c.code << " " << c.osError;
     }
-    EXPECT_EQ(EComPort(EComPort::OpenFailed, EACCES, "uucp").Reason(),
+    EXPECT_EQ(PortReason(PortCall::Open, EACCES, "uucp"),
               "no permission: join uucp, sudo usermod -aG uucp $USER, log in again");
 }
 
-TEST_F(ComPortTest, ProblemIsTheReasonTheLastOpenFailedUntilAnOpenSucceeds) {
-    EXPECT_EQ(port.Problem(), "");
+TEST_F(ComPortTest, AbsenceIsTheReasonTheLastOpenFailedUntilAnOpenSucceeds) {
+    EXPECT_EQ(port.Absence().detail, "");
     ComPort holder(pty.path);
     holder.Open();
-    EXPECT_THROW(port.Open(), EComPort);
-    EXPECT_EQ(port.Problem(), "used by another program");
+    const Problem busy = port.Open();
+    EXPECT_EQ(busy.osError, EBUSY);
+    EXPECT_EQ(port.Absence(), (Problem{ProblemCode::PortNotFound, 0, "used by another program"}));
+    EXPECT_EQ(ProblemText(port.Absence()),
+              "Указанный COM порт не найден (used by another program)");
     holder.Close();
-    port.Open();
-    EXPECT_EQ(port.Problem(), "");
+    EXPECT_TRUE(port.Open().ok());
+    EXPECT_TRUE(port.Absence().ok()) << "an open port is not absent";
     port.Close();
+    EXPECT_EQ(port.Absence().detail, "");
     port.SetPort("/dev/ttyKVX-not-there");
-    EXPECT_THROW(port.Open(), EComPort);
-    EXPECT_EQ(port.Problem(), "no such device");
+    EXPECT_FALSE(port.Open().ok());
+    EXPECT_EQ(port.Absence().detail, "no such device");
     port.SetPort(pty.path);
-    EXPECT_EQ(port.Problem(), "") << "the reason belonged to the other name";
+    EXPECT_EQ(port.Absence().detail, "") << "the reason belonged to the other name";
 }
 
 // The end-of-programming frame is written just before the port closes and awaits no reply: it
@@ -626,7 +645,7 @@ TEST_F(ComPortTest, CloseLetsWhatWasWrittenLeave) {
     port.Open();
     for (int round = 0; round < 30; ++round) {
         const std::string frame = "36CA\r";
-        ASSERT_EQ(port.Write(frame), frame.size());
+        ASSERT_EQ(port.Write(frame).count, frame.size());
         port.Close();
         if (round % 3 >= 1) port.Open();
         if (round % 3 == 2) port.ClearBuffer(true, true);
@@ -639,11 +658,11 @@ TEST_F(ComPortTest, CloseLetsWhatWasWrittenLeave) {
     EXPECT_EQ(pty.Pending(), 0);
 }
 
-TEST(EComPortTest, PermissionDeniedSaysWhichGroupToJoin) {
-    const std::string plain = EComPort(1, EACCES).what();
+TEST(PortProblemTest, PermissionDeniedSaysWhichGroupToJoin) {
+    const std::string plain = PortProblem(PortCall::Open, EACCES).detail;
     EXPECT_EQ(plain.rfind("Unable to open com port (error code: 13, Permission denied)", 0), 0u);
     EXPECT_NE(plain.find("usermod -aG dialout"), std::string::npos) << plain;
-    const std::string uucp = EComPort(1, EACCES, "uucp").what();
+    const std::string uucp = PortProblem(PortCall::Open, EACCES, "uucp").detail;
     EXPECT_NE(uucp.find("usermod -aG uucp"), std::string::npos) << uucp;
 }
 
@@ -666,8 +685,13 @@ class PortListTest : public ::testing::Test {
         if (node == 'c') fs::create_symlink("/dev/null", dev);  // a character device
         if (node == 'f') std::ofstream(dev) << "";
     }
-    std::vector<std::string> List() {
+    PortList Listed() {
         return ComPort::EnumComPorts((root / "sys").string(), (root / "dev").string());
+    }
+    std::vector<std::string> List() {
+        PortList listed = Listed();
+        EXPECT_TRUE(listed.problem.ok()) << listed.problem.detail;
+        return listed.names;
     }
 
     test::TempFolder folder{"kvx-ports"};
@@ -710,8 +734,10 @@ TEST_F(PortListTest, ChoicesAddByIdNamesWithTheirDeviceAndUsbDescription) {
     fs::create_symlink("../../pts/3", byId / "usb-Bridge-port0");
     fs::create_symlink("/elsewhere/tty9", byId / "usb-Far-port0");  // outside /dev: as it is
 
-    const std::vector<PortChoice> choices =
+    const PortChoices listed =
         ListPortChoices({(root / "sys").string(), (root / "dev").string(), byId.string()});
+    ASSERT_TRUE(listed.problem.ok());
+    const std::vector<PortChoice>& choices = listed.choices;
     const std::vector<PortChoice> expected = {
         {(byId / "usb-Bridge-port0").string(), "pts/3"},
         {(byId / "usb-Far-port0").string(), "/elsewhere/tty9"},
@@ -730,7 +756,7 @@ TEST_F(PortListTest, ChoicesAddByIdNamesWithTheirDeviceAndUsbDescription) {
     // No by-id folder: no USB serial adapter, not an error.
     EXPECT_EQ(ListPortChoices(
                   {(root / "sys").string(), (root / "dev").string(), (root / "none").string()})
-                  .size(),
+                  .choices.size(),
               3u);
 }
 
@@ -738,13 +764,13 @@ TEST_F(PortListTest, EmptyAndUnreadableLists) {
     fs::create_directories(root / "sys");
     EXPECT_TRUE(List().empty());
     fs::remove_all(root / "sys");
-    try {
-        List();
-        ADD_FAILURE() << "a missing list was not reported";
-    } catch (const EComPort& e) {
-        EXPECT_EQ(e.code(), EComPort::PortListFailed);
-        EXPECT_EQ(e.osError(), ENOENT);
-    }
+    const PortList missing = Listed();
+    EXPECT_TRUE(missing.names.empty());
+    EXPECT_EQ(CallOf(missing.problem), Code(PortCall::PortList)) << "a missing list was not reported";
+    EXPECT_EQ(missing.problem.osError, ENOENT);
+    // The port dialog's list says the same.
+    EXPECT_EQ(ListPortChoices({(root / "sys").string(), (root / "dev").string(), "/none"}).problem,
+              missing.problem);
 }
 
 TEST(DevicePathTest, MapsNamesToDevices) {
@@ -768,6 +794,132 @@ TEST(DevicePathTest, MapsNamesToDevices) {
         {"/tmp/kvx-sim", "/tmp/kvx-sim"},
     };
     for (const auto& c : cases) EXPECT_EQ(ComPort::DevicePath(c.name), c.path) << c.name;
+}
+
+// A pseudo-terminal has no serial flags: the port goes on without low latency, and Close puts the
+// line back as Open found it, so that a port that was only probed is left unchanged.
+TEST_F(ComPortTest, RefusedLowLatencyStillOpensAndCloseRestoresTheLine) {
+    termios before{};
+    ASSERT_EQ(::tcgetattr(pty.slave, &before), 0);
+    before.c_lflag |= ICANON | ECHO;
+    ::cfsetispeed(&before, B9600);
+    ::cfsetospeed(&before, B9600);
+    ASSERT_EQ(::tcsetattr(pty.slave, TCSANOW, &before), 0);
+    ASSERT_EQ(::tcgetattr(pty.slave, &before), 0);
+
+    ASSERT_TRUE(port.Open().ok());
+    EXPECT_FALSE(port.LowLatency());
+    termios open{};
+    ASSERT_EQ(::tcgetattr(pty.slave, &open), 0);
+    EXPECT_EQ(::cfgetospeed(&open), static_cast<speed_t>(B4800));
+    EXPECT_EQ(open.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_EQ(port.Write("21DF\r").count, 5u);
+    EXPECT_EQ(pty.Receive(5), "21DF\r");
+
+    port.Close();
+    termios after{};
+    ASSERT_EQ(::tcgetattr(pty.slave, &after), 0);
+    EXPECT_EQ(::cfgetospeed(&after), static_cast<speed_t>(B9600));
+    EXPECT_EQ(::cfgetispeed(&after), static_cast<speed_t>(B9600));
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+}
+
+// A driver with serial flags, played in front of the pseudo-terminal: what it holds, whether it
+// takes a change, and every change asked of it.
+struct FakeDriver {
+    int flags = 0;
+    bool hasFlags = true;
+    bool refusesChange = false;
+    std::vector<int> sets;
+
+    void Install(ComPort& port) {
+        port.SerialFlags.get = [this](int, int& out) {
+            if (!hasFlags) {
+                errno = ENOTTY;
+                return -1;
+            }
+            out = flags;
+            return 0;
+        };
+        port.SerialFlags.set = [this](int, int wanted) {
+            sets.push_back(wanted);
+            if (refusesChange) {
+                errno = EPERM;
+                return -1;
+            }
+            flags = wanted;
+            return 0;
+        };
+    }
+};
+
+struct LowLatencyCase {
+    const char* what;
+    FakeDriver driver;
+    bool lowWhileOpen;
+    std::vector<int> setsAfterOpen;  // what Open asked of the driver
+    std::vector<int> setsAfterClose;
+};
+void PrintTo(const LowLatencyCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ComPortLowLatencyTest : public ComPortTest,
+                              public ::testing::WithParamInterface<LowLatencyCase> {};
+
+TEST_P(ComPortLowLatencyTest, AskedOnOpenAndUndoneOnClose) {
+    const LowLatencyCase& c = GetParam();
+    FakeDriver driver = c.driver;
+    const int original = driver.flags;
+    driver.Install(port);
+
+    ASSERT_TRUE(port.Open().ok());
+    EXPECT_EQ(port.LowLatency(), c.lowWhileOpen);
+    EXPECT_EQ(driver.sets, c.setsAfterOpen);
+    // The line works either way.
+    pty.Send("21DF\r");
+    char got[5];
+    EXPECT_EQ(port.Read(got, sizeof got).count, sizeof got);
+
+    port.Close();
+    EXPECT_FALSE(port.LowLatency());
+    EXPECT_EQ(driver.sets, c.setsAfterClose);
+    if (driver.hasFlags) EXPECT_EQ(driver.flags, original) << "the driver's flags as found";
+
+    // Opened again, the same again: nothing is left over from the last time.
+    driver.sets.clear();
+    ASSERT_TRUE(port.Open().ok());
+    EXPECT_EQ(driver.sets, c.setsAfterOpen);
+    port.Close();
+}
+
+constexpr int kOther = ASYNC_SKIP_TEST;  // some flag of the driver's own, kept throughout
+
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, ComPortLowLatencyTest,
+    ::testing::Values(
+        LowLatencyCase{"Grants", {kOther, true, false, {}}, true,
+                       {kOther | ASYNC_LOW_LATENCY}, {kOther | ASYNC_LOW_LATENCY, kOther}},
+        LowLatencyCase{"AlreadyLow", {kOther | ASYNC_LOW_LATENCY, true, false, {}}, true, {}, {}},
+        LowLatencyCase{"RefusesTheChange", {kOther, true, true, {}}, false,
+                       {kOther | ASYNC_LOW_LATENCY}, {kOther | ASYNC_LOW_LATENCY}},
+        LowLatencyCase{"HasNoFlags", {0, false, false, {}}, false, {}, {}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A port held by another program is refused before anything of the device is touched: its owner
+// keeps the driver's flags it set.
+TEST_F(ComPortTest, RefusedOpenLeavesTheDriverAsFound) {
+    FakeDriver driver;
+    driver.Install(port);
+    ComPort holder(pty.path);
+    ASSERT_TRUE(holder.Open().ok());
+    EXPECT_FALSE(port.Open().ok());  // busy: refused before anything was changed
+    EXPECT_TRUE(driver.sets.empty());
+    EXPECT_EQ(driver.flags, 0);
 }
 
 }  // namespace

@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](ComPort& port, Simulator&, std::unique_ptr<ComPort>&) {
                            port.Close();
                            port.SetPort("/dev/ttyKVX-not-there");
-                           EXPECT_THROW(port.Open(), EComPort);
+                           EXPECT_FALSE(port.Open().ok());
                        },
                        kPortNotFound + " (no such device)"},
         ClosedPortCase{"Busy",
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                            port.Close();
                            holder = std::make_unique<ComPort>(sim.SlavePath());
                            holder->Open();
-                           EXPECT_THROW(port.Open(), EComPort);
+                           EXPECT_FALSE(port.Open().ok());
                        },
                        kPortNotFound + " (used by another program)"},
         // Unplugged after the last use: the job's first purge finds the device gone.

@@ -338,9 +338,11 @@ class FailingPort : public PanelPort {
   public:
     bool Connected() const override { return true; }
     std::string Port() const override { return "COM2"; }
-    void ClearBuffer(bool, bool) override {}
-    std::size_t Write(std::string_view text) override { return text.size(); }
-    std::size_t Read(char*, std::size_t) override { throw EComPort(EComPort::ReadFailed, EINVAL); }
+    Problem ClearBuffer(bool, bool) override { return {}; }
+    PortTransfer Write(std::string_view text) override { return {text.size(), {}}; }
+    PortTransfer Read(char*, std::size_t) override {
+        return {0, PortProblem(PortCall::Read, EINVAL)};
+    }
 };
 
 TEST(PortErrorTest, AnErrorOnAnOpenPortEndsThePollerForGood) {

@@ -102,15 +102,15 @@ std::vector<int> FakeView::Levels() const {
     return levels_;
 }
 
-void RecordingPort::ClearBuffer(bool input, bool output) {
+Problem RecordingPort::ClearBuffer(bool input, bool output) {
     {
         std::lock_guard lock(mutex_);
         operations_.push_back("C");
     }
-    inner_.ClearBuffer(input, output);
+    return inner_.ClearBuffer(input, output);
 }
 
-std::size_t RecordingPort::Write(std::string_view text) {
+PortTransfer RecordingPort::Write(std::string_view text) {
     {
         std::lock_guard lock(mutex_);
         operations_.push_back("W" + std::string(text));
@@ -118,7 +118,7 @@ std::size_t RecordingPort::Write(std::string_view text) {
     return inner_.Write(text);
 }
 
-std::size_t RecordingPort::Read(char* buffer, std::size_t count) {
+PortTransfer RecordingPort::Read(char* buffer, std::size_t count) {
     {
         std::lock_guard lock(mutex_);
         operations_.push_back("R" + std::to_string(count));

@@ -76,10 +76,10 @@ class RecordingPort : public PanelPort {
     explicit RecordingPort(PanelPort& inner) : inner_(inner) {}
     bool Connected() const override { return inner_.Connected(); }
     std::string Port() const override { return inner_.Port(); }
-    std::string Problem() const override { return inner_.Problem(); }
-    void ClearBuffer(bool input, bool output) override;
-    std::size_t Write(std::string_view text) override;
-    std::size_t Read(char* buffer, std::size_t count) override;
+    std::string AbsenceReason() const override { return inner_.AbsenceReason(); }
+    Problem ClearBuffer(bool input, bool output) override;
+    PortTransfer Write(std::string_view text) override;
+    PortTransfer Read(char* buffer, std::size_t count) override;
     std::vector<std::string> Operations() const;
 
   private:

@@ -216,10 +216,8 @@ struct Soak {
         }
         sim.LoadImages(memory);
         sim.ClearFaults();
-        try {
-            port.Open();
-        } catch (const EComPort& e) {
-            Fail(std::string("the port did not open again: ") + e.what());
+        if (const Problem problem = port.Open(); !problem.ok()) {
+            Fail("the port did not open again: " + ProblemText(problem));
             return;
         }
         const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -241,7 +239,7 @@ struct Soak {
             return 2;
         }
         port.SetPort(symlink);
-        port.Open();
+        (void)port.Open();
         poller = std::make_unique<MainPanelControl>(panelPort, view, flags);
 
         poller->Start();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/terminal_text.h"
+#include "cli/printable.h"
 
 #include <cstddef>
 

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/port_problem.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace kvx {
+
+namespace {
+
+std::string ErrorText(int err) {
+    char buf[256];
+    // GNU strerror_r: returns the text, which may or may not live in buf.
+    return strerror_r(err, buf, sizeof buf);
+}
+
+std::string Message(PortCall call, int osError, const std::string& group) {
+    std::string m = std::string(PortCallText(call)) + " (error code: " + std::to_string(osError) +
+                    ", " + ErrorText(osError) + ")";
+    if (osError == EACCES) {
+        m += ". Serial ports are for members of the group " + group + ": run \"sudo usermod -aG " +
+             group + " $USER\", then log out and in again";
+    }
+    return m;
+}
+
+}  // namespace
+
+const char* PortCallText(PortCall call) {
+    switch (call) {
+        case PortCall::Open:
+            return "Unable to open com port";
+        case PortCall::Write:
+            return "WriteFile function failed";
+        case PortCall::Read:
+            return "ReadFile function failed";
+        case PortCall::Purge:
+            return "PurgeComm function failed";
+        case PortCall::SetState:
+            return "SetCommState function failed";
+        case PortCall::Timeouts:
+            return "SetCommTimeouts failed";
+        case PortCall::Setup:
+            return "SetupComm function failed";
+        case PortCall::Escape:
+            return "EscapeCommFunction function failed";
+        case PortCall::PortList:
+            return "Registry error";
+    }
+    return "Com port error";
+}
+
+bool IsGone(int osError) {
+    return osError == EIO || osError == ENXIO || osError == ENODEV;
+}
+
+Problem PortProblem(PortCall call, int osError, const std::string& group) {
+    return {ProblemCode::PortError, osError, Message(call, osError, group)};
+}
+
+std::string PortReason(PortCall call, int osError, const std::string& group) {
+    switch (osError) {
+        case EACCES:
+        case EPERM:
+            // Short enough for two lines of the transfer dialog's label after its own words.
+            return "no permission: join " + group + ", sudo usermod -aG " + group +
+                   " $USER, log in again";
+        case EBUSY:
+            return "used by another program";
+        case ENOTTY:
+        case EISDIR:
+            return "not a serial port";
+        default:
+            break;
+    }
+    if (IsGone(osError) || osError == ENOENT) {
+        // Gone while in use, or not there to be opened at all.
+        return call == PortCall::Open || osError == ENOENT ? "no such device"
+                                                           : "the device is gone";
+    }
+    return Message(call, osError, group);
+}
+
+}  // namespace kvx

@@ -20,8 +20,7 @@ namespace {
 
 // Room around the list within the dialog: the panel's frame and margins, as laid out at 197.
 constexpr int kListLeft = 24;
-constexpr int kListRightMargin =
-    PortDialog::kClientWidth - kListLeft - PortDialog::kListWidth;
+constexpr int kListRightMargin = PortDialog::kClientWidth - kListLeft - PortDialog::kListWidth;
 // Beside the text: the box's frame and its drop-down arrow.
 constexpr int kListChrome = 48;
 
@@ -42,8 +41,7 @@ class PortItemDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-PortDialog::PortDialog(ComPort& port, std::vector<PortChoice> ports,
-                                       QWidget* parent)
+PortDialog::PortDialog(ComPort& port, std::vector<PortChoice> ports, QWidget* parent)
     : QDialog(parent), port_(port) {
     setObjectName(QStringLiteral("TFormCOMPortConfig"));
     setWindowTitle(QStringLiteral("Выбор COM порта"));

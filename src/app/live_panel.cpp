@@ -49,8 +49,7 @@ void LivePanel::WireControls() {
     // Every page change rewrites the level labels, picture pages included.
     connect(&pages_, &PageArea::pageSelected, this, [this] { view_.UpdateLevelLabels(); });
 
-    if (auto* general =
-            qobject_cast<GeneralPageWidget*>(pages_.PageWidgetOf(kGeneralPage))) {
+    if (auto* general = qobject_cast<GeneralPageWidget*>(pages_.PageWidgetOf(kGeneralPage))) {
         connect(general->pinButton(), &QPushButton::clicked, this, [this] {
             // The PIN typed on the page must stand in the image before the poller sends it.
             pages_.StorePage(kGeneralPage);

@@ -116,7 +116,7 @@ class MainWindow : public QMainWindow {
     void FileSave();
     void About();
     void CheckSystem();  // "Проверка системы…": the port's system check
-    void Backups();  // "Резервные копии…": open one of the automatic backups
+    void Backups();      // "Резервные копии…": open one of the automatic backups
     // Timer2: starts the live-panel poller once the message loop runs.
     void StartPoller();
 

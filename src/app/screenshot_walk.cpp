@@ -6,8 +6,8 @@
 #include <QPixmap>
 
 #include "app/about_box.h"
-#include "app/system_check_dialog.h"
 #include "app/main_window.h"
+#include "app/system_check_dialog.h"
 #include "model/page_type.h"
 
 namespace kvx {

@@ -33,7 +33,9 @@ SystemCheckDialog::SystemCheckDialog(std::string port, QWidget* parent)
     Check();
 }
 
-QString SystemCheckDialog::ReportText() const { return report_->toPlainText(); }
+QString SystemCheckDialog::ReportText() const {
+    return report_->toPlainText();
+}
 
 void SystemCheckDialog::Check() {
     const std::vector<CheckResult> results = CheckSystem(port_, SystemRoots{}, CurrentUser());

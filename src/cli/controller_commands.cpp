@@ -17,11 +17,11 @@
 #include "files/backups.h"
 #include "files/config_file.h"
 #include "link/com_port.h"
-#include "link/port_candidates.h"
 #include "link/frame_trace.h"
+#include "link/port_candidates.h"
+#include "link/port_job.h"
 #include "link/transfer_jobs.h"
 #include "link/transfer_reporter.h"
-#include "link/port_job.h"
 #include "model/difference_list.h"
 
 namespace kvx {

@@ -46,9 +46,8 @@ std::string WhyNot(const ProbeResult& result) {
 
 std::size_t Controllers(const std::vector<ProbeResult>& results) {
     return static_cast<std::size_t>(
-        std::count_if(results.begin(), results.end(), [](const ProbeResult& r) {
-            return r.verdict == ProbeVerdict::Controller;
-        }));
+        std::count_if(results.begin(), results.end(),
+                      [](const ProbeResult& r) { return r.verdict == ProbeVerdict::Controller; }));
 }
 
 // The candidates, or why they could not be listed (on err, after lead).
@@ -95,9 +94,10 @@ std::optional<std::string> AutoPort(const char* command, std::ostream& err) {
     const std::vector<ProbeResult> results = ProbeControllers(*candidates);
     const std::size_t found = Controllers(results);
     if (found == 1) {
-        return std::find_if(results.begin(), results.end(), [](const ProbeResult& r) {
-                   return r.verdict == ProbeVerdict::Controller;
-               })->port;
+        return std::find_if(
+                   results.begin(), results.end(),
+                   [](const ProbeResult& r) { return r.verdict == ProbeVerdict::Controller; })
+            ->port;
     }
     err << lead << "--port auto: "
         << (found == 0 ? "no controller found" : "several controllers found; name one with --port")

@@ -20,7 +20,11 @@ std::filesystem::path Folder(const char* variable, const char* underHome) {
 
 }  // namespace
 
-std::filesystem::path XdgDataFolder() { return Folder("XDG_DATA_HOME", ".local/share"); }
-std::filesystem::path XdgStateFolder() { return Folder("XDG_STATE_HOME", ".local/state"); }
+std::filesystem::path XdgDataFolder() {
+    return Folder("XDG_DATA_HOME", ".local/share");
+}
+std::filesystem::path XdgStateFolder() {
+    return Folder("XDG_STATE_HOME", ".local/state");
+}
 
 }  // namespace kvx

@@ -6,6 +6,8 @@
 // Blocking calls; Read/Write/ClearBuffer are used by one thread at a time (worker or poller),
 // Open/Close/SetPort by the window's thread. Close from another thread ends a blocked Read or
 // Write promptly.
+#include <termios.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -17,8 +19,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <termios.h>
 
 #include "files/problem.h"
 #include "link/port_problem.h"

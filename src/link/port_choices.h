@@ -30,8 +30,8 @@ struct PortRoots {
 };
 
 // The USB device above a tty in sysfs ("ttyUSB0", or "pts/3" for a device in a subfolder): the
-// first folder up from its device that holds idVendor (or product), with the adapter's product, maker and ids.
-// Empty for a port that is not on USB.
+// first folder up from its device that holds idVendor (or product), with the adapter's product,
+// maker and ids. Empty for a port that is not on USB.
 std::filesystem::path UsbDeviceFolder(const std::string& sysClassTty, std::string device);
 
 // The devices of ComPort::EnumComPorts and the by-id names, sorted by PortNameBefore. A by-id

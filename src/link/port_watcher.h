@@ -39,8 +39,8 @@ class PortWatcher {
     bool AddWatch(const std::filesystem::path& folder);
 
     int fd_ = -1;
-    std::map<int, std::filesystem::path> folders_;   // watch descriptor -> folder
-    std::vector<std::filesystem::path> wanted_;      // folders to watch once they exist
+    std::map<int, std::filesystem::path> folders_;  // watch descriptor -> folder
+    std::vector<std::filesystem::path> wanted_;     // folders to watch once they exist
 };
 
 }  // namespace kvx

@@ -160,8 +160,7 @@ CheckResult Groups(const Device* device, const SystemRoots& roots, const UserIde
         r.fix = "log out and in again (or run: newgrp " + group.name + ")";
     } else {
         r.text = user.name + " is not in " + group.name + ", " + what;
-        r.fix = "sudo usermod -aG " + group.name + " " + user.name +
-                "\nthen log out and in again";
+        r.fix = "sudo usermod -aG " + group.name + " " + user.name + "\nthen log out and in again";
     }
     return r;
 }
@@ -180,7 +179,9 @@ int ForEachProcess(const SystemRoots& roots, Visit visit) {
     return unreadable;
 }
 
-std::string Comm(const fs::path& process) { return FirstLine(process / "comm"); }
+std::string Comm(const fs::path& process) {
+    return FirstLine(process / "comm");
+}
 
 bool Running(const SystemRoots& roots, const std::string& program) {
     bool found = false;
@@ -325,7 +326,8 @@ CheckResult DeviceCheck(const Device& device, const SystemRoots& roots) {
     const fs::path driver =
         fs::read_symlink(SysFolder(roots, device.tty) / "device" / "driver", error);
     r.text += ", driver " + (error ? std::string("unknown") : driver.filename().string());
-    for (fs::directory_iterator it(roots.byId, error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(roots.byId, error), end; !error && it != end;
+         it.increment(error)) {
         // By device number: the library's equivalent() does not compare device files.
         struct stat link {};
         if (::stat(it->path().c_str(), &link) == 0 && S_ISCHR(link.st_mode) &&
@@ -401,7 +403,8 @@ UserIdentity CurrentUser() {
     const int count = ::getgroups(0, nullptr);
     user.groups.resize(static_cast<std::size_t>(std::max(count, 0)));
     if (count > 0) {
-        user.groups.resize(static_cast<std::size_t>(std::max(::getgroups(count, user.groups.data()), 0)));
+        user.groups.resize(
+            static_cast<std::size_t>(std::max(::getgroups(count, user.groups.data()), 0)));
     }
     user.groups.push_back(::getgid());
     return user;
@@ -419,7 +422,8 @@ std::vector<CheckResult> CheckSystem(const std::string& port, const SystemRoots&
     results.push_back(Brltty(d, roots));
     if (d != nullptr) {
         if (d->exists) {
-            if (std::optional<CheckResult> latency = Latency(*d, roots)) results.push_back(*latency);
+            if (std::optional<CheckResult> latency = Latency(*d, roots))
+                results.push_back(*latency);
         }
         results.push_back(Busy(*d, roots, user));
     }

@@ -4,10 +4,10 @@
 // with the exact fix: the user's groups, ModemManager, brltty, the device itself, another program
 // holding it. Every place it looks is a root that tests replace with prepared folders; nothing
 // here needs root, and what it cannot see without root it says so.
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 namespace kvx {
 

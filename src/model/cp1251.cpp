@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/cp1251.h"
 
-#include "model/hex.h"
-
 #include <array>
 #include <cstdint>
+
+#include "model/hex.h"
 
 namespace kvx {
 namespace {

@@ -30,7 +30,7 @@ namespace kvx {
 struct ValueRefusal {
     std::string key;
     std::string value;
-    std::string reason;  // of a secret: without any character of the value
+    std::string reason;   // of a secret: without any character of the value
     bool secret = false;  // the PIN or a password
 
     // key = "value": reason; a secret as key = (N characters, hidden): reason

@@ -51,10 +51,14 @@ constexpr PageKind PageKindOf(int pageType) {
 // Index of the record a page of one kind edits: connection 0..7, input 0..7, relay/output 0..6.
 constexpr int PageRecord(int pageType) {
     switch (PageKindOf(pageType)) {
-        case PageKind::Connection: return pageType - kFirstConnectionPage;
-        case PageKind::Input: return pageType - kFirstInputPage;
-        case PageKind::Output: return pageType - kFirstOutputPage;
-        default: return 0;
+        case PageKind::Connection:
+            return pageType - kFirstConnectionPage;
+        case PageKind::Input:
+            return pageType - kFirstInputPage;
+        case PageKind::Output:
+            return pageType - kFirstOutputPage;
+        default:
+            return 0;
     }
 }
 

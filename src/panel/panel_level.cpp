@@ -34,7 +34,8 @@ std::string LevelText(int x, LevelUnit unit, int pageType, const std::string& de
     if (unit == LevelUnit::Percent) {
         value = x * 100.0 / 255.0;
     } else {
-        value = x * (pageType == kFirstInputPage || pageType == kFirstInputPage + 1 ? 15.0 : 5.0) / 255.0;
+        value = x * (pageType == kFirstInputPage || pageType == kFirstInputPage + 1 ? 15.0 : 5.0) /
+                255.0;
         suffix = " В";
     }
     // to_chars ignores the C locale, which the window's toolkit may have changed.

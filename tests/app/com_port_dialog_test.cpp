@@ -372,8 +372,9 @@ void ComPortDialogTest::unreadablePortListShowsNoDialog() {
     SimulatedController c;
     QVERIFY(c.Ready());
     MainWindow& window = *c.window;
-    window.controllerActions()->SetPortLister(
-        [] { return PortChoices{{}, PortProblem(PortCall::PortList, EACCES)}; });
+    window.controllerActions()->SetPortLister([] {
+        return PortChoices{{}, PortProblem(PortCall::PortList, EACCES)};
+    });
 
     QString message;
     bool portDialogShown = false;

@@ -10,9 +10,9 @@
 #include <QToolBar>
 
 #include "app/live_panel.h"
-#include "app/system_check_dialog.h"
 #include "app/page_tree.h"
 #include "app/picture_page.h"
+#include "app/system_check_dialog.h"
 #include "files/config_file.h"
 #include "files/program_settings.h"
 #include "modal_helper.h"

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reply validation and the four jobs, against a controller whose replies the input cuts, silences
 // or corrupts; every text also goes through the trace's masking. The line checks that a request
-// goes out again only after a short reply (three times at most); after the job: a program that succeeded left the controller's memory equal to
-// the editor's images, a read replaced all four images or none, compare and IMEI never wrote.
+// goes out again only after a short reply (three times at most); after the job: a program that
+// succeeded left the controller's memory equal to the editor's images, a read replaced all four
+// images or none, compare and IMEI never wrote.
 #include <algorithm>
 #include <string>
 
@@ -194,7 +195,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!line.RetryDue());
 
     const Images controllerAfter = sim.ReadImages();
-    if (job != JobCode::Program && job != JobCode::ProgramChanges) FUZZ_CHECK(SameImages(controllerAfter, controllerBefore));
+    if (job != JobCode::Program && job != JobCode::ProgramChanges)
+        FUZZ_CHECK(SameImages(controllerAfter, controllerBefore));
     const bool editorKept = SameImages(editor, editorBefore);
     const bool editorCleared = SameImages(editor, Cleared138(editorBefore));
     switch (job) {

@@ -4,8 +4,8 @@
 #include "link/com_port.h"
 
 #include <fcntl.h>
-#include <linux/serial.h>
 #include <gtest/gtest.h>
+#include <linux/serial.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -136,9 +136,9 @@ constexpr int Code(PortCall call) {
 int CallOf(const Problem& problem) {
     if (problem.ok()) return 0;
     if (problem.code != ProblemCode::PortError) return -1;
-    for (const PortCall call : {PortCall::Open, PortCall::Write, PortCall::Read, PortCall::Purge,
-                                PortCall::SetState, PortCall::Timeouts, PortCall::Setup,
-                                PortCall::Escape, PortCall::PortList}) {
+    for (const PortCall call :
+         {PortCall::Open, PortCall::Write, PortCall::Read, PortCall::Purge, PortCall::SetState,
+          PortCall::Timeouts, PortCall::Setup, PortCall::Escape, PortCall::PortList}) {
         if (problem.detail.rfind(std::string(PortCallText(call)) + " (", 0) == 0) return Code(call);
     }
     return -1;
@@ -556,7 +556,8 @@ INSTANTIATE_TEST_SUITE_P(
                        return p.Read(b, sizeof b).problem;
                    },
                    Code(PortCall::Read)},
-        ClosedCall{"Write", [](ComPort& p) { return p.Write("21DF\r").problem; }, Code(PortCall::Write)},
+        ClosedCall{"Write", [](ComPort& p) { return p.Write("21DF\r").problem; },
+                   Code(PortCall::Write)},
         ClosedCall{"ClearBuffer", [](ComPort& p) { return p.ClearBuffer(true, true); },
                    Code(PortCall::Purge)},
         ClosedCall{"SetDTR", [](ComPort& p) { return p.SetDTR(true); }, Code(PortCall::Escape)},
@@ -766,7 +767,8 @@ TEST_F(PortListTest, EmptyAndUnreadableLists) {
     fs::remove_all(root / "sys");
     const PortList missing = Listed();
     EXPECT_TRUE(missing.names.empty());
-    EXPECT_EQ(CallOf(missing.problem), Code(PortCall::PortList)) << "a missing list was not reported";
+    EXPECT_EQ(CallOf(missing.problem), Code(PortCall::PortList))
+        << "a missing list was not reported";
     EXPECT_EQ(missing.problem.osError, ENOENT);
     // The port dialog's list says the same.
     EXPECT_EQ(ListPortChoices({(root / "sys").string(), (root / "dev").string(), "/none"}).problem,
@@ -902,11 +904,17 @@ constexpr int kOther = ASYNC_SKIP_TEST;  // some flag of the driver's own, kept 
 INSTANTIATE_TEST_SUITE_P(
     Drivers, ComPortLowLatencyTest,
     ::testing::Values(
-        LowLatencyCase{"Grants", {kOther, true, false, {}}, true,
-                       {kOther | ASYNC_LOW_LATENCY}, {kOther | ASYNC_LOW_LATENCY, kOther}},
+        LowLatencyCase{"Grants",
+                       {kOther, true, false, {}},
+                       true,
+                       {kOther | ASYNC_LOW_LATENCY},
+                       {kOther | ASYNC_LOW_LATENCY, kOther}},
         LowLatencyCase{"AlreadyLow", {kOther | ASYNC_LOW_LATENCY, true, false, {}}, true, {}, {}},
-        LowLatencyCase{"RefusesTheChange", {kOther, true, true, {}}, false,
-                       {kOther | ASYNC_LOW_LATENCY}, {kOther | ASYNC_LOW_LATENCY}},
+        LowLatencyCase{"RefusesTheChange",
+                       {kOther, true, true, {}},
+                       false,
+                       {kOther | ASYNC_LOW_LATENCY},
+                       {kOther | ASYNC_LOW_LATENCY}},
         LowLatencyCase{"HasNoFlags", {0, false, false, {}}, false, {}, {}}),
     [](const auto& info) { return std::string(info.param.what); });
 

@@ -55,7 +55,8 @@ class SystemCheckTest : public ::testing::Test {
         Write(usb / "idVendor", "0403");
         Write(usb / "idProduct", "6001");
         fs::create_directories(root / "sys/class/tty" / tty);
-        fs::create_directory_symlink(usb / "1-1:1.0/port0", root / "sys/class/tty" / tty / "device");
+        fs::create_directory_symlink(usb / "1-1:1.0/port0",
+                                     root / "sys/class/tty" / tty / "device");
         fs::create_directory_symlink(root / "sys/bus/usb-serial/drivers/ftdi_sio",
                                      usb / "1-1:1.0/port0/driver");
         latency = usb / "1-1:1.0/port0/latency_timer";
@@ -108,17 +109,37 @@ TEST_F(SystemCheckTest, GroupsSayWhoIsMissingAndHowToJoin) {
         std::string inFix;
     };
     const Case cases[] = {
-        {"not in the device's group", {1000, "alice", {1000}, 1}, true, CheckState::Problem,
-         "alice is not in tty", "sudo usermod -aG tty alice\nthen log out and in again"},
-        {"added, not logged in again", {1001, "bob", {1001}, 1}, true, CheckState::Problem,
-         "bob was added to tty", "log out and in again (or run: newgrp tty)"},
-        {"in the group", {1000, "alice", {1000, deviceGid}, 1}, true, CheckState::Ok,
-         "alice is in tty", ""},
+        {"not in the device's group",
+         {1000, "alice", {1000}, 1},
+         true,
+         CheckState::Problem,
+         "alice is not in tty",
+         "sudo usermod -aG tty alice\nthen log out and in again"},
+        {"added, not logged in again",
+         {1001, "bob", {1001}, 1},
+         true,
+         CheckState::Problem,
+         "bob was added to tty",
+         "log out and in again (or run: newgrp tty)"},
+        {"in the group",
+         {1000, "alice", {1000, deviceGid}, 1},
+         true,
+         CheckState::Ok,
+         "alice is in tty",
+         ""},
         {"root", {0, "root", {0}, 1}, true, CheckState::Ok, "root may open every port", ""},
-        {"no port: dialout", {1000, "alice", {1000}, 1}, false, CheckState::Problem,
-         "alice is not in dialout", "sudo usermod -aG dialout alice"},
-        {"no port: in dialout", {1000, "alice", {1000, 20}, 1}, false, CheckState::Ok,
-         "alice is in dialout", ""},
+        {"no port: dialout",
+         {1000, "alice", {1000}, 1},
+         false,
+         CheckState::Problem,
+         "alice is not in dialout",
+         "sudo usermod -aG dialout alice"},
+        {"no port: in dialout",
+         {1000, "alice", {1000, 20}, 1},
+         false,
+         CheckState::Ok,
+         "alice is in dialout",
+         ""},
     };
     for (const Case& c : cases) {
         user = c.user;
@@ -142,8 +163,7 @@ TEST_F(SystemCheckTest, ModemManagerMustBeToldToLeaveTheAdapterAlone) {
                          "ENV{ID_MM_DEVICE_IGNORE}=\"1\""),
               std::string::npos)
         << r.fix;
-    Write(root / "udev" /
-              ("c" + std::to_string(major(rdev)) + ":" + std::to_string(minor(rdev))),
+    Write(root / "udev" / ("c" + std::to_string(major(rdev)) + ":" + std::to_string(minor(rdev))),
           "S:serial/by-id/x\nE:ID_MM_DEVICE_IGNORE=1\n");
     EXPECT_EQ(Result("ModemManager", device).state, CheckState::Ok);
     // Without a port there is no adapter to ask about.
@@ -205,8 +225,9 @@ TEST_F(SystemCheckTest, BusyNamesTheProcessHoldingThePort) {
 
 TEST_F(SystemCheckTest, ReportShowsEachCheckAndItsFix) {
     const std::vector<CheckResult> results = {
-        {"groups", CheckState::Problem, "alice is not in dialout", "sudo usermod -aG dialout "
-                                                                   "alice\nthen log out"},
+        {"groups", CheckState::Problem, "alice is not in dialout",
+         "sudo usermod -aG dialout "
+         "alice\nthen log out"},
         {"brltty", CheckState::Ok, "not installed", {}},
         {"busy", CheckState::Unknown, "other users' programs are not seen", {}}};
     EXPECT_EQ(CheckReport(results),

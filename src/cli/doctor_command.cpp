@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/doctor_command.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 
+#include "cli/option_value.h"
 #include "link/system_check.h"
 
 namespace kvx {
@@ -12,16 +14,13 @@ int RunDoctorCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
     std::string port;
     std::string problem;
     for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
-        if (args[i] == "--port" && i + 1 < args.size()) {
-            port = args[++i];
-        } else if (args[i].rfind("--port=", 0) == 0) {
-            port = args[i].substr(7);
+        if (std::optional<std::string> value = OptionValue(args, i, {"--port"}, problem)) {
+            port = *value;
+            if (port.empty() && problem.empty()) problem = "--port needs a value";
         } else {
-            problem = args[i] == "--port" ? "--port needs a value (a port name)"
-                                          : "unexpected argument '" + args[i] + "'";
+            problem = "unexpected argument '" + args[i] + "'";
         }
     }
-    if (problem.empty() && !args.empty() && port.empty()) problem = "--port needs a value";
     if (!problem.empty()) {
         err << "kvx3180-cli doctor: " << problem << "\nusage: kvx3180-cli doctor [--port P]\n";
         return CliError;

@@ -51,17 +51,6 @@ std::string Seconds(double seconds) {
     return text;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string ProductionLogHeader() {
@@ -107,7 +96,9 @@ Problem AppendToProductionLog(const std::filesystem::path& log, const UnitAttemp
     struct stat info {};
     std::string text = ProductionLogLine(attempt);
     if (::fstat(fd, &info) == 0 && info.st_size == 0) text = ProductionLogHeader() + text;
-    if (!WriteAll(fd, text)) problem = SystemProblem(errno, log.string());
+    if (!WriteAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) {
+        problem = SystemProblem(errno, log.string());
+    }
     ::close(fd);  // also releases the lock
     return problem;
 }

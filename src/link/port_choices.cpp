@@ -13,13 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FirstLine(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 // The adapter as it names itself: maker and product.
 std::string UsbDescription(const PortRoots& roots, const std::string& device) {
     const fs::path dir = UsbDeviceFolder(roots.sysClassTty, device);
@@ -35,6 +28,13 @@ std::string Joined(const std::string& a, const std::string& b) {
 }
 
 }  // namespace
+
+std::string FirstLine(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
 
 fs::path UsbDeviceFolder(const std::string& sysClassTty, std::string device) {
     // sysfs writes the '/' of a device in a subfolder of /dev as '!'.

@@ -29,6 +29,9 @@ struct PortRoots {
     std::string byId = "/dev/serial/by-id";
 };
 
+// The first line of a small file (sysfs, /proc), without its line end; empty when unreadable.
+std::string FirstLine(const std::filesystem::path& file);
+
 // The USB device above a tty in sysfs ("ttyUSB0", or "pts/3" for a device in a subfolder): the
 // first folder up from its device that holds idVendor (or product), with the adapter's product,
 // maker and ids. Empty for a port that is not on USB.

@@ -23,13 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kRulesFile = "/etc/udev/rules.d/99-kvx3180.rules";
 
-std::string FirstLine(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
 // A device's folder in sysfs: the '/' of a device in a subfolder of /dev is written '!'.
 fs::path SysFolder(const SystemRoots& roots, std::string tty) {
     std::replace(tty.begin(), tty.end(), '/', '!');

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "link/com_port.h"
 #include "link/port_choices.h"
 
 namespace kvx {
@@ -38,11 +39,9 @@ std::string FileText(const fs::path& file) {
 
 // "ttyUSB0", "COM2", "/dev/serial/by-id/..." -> the device path under roots.dev.
 fs::path NamedPath(const std::string& port, const SystemRoots& roots) {
-    if (port.find('/') != std::string::npos) return port;
-    if (port.size() == 4 && port.starts_with("COM") && port[3] >= '1' && port[3] <= '8') {
-        return fs::path(roots.dev) / ("ttyS" + std::string(1, static_cast<char>(port[3] - 1)));
-    }
-    return fs::path(roots.dev) / port;
+    const fs::path device = ComPort::DevicePath(port);
+    if (port.find('/') != std::string::npos) return device;
+    return fs::path(roots.dev) / device.filename();
 }
 
 struct Device {

@@ -170,8 +170,9 @@ int RunStationCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
     }
     settings.log = parsed->log ? std::filesystem::path(*parsed->log) : DefaultProductionLog();
     if (settings.log.empty()) {
-        err << "kvx3180-cli program: no folder for the production log (neither XDG_DATA_HOME nor "
-               "HOME is an absolute path); name one with --log FILE\n";
+        err << "kvx3180-cli program: "
+            << ProblemText({ProblemCode::NoDataFolder, 0, "the production log"})
+            << "; name one with --log FILE\n";
         return CliError;
     }
     settings.ports = parsed->ports;

@@ -82,7 +82,10 @@ Problem AppendToProductionLog(const std::filesystem::path& log, const UnitAttemp
     if (log.empty()) {
         return {ProblemCode::NoDataFolder, 0, "the production log"};
     }
-    if (log.has_parent_path()) {
+    // A missing folder is made the user's own; one that exists (a shared folder named with --log)
+    // is left as its owner set it.
+    std::error_code absent;
+    if (log.has_parent_path() && !std::filesystem::exists(log.parent_path(), absent)) {
         const PrivateFolderResult folder = MakePrivateFolder(log.parent_path());
         if (!folder.problem.ok()) return folder.problem;
     }

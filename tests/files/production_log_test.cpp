@@ -74,6 +74,16 @@ TEST(ProductionLogTest, NewLogGetsOneHeaderAndStaysTheUsers) {
     struct stat info {};
     ASSERT_EQ(::stat(log.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(log.parent_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);  // made for the log: the user's own
+
+    // A shared folder the user names keeps its mode.
+    const std::filesystem::path shared = dir / "shared";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0775), 0);
+    ASSERT_TRUE(AppendToProductionLog(shared / "log.csv", Attempt(1)).ok());
+    ASSERT_EQ(::stat(shared.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0775u);
 }
 
 // Stations sharing one log: every line whole, one header however many start the log at once.

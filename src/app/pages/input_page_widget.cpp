@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/pages/bound_controls.h"
+#include "app/pages/level_chart.h"
 #include "app/pages/numeric_up_down.h"
 #include "app/pages/page_ui.h"
 #include "model/input_page.h"
@@ -135,6 +136,13 @@ InputPageWidget::InputPageWidget(QWidget* parent) : PageWidget(parent) {
     zoneGrid->addWidget(NewLabel(QString(), QStringLiteral("Нижняя граница"), zone), 2, 0);
     zoneGrid->addWidget(loBarrier_, 2, 1);
     zoneGrid->addWidget(loBarrierLabel_, 2, 2);
+    levelChart_ = new LevelChart(zone);
+    levelChart_->setFixedHeight(64);
+    zoneGrid->addWidget(levelChart_, 3, 0, 1, 4);
+    measureButton_ = new QPushButton(QStringLiteral("Установить по измерению"), zone);
+    measureButton_->setObjectName(QStringLiteral("ButtonLimitsFromLevel"));
+    measureButton_->setEnabled(false);
+    zoneGrid->addWidget(measureButton_, 4, 0, 1, 4, Qt::AlignRight);
     zoneGrid->setColumnStretch(1, 1);
     page->addWidget(zone);
 
@@ -188,6 +196,16 @@ void InputPageWidget::OnHiBarrierChanged(int value) {
 
 void InputPageWidget::OnLoBarrierChanged(int value) {
     if (value > hiBarrier_->value()) hiBarrier_->setValue(value);
+}
+
+void InputPageWidget::SetLimits(int lo, int hi) {
+    if (lo > hiBarrier_->value()) {
+        hiBarrier_->setValue(hi);
+        loBarrier_->setValue(lo);
+    } else {
+        loBarrier_->setValue(lo);
+        hiBarrier_->setValue(hi);
+    }
 }
 
 InputPage InputPageWidget::Values() const {

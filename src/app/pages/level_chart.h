@@ -22,6 +22,7 @@ class LevelChart : public QWidget {
     void SetValueText(const QString& text);
 
     QSize sizeHint() const override { return {220, 120}; }
+    std::size_t SampleCount() const { return samples_.size(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -14,12 +14,12 @@
 #include <algorithm>
 
 #include "app/page_area.h"
-#include "link/com_port.h"
 #include "app/pages/arming_page_widget.h"
 #include "app/pages/clock_page_widget.h"
 #include "app/pages/input_page_widget.h"
-#include "app/pages/level_chart.h"
 #include "app/pages/key_grid.h"
+#include "app/pages/level_chart.h"
+#include "link/com_port.h"
 #include "model/fields.h"
 #include "model/page_type.h"
 

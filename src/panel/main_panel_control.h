@@ -19,9 +19,9 @@
 
 #include "files/problem.h"
 #include "link/frame.h"
-#include "model/page_type.h"
 #include "link/frame_trace.h"
 #include "link/port_problem.h"
+#include "model/page_type.h"
 
 namespace kvx {
 

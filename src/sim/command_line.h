@@ -58,9 +58,9 @@ bool LoadSimMemory(Simulator& sim, const std::string& path, std::string& text);
 enum class SimCommandResult { Ok, Error, Quit };
 
 // One console line: state N, version TEXT, level INPUT VALUE, key HEX16, clock YY MM DD HH MM,
-// wave INPUT LOW HIGH SECONDS, imei TEXT, imei-lfcr TEXT, fault CMD:KIND:COUNT[:PARAM], nofaults, hangup, dump [FILE],
-// load FILE, log, help, quit. dumpPath is the file "dump" writes when it names none. The text
-// for the person at the console goes to reply.
+// wave INPUT LOW HIGH SECONDS, imei TEXT, imei-lfcr TEXT, fault CMD:KIND:COUNT[:PARAM], nofaults,
+// hangup, dump [FILE], load FILE, log, help, quit. dumpPath is the file "dump" writes when it names
+// none. The text for the person at the console goes to reply.
 SimCommandResult RunSimCommand(const std::string& line, Simulator& sim, const std::string& dumpPath,
                                std::string& reply);
 

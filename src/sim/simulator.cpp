@@ -663,9 +663,9 @@ std::string Simulator::Answer(const Bytes& r, int writeStatus, SimRequest& logge
                 const double swing = (wave->high - wave->low) / 2.0;
                 noise_ = noise_ * 1103515245u + 12345u;
                 const int jitter = static_cast<int>((noise_ >> 16) % 5) - 2;
-                const int level =
-                    static_cast<int>(std::lround(middle + swing * std::sin(2 * std::numbers::pi * phase))) +
-                    jitter;
+                const int level = static_cast<int>(std::lround(
+                                      middle + swing * std::sin(2 * std::numbers::pi * phase))) +
+                                  jitter;
                 out.push_back(static_cast<std::uint8_t>(std::clamp(level, 0, 255)));
             } else {
                 out.push_back(levels_[r[1]]);

@@ -484,14 +484,14 @@ void LivePanelTest::chartCollectsEveryInputAndSetsLimitsFromWhatItSaw() {
     const int hi = page->hiBarrier()->value();
     QVERIFY2(lo >= 93 && lo <= 110 && hi >= 130 && hi <= 147,
              qPrintable(QStringLiteral("%1..%2").arg(lo).arg(hi)));
-    QTRY_VERIFY_WITH_TIMEOUT(w.window->isWindowModified(), kWaitMs);  // the title's "*": undone by not saving
+    QTRY_VERIFY_WITH_TIMEOUT(w.window->isWindowModified(),
+                             kWaitMs);  // the title's "*": undone by not saving
 
     // Input 5 was read in the background while input 3 was shown.
     QVERIFY(w.Count(CmdAnalog) > 0);
     const auto requests = w.sim.Requests();
-    QVERIFY(std::any_of(requests.begin(), requests.end(), [](const SimRequest& r) {
-        return r.command == CmdAnalog && r.n == 4;
-    }));
+    QVERIFY(std::any_of(requests.begin(), requests.end(),
+                        [](const SimRequest& r) { return r.command == CmdAnalog && r.n == 4; }));
     w.window->SelectPage(19);
     QVERIFY(page->levelChart()->SampleCount() > 0);
 }

@@ -54,12 +54,12 @@ TEST(SimFaultSpec, ParsesNamesCodesAndParameters) {
 TEST(SimArguments, TakesEveryOption) {
     SimSettings s;
     std::string error;
-    ASSERT_TRUE(
-        ParseSimArguments({"--link", "/tmp/kvx", "--load", "a.cnt", "--dump", "b.cnt", "--pace",
-                           "--state", "3", "--firmware", " G.02.06", "--imei", "123", "--imei-lfcr",
-                           "--fault", "read:short:2:1", "--fault", "finish:noreply:1",
-                           "--level-wave", "2:40:200:30"},
-                          s, error))
+    ASSERT_TRUE(ParseSimArguments(
+        {"--link",       "/tmp/kvx",    "--load",  "a.cnt",          "--dump",   "b.cnt",
+         "--pace",       "--state",     "3",       "--firmware",     " G.02.06", "--imei",
+         "123",          "--imei-lfcr", "--fault", "read:short:2:1", "--fault",  "finish:noreply:1",
+         "--level-wave", "2:40:200:30"},
+        s, error))
         << error;
     EXPECT_EQ(s.options.symlink, "/tmp/kvx");
     EXPECT_TRUE(s.options.pace);
@@ -85,9 +85,17 @@ TEST(SimArguments, TakesEveryOption) {
 
 TEST(SimArguments, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--state"},      {"--state", "256"}, {"--state", "x"}, {"--fault", "read"},
-        {"--frobnicate"}, {"--link"},         {"pace"},         {"--firmware"},
-        {"--level-wave", "8:0:10:5"}, {"--level-wave", "1:0:256:5"}, {"--level-wave", "1:0:10:0"},
+        {"--state"},
+        {"--state", "256"},
+        {"--state", "x"},
+        {"--fault", "read"},
+        {"--frobnicate"},
+        {"--link"},
+        {"pace"},
+        {"--firmware"},
+        {"--level-wave", "8:0:10:5"},
+        {"--level-wave", "1:0:256:5"},
+        {"--level-wave", "1:0:10:0"},
         {"--level-wave", "1:0:10"},
     };
     for (const auto& args : cases) {

@@ -118,7 +118,9 @@ struct RequestCase {
     Bytes reply;    // expected, before the checksum
 };
 
-void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RequestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RequestKinds : public SimulatorTest, public ::testing::WithParamInterface<RequestCase> {};
 
@@ -363,7 +365,9 @@ struct FaultCase {
     void (*check)(const std::string& normal, const std::string& faulty);
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Faults : public SimulatorTest, public ::testing::WithParamInterface<FaultCase> {};
 

@@ -136,13 +136,16 @@ InputPageWidget::InputPageWidget(QWidget* parent) : PageWidget(parent) {
     zoneGrid->addWidget(NewLabel(QString(), QStringLiteral("Нижняя граница"), zone), 2, 0);
     zoneGrid->addWidget(loBarrier_, 2, 1);
     zoneGrid->addWidget(loBarrierLabel_, 2, 2);
+    // The chart of the last minutes under the limits it is drawn against, the button beside it.
+    auto* chartRow = new QHBoxLayout;
     levelChart_ = new LevelChart(zone);
-    levelChart_->setFixedHeight(64);
-    zoneGrid->addWidget(levelChart_, 3, 0, 1, 4);
+    levelChart_->setFixedHeight(kLevelChartHeight);
     measureButton_ = new QPushButton(QStringLiteral("Установить по измерению"), zone);
     measureButton_->setObjectName(QStringLiteral("ButtonLimitsFromLevel"));
     measureButton_->setEnabled(false);
-    zoneGrid->addWidget(measureButton_, 4, 0, 1, 4, Qt::AlignRight);
+    chartRow->addWidget(levelChart_, 1);
+    chartRow->addWidget(measureButton_, 0, Qt::AlignBottom);
+    zoneGrid->addLayout(chartRow, 3, 0, 1, 4);
     zoneGrid->setColumnStretch(1, 1);
     page->addWidget(zone);
 

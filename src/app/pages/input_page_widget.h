@@ -19,6 +19,8 @@ class InputPageWidget : public PageWidget {
     Q_OBJECT
   public:
     explicit InputPageWidget(QWidget* parent = nullptr);
+    // The level chart's height: what the window grows by for it.
+    static constexpr int kLevelChartHeight = 48;
 
     void StorePage(Images& images, int pageType) override;
     void LoadPage(Images& images, int pageType) override;

@@ -11,8 +11,7 @@ LevelChart::LevelChart(QWidget* parent) : QWidget(parent) {
     setMinimumSize(160, 80);
 }
 
-void LevelChart::SetSamples(std::vector<LevelSample> samples,
-                            LevelHistory::Clock::time_point now) {
+void LevelChart::SetSamples(std::vector<LevelSample> samples, LevelHistory::Clock::time_point now) {
     samples_ = std::move(samples);
     now_ = now;
     update();
@@ -63,9 +62,15 @@ void LevelChart::paintEvent(QPaintEvent*) {
         p.drawPath(path);
     }
     if (!value_.isEmpty()) {
+        // On a pale ground of its own, so the newest samples under it do not hide it.
+        const QRectF label = p.fontMetrics().boundingRect(value_).toRectF().adjusted(-3, 0, 3, 0);
+        const QRectF box(area.right() - label.width() - 2, area.top() + 2, label.width(),
+                         label.height());
+        QColor ground = palette().color(QPalette::Base);
+        ground.setAlpha(210);
+        p.fillRect(box, ground);
         p.setPen(palette().color(QPalette::Text));
-        const QRectF label = area.adjusted(4, 2, -4, -2);
-        p.drawText(label, Qt::AlignRight | Qt::AlignTop, value_);
+        p.drawText(box, Qt::AlignCenter, value_);
     }
     p.setPen(palette().color(QPalette::Mid));
     p.drawRect(area);

@@ -8,7 +8,8 @@
 # replies at 4800 baud, with a symbolic link ./demo/kvx3180-port to the device; writes the demo
 # folder's program settings file naming that link; starts the window there. Closing the window
 # stops the simulator. The simulator reads its console commands from this terminal meanwhile
-# ("help" lists them; "fault write:badchecksum:1" or "hangup" show the window's error texts).
+# ("help" lists them; "fault write:badchecksum:1" or "hangup" show the window's error texts;
+# "level 0 200" stops input 1's swing at 200).
 set -euo pipefail
 # shellcheck source=signal_child.sh
 source "$(dirname "$0")/signal_child.sh"
@@ -31,7 +32,8 @@ rm -f "$link"
 printf '[DODIrevCfg]\002\205\102\270\040%s' "$link" >DODIrev.cfg
 
 # The simulator keeps this terminal as its console (a background job would get /dev/null).
-"$bin/kvx3180-sim" --pace --link "$link" <&0 &
+# Input 1's level swings slowly and input 3's quickly, so the input pages' charts have a story.
+"$bin/kvx3180-sim" --pace --link "$link" --level-wave 0:90:130:120 --level-wave 2:60:200:20 <&0 &
 sim=$!
 stop_sim() {
     signal_child TERM "$sim" 2>/dev/null || true

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/live_panel.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -80,6 +81,15 @@ void LivePanel::WireControls() {
                 QString::fromStdString(ToggledUnitCaption(button->text().toStdString())));
             view_.UpdateLevelLabels();
         });
+        connect(input->activeLevelList(), &QComboBox::currentIndexChanged, this,
+                [this] { view_.UpdateChart(); });
+        connect(input->measureButton(), &QPushButton::clicked, this, [this, input] {
+            if (const LimitProposal limits = view_.ProposedLimits(); limits.ready) {
+                input->SetLimits(limits.lo, limits.hi);
+            }
+        });
+        // The charts of the inputs that are not shown fill in the background.
+        flags_.CollectLevels = true;
     }
 }
 

@@ -276,7 +276,7 @@ QWidget* MainWindow::CreateCentre(const PageFactory& factory) {
 }
 
 void MainWindow::FitToScreen(const QRect& available) {
-    // The client area is 572 x 704 below the menu bar.
+    // The client area is kClientWidth x kClientHeight below the menu bar.
     FitWindow(*this, QSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height()),
               available);
 }

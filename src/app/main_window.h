@@ -37,7 +37,8 @@ class MainWindow : public QMainWindow {
     using PageFactory = std::function<PageWidget*(PageKind, QWidget*)>;
 
     static constexpr int kClientWidth = 572;
-    static constexpr int kClientHeight = 704;
+    // 704 high as first laid out, and room for the input pages' level chart.
+    static constexpr int kClientHeight = 704 + 30;
     static constexpr int kStatusPanelCount = kvx::kStatusPanelCount;
 
     // Runs the start-up sequence: program settings, "default.cnt" (or the defaults), the port;

@@ -86,4 +86,8 @@ void PanelViewAdapter::ShowLevel(int level) {
     Call([this, level] { target_.ShowLevel(level); });
 }
 
+void PanelViewAdapter::RecordLevel(int input, int level) {
+    Call([this, input, level] { target_.RecordLevel(input, level); });
+}
+
 }  // namespace kvx

@@ -38,6 +38,7 @@ class PanelViewAdapter : public PanelView {
     void SetPcTime(const std::string& text) override;
     void SetControllerTime(const std::string& text) override;
     void ShowLevel(int level) override;
+    void RecordLevel(int input, int level) override;
 
   private:
     template <typename Result, typename Function>

@@ -18,6 +18,8 @@
 #include "app/pages/clock_page_widget.h"
 #include "app/pages/input_page_widget.h"
 #include "app/pages/key_grid.h"
+#include "app/pages/level_chart.h"
+#include "link/com_port.h"
 #include "model/fields.h"
 #include "model/page_type.h"
 
@@ -101,6 +103,43 @@ void WindowPanelView::ShowLevel(int level) {
     UpdateAlarmColour();
 }
 
+void WindowPanelView::RecordLevel(int input, int level) {
+    // The shown input's chart moves with the ShowLevel that follows.
+    levels_.Add(host_.port.Port(), input, LevelHistory::Clock::now(), level);
+}
+
+std::optional<int> WindowPanelView::ShownInput() const {
+    const int page = host_.pages.SelectedPage();
+    if (PageKindOf(page) != PageKind::Input) return std::nullopt;
+    return PageRecord(page);
+}
+
+LimitProposal WindowPanelView::ProposedLimits() const {
+    const std::optional<int> input = ShownInput();
+    if (!input) return {};
+    return ProposeLimits(levels_.Of(*input).Window(LevelHistory::Clock::now()));
+}
+
+void WindowPanelView::UpdateChart() {
+    InputPageWidget* page = InputPage();
+    const std::optional<int> input = ShownInput();
+    if (page == nullptr || !input) return;
+    levels_.Follow(host_.port.Port());
+    const auto now = LevelHistory::Clock::now();
+    std::vector<LevelSample> samples = levels_.Of(*input).Window(now);
+    const bool ready = ProposeLimits(samples).ready;
+    LevelChart* chart = page->levelChart();
+    chart->SetSamples(std::move(samples), now);
+    chart->SetLimits(page->loBarrier()->value(), page->hiBarrier()->value(),
+                     page->activeLevelList()->currentIndex());
+    chart->SetValueText(page->currentValueLabel()->text());
+    page->measureButton()->setEnabled(ready);
+    page->measureButton()->setToolTip(
+        ready ? QStringLiteral("Границы вокруг уровня, измеренного за последние 5 минут")
+              : QStringLiteral("Мало измерений: нужно не меньше %1 за последние 5 минут")
+                    .arg(kFewestSamplesForLimits));
+}
+
 void WindowPanelView::UpdateLevelLabels() {
     InputPageWidget* page = InputPage();
     if (page == nullptr) return;
@@ -111,6 +150,7 @@ void WindowPanelView::UpdateLevelLabels() {
     page->hiBarrierLabel()->setText(Text(labels.hi));
     page->currentValueLabel()->setText(Text(labels.current));
     page->loBarrierLabel()->setText(Text(labels.lo));
+    UpdateChart();
 }
 
 void WindowPanelView::UpdateAlarmColour() {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/panel_host.h"
+#include "panel/level_history.h"
 #include "panel/panel_level.h"
 #include "panel/panel_view.h"
 
@@ -29,6 +30,7 @@ class WindowPanelView : public PanelView {
     void SetPcTime(const std::string& text) override;
     void SetControllerTime(const std::string& text) override;
     void ShowLevel(int level) override;
+    void RecordLevel(int input, int level) override;
 
     // The three value labels of the input page from the two limits and the level bar, in the
     // unit the unit button does not name, for the selected page's full scale.
@@ -37,6 +39,11 @@ class WindowPanelView : public PanelView {
     void UpdateAlarmColour();
     // One colour for the whole program: it outlives page changes.
     AlarmColour Colour() const { return alarmColour_; }
+    // The input page's chart from the shown input's history, the limits, the active level and the
+    // current value's text; the measure button enabled when there is enough to go on.
+    void UpdateChart();
+    // Limits around what the shown input read over the chart's span.
+    LimitProposal ProposedLimits() const;
     // Paints the current value's label with the colour as it stands (the button face at first).
     void PaintAlarmColour();
 
@@ -45,8 +52,12 @@ class WindowPanelView : public PanelView {
     ArmingPageWidget* ArmingPage() const;
 
   private:
+    // The input whose page is selected, if an input page is.
+    std::optional<int> ShownInput() const;
+
     PanelHost host_;
     AlarmColour alarmColour_ = AlarmColour::ButtonFace;
+    InputLevels levels_;
 };
 
 }  // namespace kvx

@@ -39,6 +39,18 @@ std::vector<LevelSample> LevelHistory::Window(Clock::time_point now) const {
     return window;
 }
 
+void InputLevels::Follow(const std::string& port) {
+    if (port == port_) return;
+    port_ = port;
+    for (LevelHistory& history : inputs_) history.Clear();
+}
+
+void InputLevels::Add(const std::string& port, int input, LevelHistory::Clock::time_point at,
+                      int level) {
+    Follow(port);
+    if (input >= 0 && input < kInputs) inputs_[input].Add(at, level);
+}
+
 LimitProposal ProposeLimits(const std::vector<LevelSample>& samples) {
     if (samples.size() < kFewestSamplesForLimits) return {};
     const auto [low, high] = std::minmax_element(

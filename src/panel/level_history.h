@@ -2,6 +2,7 @@
 #pragma once
 // The level an input reported over the last minutes, for the input page's chart, and the limits
 // that would bracket what was seen. Bounded: a fixed ring per input, whatever the poll rate.
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,23 @@ class LevelHistory {
     std::vector<LevelSample> ring_;
     std::size_t first_ = 0;  // the oldest sample
     std::size_t count_ = 0;
+};
+
+// The histories of the eight inputs as read on one port: the samples of another port (a port
+// change, or the same name now leading elsewhere after a reopen is not told apart) start them
+// all empty.
+class InputLevels {
+  public:
+    static constexpr int kInputs = 8;
+    // Forgets everything when `port` is not the port the histories belong to.
+    void Follow(const std::string& port);
+    // A sample of input 0..7 read on `port`; other inputs are ignored.
+    void Add(const std::string& port, int input, LevelHistory::Clock::time_point at, int level);
+    const LevelHistory& Of(int input) const { return inputs_.at(input); }
+
+  private:
+    std::string port_;
+    std::array<LevelHistory, kInputs> inputs_;
 };
 
 // Limits set around the normal band that was seen: its lowest and highest level widened by a

@@ -197,24 +197,33 @@ void MainPanelControl::Cycle() {
         IdleWait();
         return;
     }
-    switch (PageKindOf(page)) {
+    const PageKind kind = PageKindOf(page);
+    const bool answered = PageWork(page, kind);
+    // The other inputs' charts fill in the background, one input a cycle.
+    if (answered && flags_.CollectLevels) {
+        CollectLevel(kind == PageKind::Input ? PageRecord(page) : -1);
+    }
+}
+
+bool MainPanelControl::PageWork(int page, PageKind kind) {
+    switch (kind) {
         case PageKind::General:
-            if (QueryState() == NoController) return;
+            if (QueryState() == NoController) return false;
             Gate();  // before the flag is taken, so a pause here leaves the request pending
             if (flags_.SetPinRequest.exchange(false)) SendPinAndRegister();
-            return;
+            return true;
         case PageKind::Clock:
-            ClockWork();
-            return;
+            return ClockWork();
         case PageKind::Arming:
-            if (QueryState() != NoController) TouchKey();
-            return;
+            if (QueryState() == NoController) return false;
+            TouchKey();
+            return true;
         case PageKind::Input:
-            if (QueryState() != NoController) InputLevel(PageRecord(page));
-            return;
+            if (QueryState() == NoController) return false;
+            InputLevel(PageRecord(page));
+            return true;
         default:
-            QueryState();
-            return;
+            return QueryState() != NoController;
     }
 }
 
@@ -278,22 +287,23 @@ void MainPanelControl::SendPinAndRegister() {
     PollRequest({CmdRegister}, kRegisterReplyLength);
 }
 
-void MainPanelControl::ClockWork() {
+bool MainPanelControl::ClockWork() {
     view_.SetPcTime(PcTimeNow());
-    if (QueryState() == NoController) return;
+    if (QueryState() == NoController) return false;
     Gate();
     if (const std::optional<std::string> text = flags_.TakeTimeRequest()) {
         const auto reply =
             UsableReply(PollRequest(ClockSetRequest(ParseTimeText(*text)), kClockReplyLength),
                         kClockReplyLength, CmdSetClock);
         if (reply) view_.SetControllerTime(ControllerTimeText(*reply));
-        return;
+        return true;
     }
-    if (flags_.ContrTimeEditing) return;
+    if (flags_.ContrTimeEditing) return true;
     // The controller answers a clock read with the set command's code.
     const auto reply =
         UsableReply(PollRequest({CmdReadClock}, kClockReplyLength), kClockReplyLength, CmdSetClock);
     if (reply && !flags_.ContrTimeEditing) view_.SetControllerTime(ControllerTimeText(*reply));
+    return true;
 }
 
 void MainPanelControl::TouchKey() {
@@ -310,18 +320,32 @@ void MainPanelControl::TouchKey() {
     }
 }
 
-void MainPanelControl::InputLevel(int input) {
+std::optional<int> MainPanelControl::ReadLevel(int input, bool* whole) {
     Gate();
     const std::string reply =
         PollRequest({CmdAnalog, static_cast<std::uint8_t>(input)}, kLevelReplyLength);
-    if (!WholeReply(reply, kLevelReplyLength)) {
-        // No complete reply: the level drops to 0 on screen.
-        view_.ShowLevel(0);
-        return;
-    }
+    if (whole != nullptr) *whole = WholeReply(reply, kLevelReplyLength);
     const auto bytes = UsableReply(reply, kLevelReplyLength, CmdAnalog);
-    if (!bytes || (*bytes)[1] != input) return;  // a complete but wrong reply changes nothing
-    view_.ShowLevel((*bytes)[2]);
+    if (!bytes || (*bytes)[1] != input) return std::nullopt;
+    view_.RecordLevel(input, (*bytes)[2]);
+    return (*bytes)[2];
+}
+
+void MainPanelControl::InputLevel(int input) {
+    bool whole = false;
+    const std::optional<int> level = ReadLevel(input, &whole);
+    // No complete reply: the level drops to 0 on screen; a complete but wrong one changes nothing.
+    if (!whole) {
+        view_.ShowLevel(0);
+    } else if (level) {
+        view_.ShowLevel(*level);
+    }
+}
+
+void MainPanelControl::CollectLevel(int shown) {
+    nextCollected_ = (nextCollected_ + 1) % kInputCount;
+    if (nextCollected_ == shown) nextCollected_ = (nextCollected_ + 1) % kInputCount;
+    ReadLevel(nextCollected_, nullptr);
 }
 
 }  // namespace kvx

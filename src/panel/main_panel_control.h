@@ -21,6 +21,7 @@
 #include "link/frame.h"
 #include "link/frame_trace.h"
 #include "link/port_problem.h"
+#include "model/page_type.h"
 
 namespace kvx {
 
@@ -98,9 +99,16 @@ class MainPanelControl {
     void Send(const std::string& frame);
     std::string ReadReply(std::size_t length);
     void SendPinAndRegister();
-    void ClockWork();
+    // The selected page's work; false when no controller answered.
+    bool PageWork(int page, PageKind kind);
+    bool ClockWork();
     void TouchKey();
     void InputLevel(int input);
+    // One level request; the level when the reply is usable (and recorded in the view). `whole`
+    // tells whether a complete reply arrived at all.
+    std::optional<int> ReadLevel(int input, bool* whole);
+    // The next input other than the shown one, for the charts only.
+    void CollectLevel(int shown);
 
     PanelPort& port_;
     PanelView& view_;
@@ -114,6 +122,8 @@ class MainPanelControl {
     std::atomic<bool> started_{false};
     std::atomic<bool> finished_{false};
     std::atomic<int> polledPage_{-1};
+    static constexpr int kInputCount = 8;
+    int nextCollected_ = kInputCount - 1;  // the poller's thread only
     std::string error_;
     std::thread thread_;
 };

@@ -17,6 +17,9 @@ class PanelFlags {
     std::atomic<bool> SetPinRequest{false};
     // Set while the controller clock field has the input focus.
     std::atomic<bool> ContrTimeEditing{false};
+    // Set by a window that charts the inputs: each cycle with a controller also reads the level
+    // of one input that is not shown, in turn.
+    std::atomic<bool> CollectLevels{false};
 
     // "Установить" keeps the typed text even when its check fails. A request placed before is
     // dropped with it, or it would carry the rejected text to the controller once it answers.

@@ -51,6 +51,8 @@ class PanelView {
     // An input page: the level bar goes to `level` (0..255), then the window rewrites the three
     // value labels and the alarm colour from its own controls (LevelLabelTexts, NextAlarmColour).
     virtual void ShowLevel(int level) = 0;
+    // Every usable level read of input 0..7, shown or not, for the input charts.
+    virtual void RecordLevel(int /*input*/, int /*level*/) {}
 };
 
 }  // namespace kvx

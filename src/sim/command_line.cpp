@@ -93,6 +93,7 @@ constexpr const char* kHelp =
     "state N                 state code of the identification reply (0-255)\n"
     "version TEXT            firmware version, 8 characters (keep the leading blank)\n"
     "level INPUT VALUE       analog level of input 0-7, 0-255\n"
+    "wave INPUT LOW HIGH SECONDS  the level swings between LOW and HIGH\n"
     "key HEX16               present a touch-memory key once, e.g. key 0A1B2C3D4E5F6071\n"
     "clock YY MM DD HH MM    set the running clock\n"
     "imei TEXT               IMEI text, line ends CR LF\n"
@@ -140,6 +141,25 @@ bool ParseFaultSpec(const std::string& text, SimFaultSpec& spec, std::string& er
     return true;
 }
 
+bool ParseLevelWave(const std::string& text, SimLevelWave& wave, std::string& error) {
+    const std::vector<std::string> parts = Split(text, ':');
+    SimLevelWave w;
+    if (parts.size() != 4 || !ParseInt(parts[0], 0, 7, w.input) ||
+        !ParseInt(parts[1], 0, 255, w.low) || !ParseInt(parts[2], 0, 255, w.high) ||
+        !ParseInt(parts[3], 1, 86400, w.seconds)) {
+        error = "level wave \"" + text +
+                "\": expected INPUT:LOW:HIGH:SECONDS (input 0-7, levels 0-255, 1-86400 s)";
+        return false;
+    }
+    wave = w;
+    return true;
+}
+
+static void ApplyLevelWave(const SimLevelWave& w, Simulator& sim) {
+    sim.SetLevelWave(w.input, static_cast<std::uint8_t>(w.low), static_cast<std::uint8_t>(w.high),
+                     std::chrono::seconds(w.seconds));
+}
+
 bool ParseSimArguments(const std::vector<std::string>& args, SimSettings& settings,
                        std::string& error) {
     SimSettings s;
@@ -185,6 +205,11 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimSettings& settin
             SimFaultSpec spec;
             if (!ParseFaultSpec(v, spec, error)) return false;
             s.faults.push_back(spec);
+        } else if (a == "--level-wave") {
+            if (!value(v)) return false;
+            SimLevelWave wave;
+            if (!ParseLevelWave(v, wave, error)) return false;
+            s.waves.push_back(wave);
         } else {
             error = "unknown option " + a;
             return false;
@@ -203,6 +228,7 @@ void ApplySimSettings(const SimSettings& settings, Simulator& sim) {
     }
     for (const SimFaultSpec& f : settings.faults)
         sim.InjectFault(f.command, f.kind, f.count, f.param);
+    for (const SimLevelWave& w : settings.waves) ApplyLevelWave(w, sim);
 }
 
 bool DumpSimMemory(const Simulator& sim, const std::string& path, std::string& text) {
@@ -263,6 +289,13 @@ SimCommandResult RunSimCommand(const std::string& rawLine, Simulator& sim,
         if (args.size() != 2 || !ParseInt(args[0], 0, 7, a) || !ParseInt(args[1], 0, 255, b))
             return fail("usage: level INPUT VALUE (input 0-7, value 0-255)");
         sim.SetLevel(a, static_cast<std::uint8_t>(b));
+    } else if (word == "wave") {
+        SimLevelWave wave;
+        std::string error;
+        if (args.size() != 4 ||
+            !ParseLevelWave(args[0] + ":" + args[1] + ":" + args[2] + ":" + args[3], wave, error))
+            return fail("usage: wave INPUT LOW HIGH SECONDS (input 0-7, levels 0-255, 1-86400 s)");
+        ApplyLevelWave(wave, sim);
     } else if (word == "key") {
         std::array<std::uint8_t, 8> key{};
         if (args.size() != 1 || !ParseKey(args[0], key))

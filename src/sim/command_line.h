@@ -16,6 +16,16 @@ struct SimFaultSpec {
     int param = 0;
 };
 
+struct SimLevelWave {
+    int input = 0;
+    int low = 0;
+    int high = 0;
+    int seconds = 1;
+};
+
+// INPUT:LOW:HIGH:SECONDS, input 0-7, levels 0-255, a period of 1 s to a day.
+bool ParseLevelWave(const std::string& text, SimLevelWave& wave, std::string& error);
+
 struct SimSettings {
     Simulator::Options options;
     std::string load;      // configuration file read into memory before the start
@@ -27,6 +37,7 @@ struct SimSettings {
     bool imeiSet = false;
     bool imeiLfCr = false;
     std::vector<SimFaultSpec> faults;
+    std::vector<SimLevelWave> waves;
     bool help = false;
     bool version = false;  // --version: the program's own version
 };
@@ -47,9 +58,9 @@ bool LoadSimMemory(Simulator& sim, const std::string& path, std::string& text);
 enum class SimCommandResult { Ok, Error, Quit };
 
 // One console line: state N, version TEXT, level INPUT VALUE, key HEX16, clock YY MM DD HH MM,
-// imei TEXT, imei-lfcr TEXT, fault CMD:KIND:COUNT[:PARAM], nofaults, hangup, dump [FILE],
-// load FILE, log, help, quit. dumpPath is the file "dump" writes when it names none. The text
-// for the person at the console goes to reply.
+// wave INPUT LOW HIGH SECONDS, imei TEXT, imei-lfcr TEXT, fault CMD:KIND:COUNT[:PARAM], nofaults,
+// hangup, dump [FILE], load FILE, log, help, quit. dumpPath is the file "dump" writes when it names
+// none. The text for the person at the console goes to reply.
 SimCommandResult RunSimCommand(const std::string& line, Simulator& sim, const std::string& dumpPath,
                                std::string& reply);
 

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: kvx3180-sim [--link PATH] [--load FILE.cnt] [--dump FILE.cnt] [--pace]\n"
     "                   [--state N] [--firmware TEXT] [--imei TEXT] [--imei-lfcr]\n"
-    "                   [--fault CMD:KIND:COUNT[:PARAM]]...\n"
+    "                   [--fault CMD:KIND:COUNT[:PARAM]]... [--level-wave IN:LOW:HIGH:S]...\n"
     "       kvx3180-sim --help | --version\n";
 
 constexpr const char* kHelp =
@@ -43,6 +43,9 @@ constexpr const char* kHelp =
     "      CMD   identify read write readext writeext finish register setclock readclock\n"
     "            analog touchkey imei, or a command code in hex (21, 0x21)\n"
     "      KIND  noreply short badchecksum wrongecho status delay\n"
+    "  --level-wave INPUT:LOW:HIGH:SECONDS\n"
+    "                      the level of input 0-7 swings between LOW and HIGH (0-255)\n"
+    "                      once every SECONDS, with a little noise\n"
     "  --help, -h          show this help and exit\n"
     "  --version           show the version and exit\n"
     "\nEnd of standard input does not end the run.\n"

@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 
 namespace kvx {
 namespace {
@@ -322,8 +324,19 @@ void Simulator::AdvanceClock(std::chrono::minutes minutes) {
 
 void Simulator::SetLevel(int input, std::uint8_t level) {
     std::lock_guard lock(mutex_);
-    if (input >= 0 && input < static_cast<int>(levels_.size()))
+    if (input >= 0 && input < static_cast<int>(levels_.size())) {
         levels_[static_cast<std::size_t>(input)] = level;
+        waves_[static_cast<std::size_t>(input)].reset();
+    }
+}
+
+void Simulator::SetLevelWave(int input, std::uint8_t low, std::uint8_t high,
+                             std::chrono::seconds period) {
+    std::lock_guard lock(mutex_);
+    if (input < 0 || input >= static_cast<int>(waves_.size())) return;
+    waves_[static_cast<std::size_t>(input)] =
+        LevelWave{std::min(low, high), std::max(low, high),
+                  std::max(period, std::chrono::seconds(1)), SteadyClock::now()};
 }
 
 void Simulator::PresentKey(const std::array<std::uint8_t, 8>& code) {
@@ -643,7 +656,20 @@ std::string Simulator::Answer(const Bytes& r, int writeStatus, SimRequest& logge
         case CmdAnalog:
             logged.n = r[1];
             out.push_back(r[1]);
-            out.push_back(levels_[r[1]]);
+            if (const auto& wave = waves_[r[1]]) {
+                const double phase =
+                    std::chrono::duration<double>(SteadyClock::now() - wave->start) / wave->period;
+                const double middle = (wave->low + wave->high) / 2.0;
+                const double swing = (wave->high - wave->low) / 2.0;
+                noise_ = noise_ * 1103515245u + 12345u;
+                const int jitter = static_cast<int>((noise_ >> 16) % 5) - 2;
+                const int level = static_cast<int>(std::lround(
+                                      middle + swing * std::sin(2 * std::numbers::pi * phase))) +
+                                  jitter;
+                out.push_back(static_cast<std::uint8_t>(std::clamp(level, 0, 255)));
+            } else {
+                out.push_back(levels_[r[1]]);
+            }
             break;
         case CmdTouchKey:
             // A key is reported once; the reader then waits for the next touch.

@@ -122,8 +122,11 @@ class Simulator {
     // Moves the running clock on without waiting (tests of the minute carry).
     void AdvanceClock(std::chrono::minutes minutes);
 
-    // Analog level of input 0-7 (others are ignored).
+    // Analog level of input 0-7 (others are ignored); a fixed level ends a wave.
     void SetLevel(int input, std::uint8_t level);
+    // The level of input 0-7 swings between low and high over `period`, with a little noise, as
+    // a real sensor's does (demos of the input chart).
+    void SetLevelWave(int input, std::uint8_t low, std::uint8_t high, std::chrono::seconds period);
     // Reported once by the next CmdTouchKey, then cleared.
     void PresentKey(const std::array<std::uint8_t, 8>& code);
     // 20 characters (shorter is padded with blanks, longer cut); the line ends CR LF, or LF CR
@@ -189,6 +192,14 @@ class Simulator {
     SimClock clockBase_;
     SteadyClock::time_point clockSetAt_;
     std::array<std::uint8_t, 8> levels_{};
+    struct LevelWave {
+        std::uint8_t low = 0;
+        std::uint8_t high = 0;
+        std::chrono::seconds period{1};
+        SteadyClock::time_point start;
+    };
+    std::array<std::optional<LevelWave>, 8> waves_{};
+    std::uint32_t noise_ = 1;
     bool keyPresent_ = false;
     std::array<std::uint8_t, 8> key_{};
     std::string imei_ = "353012345678901     ";

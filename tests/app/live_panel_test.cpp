@@ -28,9 +28,11 @@
 #include "app/pages/general_page_widget.h"
 #include "app/pages/input_page_widget.h"
 #include "app/pages/key_grid.h"
+#include "app/pages/level_chart.h"
 #include "app/transfer_dialog.h"
 #include "files/program_settings.h"
 #include "link/frame.h"
+#include "panel/level_history.h"
 #include "sim/simulator.h"
 #include "window_test_support.h"
 
@@ -127,6 +129,7 @@ class LivePanelTest : public QObject {
     void rejectedTimeIsNeverSent();
     void inputLevelLabelsFollowTheController();
     void limitsAndUnitButtonRewriteTheLabels();
+    void chartCollectsEveryInputAndSetsLimitsFromWhatItSaw();
     void transferJobSendsNoPollBetweenItsRequests();
     void closingWithNoControllerEndsWithinACycle();
     void traceLogWritesEveryFrameWithTheSecretsMasked();
@@ -459,6 +462,38 @@ void LivePanelTest::limitsAndUnitButtonRewriteTheLabels() {
     QCOMPARE(colour(), QApplication::palette().color(QPalette::Button));  // the next change tells
     page->loBarrier()->setValue(10);
     QCOMPARE(colour(), QColor(255, 0, 0));
+}
+
+void LivePanelTest::chartCollectsEveryInputAndSetsLimitsFromWhatItSaw() {
+    LiveWindow w;
+    QVERIFY(w.Ready());
+    w.sim.SetLevelWave(2, 100, 140, std::chrono::seconds(2));
+    w.sim.SetLevel(4, 60);
+    w.window->SelectPage(17);  // input 3
+    auto* page = w.PageOf<InputPageWidget>(17);
+    QPushButton* measure = page->measureButton();
+    QVERIFY(!measure->isEnabled());
+    QVERIFY(measure->toolTip().contains(QStringLiteral("10")));
+    QTRY_VERIFY_WITH_TIMEOUT(measure->isEnabled(), 3 * kWaitMs);
+    QVERIFY(page->levelChart()->SampleCount() >= kFewestSamplesForLimits);
+    QVERIFY(!w.window->isWindowModified());
+
+    QTest::mouseClick(measure, Qt::LeftButton);
+    // The wave and its noise stay within 98..142; a tenth of the span, at least 2, around it.
+    const int lo = page->loBarrier()->value();
+    const int hi = page->hiBarrier()->value();
+    QVERIFY2(lo >= 93 && lo <= 110 && hi >= 130 && hi <= 147,
+             qPrintable(QStringLiteral("%1..%2").arg(lo).arg(hi)));
+    QTRY_VERIFY_WITH_TIMEOUT(w.window->isWindowModified(),
+                             kWaitMs);  // the title's "*": undone by not saving
+
+    // Input 5 was read in the background while input 3 was shown.
+    QVERIFY(w.Count(CmdAnalog) > 0);
+    const auto requests = w.sim.Requests();
+    QVERIFY(std::any_of(requests.begin(), requests.end(),
+                        [](const SimRequest& r) { return r.command == CmdAnalog && r.n == 4; }));
+    w.window->SelectPage(19);
+    QVERIFY(page->levelChart()->SampleCount() > 0);
 }
 
 void LivePanelTest::transferJobSendsNoPollBetweenItsRequests() {

@@ -21,9 +21,26 @@ class WindowFitTest : public QObject {
   private slots:
     void windowFitsTheScreen_data();
     void windowFitsTheScreen();
+    void everyPageFitsItsAreaWithoutSqueezing();
     void statusPanelsShowWholeTextOrShortenIt_data();
     void statusPanelsShowWholeTextOrShortenIt();
 };
+
+// A page whose layout needs more than the area squeezes its controls into each other.
+void WindowFitTest::everyPageFitsItsAreaWithoutSqueezing() {
+    WorkFolder folder;
+    MainWindow window;
+    const QSize area(MainWindow::kClientWidth - 209 - 3, MainWindow::kClientHeight - 33 - 19);
+    for (const int pageType : {1, 2, 10, 11, 12, 13, 15, 24}) {
+        window.SelectPage(pageType);
+        const QSize need = window.VisiblePage()->minimumSizeHint();
+        QVERIFY2(need.height() <= area.height() && need.width() <= area.width(),
+                 qPrintable(QStringLiteral("page %1 needs %2x%3")
+                                .arg(pageType)
+                                .arg(need.width())
+                                .arg(need.height())));
+    }
+}
 
 void WindowFitTest::windowFitsTheScreen_data() {
     QTest::addColumn<QRect>("available");  // the screen's free area, frame of the window included

@@ -48,6 +48,24 @@ TEST(LevelHistoryTest, KeepsTheLastFiveMinutesWithinItsCapacity) {
     EXPECT_TRUE(roomy.Window(start + 601s).empty());
 }
 
+TEST(LevelHistoryTest, InputsKeepTheirOwnHistoryUntilThePortChanges) {
+    InputLevels levels;
+    const Clock::time_point t{};
+    levels.Add("/dev/ttyUSB0", 0, t + 1s, 10);
+    levels.Add("/dev/ttyUSB0", 7, t + 2s, 70);
+    levels.Add("/dev/ttyUSB0", 8, t + 2s, 80);  // no such input
+    EXPECT_EQ(levels.Of(0).Size(), 1u);
+    EXPECT_EQ(levels.Of(7).Window(t + 2s).back().level, 70);
+    levels.Follow("/dev/ttyUSB0");
+    EXPECT_EQ(levels.Of(7).Size(), 1u);
+    levels.Add("/dev/ttyUSB1", 3, t + 3s, 30);
+    EXPECT_EQ(levels.Of(0).Size(), 0u);
+    EXPECT_EQ(levels.Of(7).Size(), 0u);
+    EXPECT_EQ(levels.Of(3).Size(), 1u);
+    levels.Follow("");
+    EXPECT_EQ(levels.Of(3).Size(), 0u);
+}
+
 TEST(LevelHistoryTest, ProposedLimitsBracketWhatWasSeen) {
     struct Case {
         const char* what;
@@ -77,7 +95,7 @@ TEST(LevelHistoryTest, ProposedLimitsBracketWhatWasSeen) {
 // The shaded bands are exactly the levels at which the label turns red whatever it showed.
 TEST(LevelHistoryTest, AlarmBandsAgreeWithTheLabelColour) {
     for (int item = -1; item <= 5; ++item) {
-        for (const auto [lo, hi] : {std::pair{0, 0}, {40, 200}, {128, 128}, {0, 255}, {3, 250}}) {
+        for (const auto& [lo, hi] : {std::pair{0, 0}, {40, 200}, {128, 128}, {0, 255}, {3, 250}}) {
             const std::vector<LevelBand> bands = AlarmBands(item, lo, hi);
             for (int v = 0; v <= 255; ++v) {
                 bool inBand = false;

@@ -10,6 +10,7 @@
 #include <future>
 #include <ostream>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "link/controller_link.h"
@@ -288,6 +289,41 @@ TEST_F(PanelSimTest, InputLevelFollowsTheControllerAndIgnoresWrongReplies) {
     // No complete reply: the level drops to 0.
     sim_.InjectFault(CmdAnalog, SimFault::ShortReply, 1, 1);
     ASSERT_TRUE(Eventually([&] { return view_.Levels().back() == 0; }));
+}
+
+TEST_F(PanelSimTest, CollectingReadsEveryOtherInputInTurnAndShowsOnlyTheSelectedOne) {
+    for (int input = 0; input < 8; ++input) sim_.SetLevel(input, 10 * input + 5);
+    flags_.CollectLevels = true;
+    StartPoller(17);  // input 3
+    const auto seenAll = [&] {
+        std::set<int> inputs;
+        for (const auto& [input, level] : view_.Recorded()) inputs.insert(input);
+        return inputs.size() == 8;
+    };
+    ASSERT_TRUE(Eventually(seenAll, 10s));
+    int shownReads = 0;
+    for (const auto& [input, level] : view_.Recorded()) {
+        EXPECT_EQ(level, 10 * input + 5) << "input " << input;
+        if (input == 2) ++shownReads;
+    }
+    // The shown input every cycle, each other one every seventh: it was read at least 7 times.
+    EXPECT_GE(shownReads, 7);
+    for (int level : view_.Levels()) EXPECT_EQ(level, 25);
+}
+
+TEST_F(PanelSimTest, CollectingWorksOnPagesWithoutALevelAndStopsWithoutAController) {
+    flags_.CollectLevels = true;
+    StartPoller(0);
+    ASSERT_TRUE(Eventually([&] { return RequestsOf(CmdAnalog).size() >= 8; }, 10s));
+    EXPECT_TRUE(view_.Levels().empty());
+    ASSERT_TRUE(poller_->Pause());
+    // No controller: the state query is all a cycle sends.
+    sim_.InjectFault(CmdIdentify, SimFault::NoReply, 100);
+    const std::size_t asked = RequestsOf(CmdAnalog).size();
+    const std::size_t queried = RequestsOf(CmdIdentify).size();
+    poller_->Resume();
+    ASSERT_TRUE(Eventually([&] { return RequestsOf(CmdIdentify).size() >= queried + 6; }, 10s));
+    EXPECT_EQ(RequestsOf(CmdAnalog).size(), asked);
 }
 
 TEST_F(PanelSimTest, PausedPollerSendsNothingBetweenAWorkersRequests) {

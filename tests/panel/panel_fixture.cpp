@@ -56,6 +56,16 @@ void FakeView::ShowLevel(int level) {
     levels_.push_back(level);
 }
 
+void FakeView::RecordLevel(int input, int level) {
+    std::lock_guard lock(mutex_);
+    recorded_.emplace_back(input, level);
+}
+
+std::vector<std::pair<int, int>> FakeView::Recorded() const {
+    std::lock_guard lock(mutex_);
+    return recorded_;
+}
+
 void FakeView::SetPin(const std::array<std::uint8_t, 4>& pin) {
     std::lock_guard lock(mutex_);
     pin_ = pin;

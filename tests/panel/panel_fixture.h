@@ -40,6 +40,7 @@ class FakeView : public PanelView {
     void SetPcTime(const std::string& text) override;
     void SetControllerTime(const std::string& text) override;
     void ShowLevel(int level) override;
+    void RecordLevel(int input, int level) override;
 
     void SetPage(int page) { page_ = page; }
     // From now on `answer` gives nullopt, as a view of a window going away does.
@@ -55,6 +56,8 @@ class FakeView : public PanelView {
     std::vector<std::string> PcTimes() const;
     std::vector<std::string> ControllerTimes() const;
     std::vector<int> Levels() const;
+    // Every recorded level as (input, level), in order.
+    std::vector<std::pair<int, int>> Recorded() const;
 
   private:
     std::atomic<int> page_{0};
@@ -67,6 +70,7 @@ class FakeView : public PanelView {
     std::vector<std::string> pcTimes_;
     std::vector<std::string> controllerTimes_;
     std::vector<int> levels_;
+    std::vector<std::pair<int, int>> recorded_;
 };
 
 // Records every port operation the poller makes, in order: "R<n>" for a read of n characters,

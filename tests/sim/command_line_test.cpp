@@ -54,11 +54,12 @@ TEST(SimFaultSpec, ParsesNamesCodesAndParameters) {
 TEST(SimArguments, TakesEveryOption) {
     SimSettings s;
     std::string error;
-    ASSERT_TRUE(
-        ParseSimArguments({"--link", "/tmp/kvx", "--load", "a.cnt", "--dump", "b.cnt", "--pace",
-                           "--state", "3", "--firmware", " G.02.06", "--imei", "123", "--imei-lfcr",
-                           "--fault", "read:short:2:1", "--fault", "finish:noreply:1"},
-                          s, error))
+    ASSERT_TRUE(ParseSimArguments(
+        {"--link",       "/tmp/kvx",    "--load",  "a.cnt",          "--dump",   "b.cnt",
+         "--pace",       "--state",     "3",       "--firmware",     " G.02.06", "--imei",
+         "123",          "--imei-lfcr", "--fault", "read:short:2:1", "--fault",  "finish:noreply:1",
+         "--level-wave", "2:40:200:30"},
+        s, error))
         << error;
     EXPECT_EQ(s.options.symlink, "/tmp/kvx");
     EXPECT_TRUE(s.options.pace);
@@ -71,6 +72,10 @@ TEST(SimArguments, TakesEveryOption) {
     EXPECT_TRUE(s.imeiLfCr);
     ASSERT_EQ(s.faults.size(), 2u);
     EXPECT_EQ(s.faults[1].command, CmdFinish);
+    ASSERT_EQ(s.waves.size(), 1u);
+    EXPECT_EQ(s.waves[0].input, 2);
+    EXPECT_EQ(s.waves[0].high, 200);
+    EXPECT_EQ(s.waves[0].seconds, 30);
 
     Simulator sim;
     ApplySimSettings(s, sim);
@@ -80,8 +85,18 @@ TEST(SimArguments, TakesEveryOption) {
 
 TEST(SimArguments, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--state"},      {"--state", "256"}, {"--state", "x"}, {"--fault", "read"},
-        {"--frobnicate"}, {"--link"},         {"pace"},         {"--firmware"},
+        {"--state"},
+        {"--state", "256"},
+        {"--state", "x"},
+        {"--fault", "read"},
+        {"--frobnicate"},
+        {"--link"},
+        {"pace"},
+        {"--firmware"},
+        {"--level-wave", "8:0:10:5"},
+        {"--level-wave", "1:0:256:5"},
+        {"--level-wave", "1:0:10:0"},
+        {"--level-wave", "1:0:10"},
     };
     for (const auto& args : cases) {
         SimSettings s;
@@ -118,6 +133,7 @@ TEST_F(SimCommands, RefuseBadArgumentsWithAMessage) {
         "level 0 256", "key 0123",           "key 0123456789ABCDEG",
         "clock 1 2 3", "fault read:never:1", "load",
         "dump",        "frobnicate",         "level 1",
+        "wave 1 0 10", "wave 9 0 10 5",
     };
     for (const char* line : cases) {
         EXPECT_EQ(Run(line), SimCommandResult::Error) << line;

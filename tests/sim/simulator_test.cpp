@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -117,7 +118,9 @@ struct RequestCase {
     Bytes reply;    // expected, before the checksum
 };
 
-void PrintTo(const RequestCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RequestCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RequestKinds : public SimulatorTest, public ::testing::WithParamInterface<RequestCase> {};
 
@@ -195,6 +198,23 @@ TEST_F(SimulatorTest, ImeiLineEndsCrLfOrLfCrAsChosen) {
     sim_->SetImei("12345678901234567890EXTRA", true);
     EXPECT_EQ(line_->Exchange("IMEI\r", 22), "12345678901234567890\n\r");
     EXPECT_EQ(line_->Receive(1, 50ms), "");
+}
+
+TEST_F(SimulatorTest, ALevelWaveSwingsWithinItsBandUntilAFixedLevelIsSet) {
+    sim_->SetLevelWave(5, 200, 100, std::chrono::seconds(1));  // the order of the ends is free
+    std::set<int> seen;
+    for (int i = 0; i < 40; ++i) {
+        const Bytes reply = DecodeFrame(line_->Exchange(BuildFrame({CmdAnalog, 5}), 9));
+        ASSERT_EQ(reply.size(), 4u);
+        EXPECT_GE(reply[2], 98);  // the noise reaches two steps past the ends
+        EXPECT_LE(reply[2], 202);
+        seen.insert(reply[2]);
+        std::this_thread::sleep_for(25ms);
+    }
+    // A second of swinging: far more than the noise alone.
+    EXPECT_GE(*seen.rbegin() - *seen.begin(), 60);
+    sim_->SetLevel(5, 17);
+    EXPECT_EQ(DecodeFrame(line_->Exchange(BuildFrame({CmdAnalog, 5}), 9))[2], 17);
 }
 
 TEST_F(SimulatorTest, ShortVersionIsPaddedWithZeroBytes) {
@@ -345,7 +365,9 @@ struct FaultCase {
     void (*check)(const std::string& normal, const std::string& faulty);
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Faults : public SimulatorTest, public ::testing::WithParamInterface<FaultCase> {};
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/pages/bound_controls.h"
+#include "app/pages/level_chart.h"
 #include "app/pages/numeric_up_down.h"
 #include "app/pages/page_ui.h"
 #include "model/input_page.h"
@@ -135,6 +136,16 @@ InputPageWidget::InputPageWidget(QWidget* parent) : PageWidget(parent) {
     zoneGrid->addWidget(NewLabel(QString(), QStringLiteral("Нижняя граница"), zone), 2, 0);
     zoneGrid->addWidget(loBarrier_, 2, 1);
     zoneGrid->addWidget(loBarrierLabel_, 2, 2);
+    // The chart of the last minutes under the limits it is drawn against, the button beside it.
+    auto* chartRow = new QHBoxLayout;
+    levelChart_ = new LevelChart(zone);
+    levelChart_->setFixedHeight(kLevelChartHeight);
+    measureButton_ = new QPushButton(QStringLiteral("Установить по измерению"), zone);
+    measureButton_->setObjectName(QStringLiteral("ButtonLimitsFromLevel"));
+    measureButton_->setEnabled(false);
+    chartRow->addWidget(levelChart_, 1);
+    chartRow->addWidget(measureButton_, 0, Qt::AlignBottom);
+    zoneGrid->addLayout(chartRow, 3, 0, 1, 4);
     zoneGrid->setColumnStretch(1, 1);
     page->addWidget(zone);
 
@@ -188,6 +199,16 @@ void InputPageWidget::OnHiBarrierChanged(int value) {
 
 void InputPageWidget::OnLoBarrierChanged(int value) {
     if (value > hiBarrier_->value()) hiBarrier_->setValue(value);
+}
+
+void InputPageWidget::SetLimits(int lo, int hi) {
+    if (lo > hiBarrier_->value()) {
+        hiBarrier_->setValue(hi);
+        loBarrier_->setValue(lo);
+    } else {
+        loBarrier_->setValue(lo);
+        hiBarrier_->setValue(hi);
+    }
 }
 
 InputPage InputPageWidget::Values() const {

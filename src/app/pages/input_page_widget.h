@@ -11,12 +11,16 @@ class QSlider;
 
 namespace kvx {
 
+class LevelChart;
+
 struct InputPage;
 
 class InputPageWidget : public PageWidget {
     Q_OBJECT
   public:
     explicit InputPageWidget(QWidget* parent = nullptr);
+    // The level chart's height: what the window grows by for it.
+    static constexpr int kLevelChartHeight = 48;
 
     void StorePage(Images& images, int pageType) override;
     void LoadPage(Images& images, int pageType) override;
@@ -37,6 +41,11 @@ class InputPageWidget : public PageWidget {
     QLabel* loBarrierLabel() const { return loBarrierLabel_; }
     QPushButton* unitButton() const { return unitButton_; }
     QComboBox* activeLevelList() const { return sensActLevel_; }
+    // The level over the last minutes, and the button that sets the limits from it.
+    LevelChart* levelChart() const { return levelChart_; }
+    QPushButton* measureButton() const { return measureButton_; }
+    // Sets both limits as a user would, in the order that never drags one along with the other.
+    void SetLimits(int lo, int hi);
 
   private:
     void OnHiBarrierChanged(int value);
@@ -53,6 +62,8 @@ class InputPageWidget : public PageWidget {
     QLabel* currentValueLabel_ = nullptr;
     QLabel* loBarrierLabel_ = nullptr;
     QPushButton* unitButton_ = nullptr;
+    LevelChart* levelChart_ = nullptr;
+    QPushButton* measureButton_ = nullptr;
 };
 
 }  // namespace kvx

@@ -68,8 +68,7 @@ int AvailableWidth() {
 
 }  // namespace
 
-PortDialog::PortDialog(ComPort& port, std::vector<PortChoice> ports, QWidget* parent,
-                       Lister relist)
+PortDialog::PortDialog(ComPort& port, std::vector<PortChoice> ports, QWidget* parent, Lister relist)
     : QDialog(parent), port_(port), relist_(std::move(relist)) {
     setObjectName(QStringLiteral("TFormCOMPortConfig"));
     setWindowTitle(QStringLiteral("Выбор COM порта"));
@@ -93,8 +92,8 @@ PortDialog::PortDialog(ComPort& port, std::vector<PortChoice> ports, QWidget* pa
     Fill(std::move(ports), QString::fromStdString(port_.Port()));
     int widest = 0;
     for (int i = 0; i < comComboBox1_->count(); ++i) {
-        widest = std::max(widest,
-                          comComboBox1_->fontMetrics().horizontalAdvance(comComboBox1_->itemText(i)));
+        widest = std::max(
+            widest, comComboBox1_->fontMetrics().horizontalAdvance(comComboBox1_->itemText(i)));
     }
 
     // As laid out for short names; wider, up to the screen, for a long one.

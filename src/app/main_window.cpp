@@ -313,8 +313,11 @@ void MainWindow::SelectPage(int pageType) {
 }
 
 PanelHost MainWindow::panelHost() {
-    return {port_, *pages_, document_->images(),
-            [this](int panel, const QString& text) { SetStatusPanel(panel, text); }, this,
+    return {port_,
+            *pages_,
+            document_->images(),
+            [this](int panel, const QString& text) { SetStatusPanel(panel, text); },
+            this,
             [this] { ShowPortState(); }};
 }
 

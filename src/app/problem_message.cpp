@@ -23,7 +23,8 @@ QString PortProblemMessage(const Problem& problem, const CheckResult* firstFaili
     if (firstFailing == nullptr) return text;
     text += QStringLiteral("\n\nПроверка системы: ") + QString::fromStdString(firstFailing->name) +
             QStringLiteral(": ") + QString::fromStdString(firstFailing->text);
-    if (!firstFailing->fix.empty()) text += QLatin1Char('\n') + QString::fromStdString(firstFailing->fix);
+    if (!firstFailing->fix.empty())
+        text += QLatin1Char('\n') + QString::fromStdString(firstFailing->fix);
     return text;
 }
 

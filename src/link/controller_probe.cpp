@@ -57,8 +57,11 @@ std::vector<ProbeResult> ProbeControllers(const std::vector<std::string>& ports,
         for (std::size_t i = 0; i < ports.size(); ++i) {
             if (inUse != nullptr && inUse->Connected() && SamePort(ports[i], inUse->Port())) {
                 if (inUseTaken) {
-                    results[i] = {ports[i], ProbeVerdict::Unusable, {}, "the same port as " +
-                                  inUse->Port(), 0};
+                    results[i] = {ports[i],
+                                  ProbeVerdict::Unusable,
+                                  {},
+                                  "the same port as " + inUse->Port(),
+                                  0};
                     continue;
                 }
                 inUseTaken = true;

@@ -47,8 +47,7 @@ std::string ByIdName(const std::string& port, const std::string& byId) {
     const fs::path device = Resolved(port);
     std::error_code error;
     if (!fs::exists(device, error)) return {};
-    for (fs::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code ignored;
         if (fs::canonical(it->path(), ignored) == device) return it->path().string();
     }

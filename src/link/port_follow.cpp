@@ -55,8 +55,7 @@ std::vector<fs::path> PortFollow::Folders() const {
 
 bool PortFollow::Concerns(const std::vector<PortEvent>& events) const {
     if (port_.empty()) return false;
-    const fs::path names[] = {PathOf(port_), byId_.empty() ? fs::path() : PathOf(byId_),
-                              device_};
+    const fs::path names[] = {PathOf(port_), byId_.empty() ? fs::path() : PathOf(byId_), device_};
     return std::any_of(events.begin(), events.end(), [&names](const PortEvent& e) {
         const fs::path path = e.path.lexically_normal();
         return std::find(std::begin(names), std::end(names), path) != std::end(names);

@@ -241,6 +241,12 @@ void PortDialog::ShowFindResult(const QString& text) {
     const int height = static_cast<int>(lines.size()) * findResult_->fontMetrics().lineSpacing();
     findResult_->setGeometry(16, kClientHeight, width - 32, height);
     findResult_->show();
+    // The list and the button widen with the dialog: the name chosen is seen whole.
+    if (const int grow = width - this->width(); grow > 0) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(comComboBox1_), static_cast<QWidget*>(findButton_)})
+            w->resize(w->width() + grow, w->height());
+    }
     panel_->resize(width - 16, panel_->height());
     setFixedSize(width, kClientHeight + height + 8);
 }

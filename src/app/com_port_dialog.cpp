@@ -256,7 +256,7 @@ void PortDialog::Confirm() {
     std::string name = comComboBox1_->currentText().trimmed().toStdString();
     if (name.empty()) return;
     // A USB adapter by its by-id name: the same adapter after a replug into another socket.
-    if (std::string byId = ByIdName(name); !byId.empty()) name = std::move(byId);
+    if (std::string byId = ByIdName(name, ByIdFolder); !byId.empty()) name = std::move(byId);
     // A new name closes the open port first; the same name leaves it open as it is.
     if (name != port_.Port()) {
         port_.Close();

@@ -52,6 +52,8 @@ class PortDialog : public QDialog {
     // The ports "Найти контроллер" asks: by default those `kvx3180-cli find` asks. The window's
     // own port, when open, is asked through its open port object.
     std::function<std::vector<std::string>()> FindCandidates;
+    // Where the by-id names of USB adapters are; OK opens a port by its by-id name when it has one.
+    std::string ByIdFolder = PortRoots{}.byId;
 
   private:
     void Fill(std::vector<PortChoice> ports, const QString& text);

@@ -124,6 +124,7 @@ class ComPortDialogTest : public QObject {
     void findAsksThroughThePollersOpenPort();
     void portErrorNamesTheFirstFailingCheck();
     void listFollowsDevicesWhileOpen();
+    void pickedPortIsKeptByItsByIdName();
 };
 
 void ComPortDialogTest::listSelectsCurrentPort_data() {
@@ -609,6 +610,46 @@ void ComPortDialogTest::listFollowsDevicesWhileOpen() {
     QCOMPARE(dialog.comboBox()->currentText(), QStringLiteral("typed"));
     std::filesystem::remove(root / "kvx-a");
     QTRY_COMPARE_WITH_TIMEOUT(items(), QStringList{QStringLiteral("ttyS0")}, 2000);
+}
+
+// A port picked by its device name is opened by its by-id name, which a replug into another USB
+// socket keeps; a port without one keeps the name picked.
+void ComPortDialogTest::pickedPortIsKeptByItsByIdName() {
+    SimulatedController c;
+    QVERIFY(c.Ready());
+    Simulator other;
+    QVERIFY(other.Start());
+    MainWindow& window = *c.window;
+    const std::filesystem::path byId = FsPathForTest(c.folder.File(QStringLiteral("by-id")));
+    std::filesystem::create_directory(byId);
+    const std::filesystem::path link = byId / "usb-FTDI_FT232R_USB_UART_A1-if00-port0";
+    std::filesystem::create_symlink(other.SlavePath(), link);
+    const QString otherName = QString::fromStdString(other.SlavePath());
+    window.controllerActions()->SetPortLister([&] { return Listed({other.SlavePath()}); });
+
+    ModalScript script({[&](QWidget* modal) {
+        auto* dialog = qobject_cast<PortDialog*>(modal);
+        if (dialog == nullptr) return false;
+        dialog->ByIdFolder = byId.string();
+        return ChoosePort(otherName, true)(modal);
+    }});
+    window.portAction()->trigger();
+    QVERIFY(script.Done());
+    QCOMPARE(window.port().Port(), link.string());
+    QVERIFY(window.port().Connected());
+    QCOMPARE(window.StatusPanel(1), QString::fromStdString(link.string()));
+
+    // Back to the first simulator, which has no by-id name.
+    ModalScript back({[&](QWidget* modal) {
+        auto* dialog = qobject_cast<PortDialog*>(modal);
+        if (dialog == nullptr) return false;
+        dialog->ByIdFolder = byId.string();
+        return ChoosePort(c.PortName(), true)(modal);
+    }});
+    window.controllerActions()->SetPortLister([&] { return Listed({c.sim.SlavePath()}); });
+    window.portAction()->trigger();
+    QVERIFY(back.Done());
+    QCOMPARE(QString::fromStdString(window.port().Port()), c.PortName());
 }
 
 }  // namespace kvx::test

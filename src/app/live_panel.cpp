@@ -47,6 +47,11 @@ void LivePanel::Start() {
     follower_ = new PortFollower(
         comPort_,
         [this] { return flags_.ComPortSetup.load() || (actions_ != nullptr && actions_->Busy()); },
+        [this](const std::function<void()>& change) {
+            poller_.BeginPortSetup(MainPanelControl::kPauseLimit, Pump());
+            change();
+            poller_.EndPortSetup();
+        },
         [this] {
             if (showPortState_) showPortState_();
         },

@@ -6,11 +6,12 @@
 
 namespace kvx {
 
-PortFollower::PortFollower(ComPort& port, std::function<bool()> blocked,
+PortFollower::PortFollower(ComPort& port, std::function<bool()> blocked, Held held,
                            std::function<void()> changed, QObject* parent)
     : QObject(parent),
       port_(port),
       blocked_(std::move(blocked)),
+      held_(std::move(held)),
       changed_(std::move(changed)),
       events_(new PortEvents(this)) {
     retry_.setSingleShot(true);
@@ -44,12 +45,15 @@ void PortFollower::Look() {
         case PortFollow::Step::Stay:
             break;
         case PortFollow::Step::Close:
+            // Not held: closing ends the poller's read at once, which is the point.
             port_.CloseVanished();
             changed_();
             break;
         case PortFollow::Step::Open:
-            port_.SetPort(decision.port);
-            (void)port_.Open();  // why not is the port's Absence(), shown by the live panel
+            held_([this, &decision] {
+                port_.SetPort(decision.port);
+                (void)port_.Open();  // why not is the port's Absence(), shown by the live panel
+            });
             if (port_.Connected()) {
                 Relearn();
                 changed_();

@@ -22,10 +22,14 @@ class PortFollower : public QObject {
     static constexpr int kRetryMs = 200;
     static constexpr int kReopenWindowMs = 2000;
 
-    // blocked: true while the port is someone else's; changed: after the follower closed or
-    // opened the port (the window shows its state).
-    PortFollower(ComPort& port, std::function<bool()> blocked, std::function<void()> changed,
-                 QObject* parent = nullptr);
+    // Runs a change of the port's name and state with the poller held off the port.
+    using Held = std::function<void(const std::function<void()>& change)>;
+
+    // blocked: true while the port is someone else's; held: how a reopen is made (a closed port
+    // may be renamed to its by-id name, which the poller reads); changed: after the follower
+    // closed or opened the port (the window shows its state).
+    PortFollower(ComPort& port, std::function<bool()> blocked, Held held,
+                 std::function<void()> changed, QObject* parent = nullptr);
 
     // The port may have been renamed or opened (the port dialog): its names are learnt again and
     // watched.
@@ -37,6 +41,7 @@ class PortFollower : public QObject {
 
     ComPort& port_;
     std::function<bool()> blocked_;
+    Held held_;
     std::function<void()> changed_;
     PortFollow follow_;
     PortEvents* events_ = nullptr;

@@ -41,6 +41,7 @@ window_pid=""
 cleanup() {
     [[ -n $window_pid ]] && signal_child TERM "$window_pid" 2>/dev/null || true
     [[ -n $xvfb_pid ]] && signal_child TERM "$xvfb_pid" 2>/dev/null || true
+    [[ -n ${sim_pid:-} ]] && signal_child TERM "$sim_pid" 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -58,8 +59,23 @@ export QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$scratch/runtime" "$scratch/work"
 export XDG_RUNTIME_DIR="$scratch/runtime"
 
-# Every page in turn and the about box, grabbed by the window itself.
+# A simulated controller among the ports, for the port dialog's find.
+sim_pid=""
+if [[ -x $bin/kvx3180-sim ]]; then
+    "$bin/kvx3180-sim" --link "$scratch/kvx-sim" </dev/null >"$scratch/sim.log" 2>&1 &
+    sim_pid=$!
+    for _ in $(seq 50); do [[ -e $scratch/kvx-sim ]] && break; sleep 0.1; done
+    export KVX3180_PORTS="$scratch/kvx-sim"
+fi
+
+# Every page in turn, the about box, the system check and the port dialog after a find, grabbed
+# by the window itself.
 (cd "$scratch/work" && "$program" --screenshot-dir "$out") >"$scratch/walk.log" 2>&1 || true
+if [[ -n $sim_pid ]]; then
+    signal_child TERM "$sim_pid" 2>/dev/null || true
+    wait "$sim_pid" 2>/dev/null || true
+    unset KVX3180_PORTS
+fi
 count=$(find "$out" -maxdepth 1 -name '[0-9][0-9]-*.png' | wc -l)
 if [[ $count -lt 31 ]]; then
     echo "screenshots: only $count page pictures; window output:" >&2

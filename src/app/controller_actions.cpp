@@ -186,7 +186,7 @@ void ControllerActions::ComPortConfig() {
         return;
     }
     {
-        PortDialog dialog(host_.port, std::move(ports.choices), &host_.window);
+        PortDialog dialog(host_.port, std::move(ports.choices), &host_.window, portLister_);
         dialog.exec();
     }
     host_.showPortState();

@@ -15,13 +15,22 @@
 #include "app/pages/general_page_widget.h"
 #include "app/pages/input_page_widget.h"
 #include "app/pages/page_ui.h"
+#include "app/port_follower.h"
+#include "link/com_port.h"
+#include "link/frame_trace.h"
 #include "model/page_type.h"
 #include "panel/panel_clock.h"
 
 namespace kvx {
 
 LivePanel::LivePanel(const PanelHost& host, ControllerActions* actions)
-    : QObject(nullptr), pages_(host.pages), actions_(actions), port_(host.port), view_(host) {
+    : QObject(nullptr),
+      pages_(host.pages),
+      comPort_(host.port),
+      showPortState_(host.showPortState),
+      actions_(actions),
+      port_(host.port),
+      view_(host) {
     WireControls();
     view_.PaintAlarmColour();
     // While the actions wait for the poller to hold, only the poller's own calls are delivered.
@@ -34,7 +43,35 @@ LivePanel::~LivePanel() {
 }
 
 void LivePanel::Start() {
-    if (!disabled_) poller_.Start();
+    if (disabled_ || follower_ != nullptr) return;
+    poller_.Start();
+    follower_ = new PortFollower(
+        comPort_,
+        [this] { return flags_.ComPortSetup.load() || (actions_ != nullptr && actions_->Busy()); },
+        [this](const std::function<void()>& change) {
+            poller_.BeginPortSetup(MainPanelControl::kPauseLimit, Pump());
+            change();
+            poller_.EndPortSetup();
+        },
+        [this] {
+            if (showPortState_) showPortState_();
+        },
+        this);
+}
+
+void LivePanel::FollowPort() {
+    if (follower_ != nullptr) follower_->Relearn();
+}
+
+void LivePanel::SetTrace(FrameTrace& trace) {
+    poller_.Trace = [this, &trace, record = trace.Recorder()](bool toController,
+                                                              std::string_view text) {
+        if (trace.On()) {
+            if (const std::string notice = latency_.Take(comPort_.Port()); !notice.empty())
+                trace.Note(notice);
+        }
+        record(toController, text);
+    };
 }
 
 void LivePanel::Stop() {

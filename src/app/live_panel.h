@@ -8,6 +8,7 @@
 
 #include "app/panel_view_adapter.h"
 #include "app/window_panel_view.h"
+#include "link/latency_notice.h"
 #include "panel/com_port_panel_port.h"
 #include "panel/main_panel_control.h"
 #include "panel/panel_flags.h"
@@ -15,7 +16,9 @@
 namespace kvx {
 
 class ControllerActions;
+class FrameTrace;
 class PageArea;
+class PortFollower;
 
 class LivePanel : public QObject {
     Q_OBJECT
@@ -26,8 +29,14 @@ class LivePanel : public QObject {
     // Stops the poller before the window's port goes away.
     ~LivePanel() override;
 
-    // Starts the poller (once per run); does nothing after Disable().
+    // Starts the poller (once per run) and follows the adapter from then on: the port is closed
+    // when its device vanishes and opened again when it comes back. Does nothing after Disable().
     void Start();
+    // The port may have another name or state (the port dialog closed): the follower looks again.
+    void FollowPort();
+    // The poller's frames go to the trace, after a word on a slow adapter the first time a port
+    // is used with the trace on.
+    void SetTrace(FrameTrace& trace);
     // Ends the poller at its next safe point and waits for it. The screen is no longer changed.
     void Stop();
     // For windows built to test other parts: the poller never starts.
@@ -49,6 +58,8 @@ class LivePanel : public QObject {
     bool PlaceTypedTime();
 
     PageArea& pages_;
+    ComPort& comPort_;
+    std::function<void()> showPortState_;
     ControllerActions* actions_;
     bool disabled_ = false;
     PanelFlags flags_;
@@ -56,6 +67,8 @@ class LivePanel : public QObject {
     WindowPanelView view_;
     PanelViewAdapter adapter_{view_};
     MainPanelControl poller_{port_, adapter_, flags_};
+    LatencyNotice latency_;
+    PortFollower* follower_ = nullptr;  // from Start() on
 };
 
 }  // namespace kvx

@@ -109,7 +109,7 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
         emit pageSelected(pageType);
     });
     live_ = std::make_unique<LivePanel>(panelHost(), actions_);
-    live_->poller().Trace = traceSwitch_->trace().Recorder();
+    live_->SetTrace(traceSwitch_->trace());
     tree_->setFocus();
     tree_->SelectPage(0);
     QTimer::singleShot(100, this, &MainWindow::StartPoller);
@@ -313,8 +313,12 @@ void MainWindow::SelectPage(int pageType) {
 }
 
 PanelHost MainWindow::panelHost() {
-    return {port_, *pages_, document_->images(),
-            [this](int panel, const QString& text) { SetStatusPanel(panel, text); }, this};
+    return {port_,
+            *pages_,
+            document_->images(),
+            [this](int panel, const QString& text) { SetStatusPanel(panel, text); },
+            this,
+            [this] { ShowPortState(); }};
 }
 
 void MainWindow::SetStatusPanel(int index, const QString& text) {
@@ -332,6 +336,7 @@ QString MainWindow::StatusPanel(int index) const {
 void MainWindow::ShowPortState() {
     SetStatusPanel(1,
                    port_.Connected() ? QString::fromStdString(port_.Port()) : QStringLiteral("NC"));
+    if (live_ != nullptr) live_->FollowPort();
 }
 
 bool MainWindow::HasUnsavedEdits() {

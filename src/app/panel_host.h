@@ -22,6 +22,8 @@ struct PanelHost {
     // 1 port or "NC", 2 firmware version, 3 the poller's state line.
     std::function<void(int panel, const QString& text)> setStatusPanel;
     QWidget* dialogParent = nullptr;
+    // After the port was closed or opened behind the window's back (the adapter followed).
+    std::function<void()> showPortState;
 };
 
 }  // namespace kvx

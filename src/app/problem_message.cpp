@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include "link/system_check.h"
+
 namespace kvx {
 
 QString ProblemMessage(const Problem& problem) {
@@ -14,6 +16,16 @@ QString ProblemMessage(const Problem& problem) {
 
 QString ProblemMessage(const QString& lead, const Problem& problem) {
     return lead + QStringLiteral(": ") + ProblemMessage(problem);
+}
+
+QString PortProblemMessage(const Problem& problem, const CheckResult* firstFailing) {
+    QString text = ProblemMessage(problem);
+    if (firstFailing == nullptr) return text;
+    text += QStringLiteral("\n\nПроверка системы: ") + QString::fromStdString(firstFailing->name) +
+            QStringLiteral(": ") + QString::fromStdString(firstFailing->text);
+    if (!firstFailing->fix.empty())
+        text += QLatin1Char('\n') + QString::fromStdString(firstFailing->fix);
+    return text;
 }
 
 }  // namespace kvx

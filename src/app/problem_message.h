@@ -8,11 +8,17 @@
 
 namespace kvx {
 
+struct CheckResult;
+
 // "LEAD: PATH: reason" for a file's problem, "LEAD: text" for any other.
 QString ProblemMessage(const QString& lead, const Problem& problem);
 
 // The text of a problem alone (the transfer dialog's result), the detail in the system's encoding
 // where it names a file.
 QString ProblemMessage(const Problem& problem);
+
+// A port's problem followed by the first system check that fails ("Проверка системы: NAME: what
+// was found", then its fix), which usually says why; the problem alone when every check passed.
+QString PortProblemMessage(const Problem& problem, const CheckResult* firstFailing);
 
 }  // namespace kvx

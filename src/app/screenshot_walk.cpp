@@ -3,9 +3,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
+#include <QPushButton>
 
 #include "app/about_box.h"
+#include "app/com_port_dialog.h"
 #include "app/main_window.h"
 #include "app/system_check_dialog.h"
 #include "model/page_type.h"
@@ -84,6 +87,21 @@ QStringList WriteScreenshots(MainWindow& window, const QString& folder) {
     const QString checkPath = dir.filePath(QStringLiteral("system-check.png"));
     if (check.grab().save(checkPath)) written << checkPath;
     check.close();
+    // The port dialog after "Найти контроллер", over the candidates `kvx3180-cli find` asks (the
+    // screenshot script puts a simulator among them).
+    PortDialog ports(window.port(), ListPortChoices().choices, &window);
+    ports.show();
+    Settle();
+    const QString plainPath = dir.filePath(QStringLiteral("port-dialog.png"));
+    if (ports.grab().save(plainPath)) written << plainPath;
+    ports.findButton()->click();
+    QElapsedTimer clock;
+    clock.start();
+    while (ports.Finding() && clock.elapsed() < 10000) QApplication::processEvents();
+    Settle();
+    const QString portsPath = dir.filePath(QStringLiteral("port-dialog-find.png"));
+    if (ports.grab().save(portsPath)) written << portsPath;
+    ports.close();
     window.SelectPage(0);
     return written;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of every page for checking the layout: selects each node of the tree in turn and saves
-// the window as it then looks, followed by the about box.
+// the window as it then looks, followed by the about box, the system check and the port dialog
+// after a find.
 #include <QString>
 #include <QStringList>
 

@@ -18,6 +18,7 @@
 #include "files/config_file.h"
 #include "link/com_port.h"
 #include "link/frame_trace.h"
+#include "link/latency_notice.h"
 #include "link/port_candidates.h"
 #include "link/port_job.h"
 #include "link/transfer_jobs.h"
@@ -180,7 +181,12 @@ struct JobRun {
 JobRun RunTerminalJob(JobCode job, const JobArgs& args, Images& images, std::ostream& err) {
     TerminalReporter reporter(err, WantsProgressBar(err));
     FrameTrace trace;
-    if (args.trace) trace.OpenStream(err);
+    if (args.trace) {
+        trace.OpenStream(err);
+        // A slow adapter is named before its first frame, as in the window's trace.
+        if (const std::string notice = LatencyNotice().Take(args.port); !notice.empty())
+            trace.Note(notice);
+    }
     PortJobSettings settings;
     settings.trace = trace.Recorder();
     settings.backup = !args.noBackup;

@@ -311,6 +311,12 @@ void ComPort::Close() {
     }
 }
 
+void ComPort::CloseVanished() {
+    if (!connected_) return;
+    SetAbsence(PortReason(PortCall::Read, ENODEV));
+    Close();
+}
+
 void ComPort::SetPort(const std::string& name) {
     if (name == port_) return;
     port_ = name;

@@ -55,6 +55,9 @@ class ComPort {
     // Lets what was written leave first (within the write time limit), then discards the
     // input and releases the device.
     void Close();
+    // Close() for a device seen to go away from outside the port (its name vanished): Absence()
+    // then says so, as after a read that found it gone.
+    void CloseVanished();
     void SetPort(const std::string& name);
     // The three line operations of a job are virtual so that a scripted line can stand in for
     // the device where a real one would only add its time-outs (the fuzz targets).

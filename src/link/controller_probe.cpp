@@ -5,19 +5,26 @@
 
 #include "link/com_port.h"
 #include "link/controller_link.h"
+#include "link/port_choices.h"
 #include "link/quiet_reporter.h"
 
 namespace kvx {
 
 ProbeResult ProbeController(const std::string& name) {
-    ProbeResult result{name, ProbeVerdict::Silent, {}, {}, 0};
     ComPort port(name);
     if (const Problem opened = port.Open(); !port.Connected()) {
-        result.verdict = ProbeVerdict::Unusable;
+        ProbeResult result{name, ProbeVerdict::Unusable, {}, {}, 0};
         result.reason = port.Absence().detail;
         result.osError = opened.osError;
         return result;
     }
+    ProbeResult result = ProbeOpenPort(port);
+    port.Close();
+    return result;
+}
+
+ProbeResult ProbeOpenPort(ComPort& port) {
+    ProbeResult result{port.Port(), ProbeVerdict::Silent, {}, {}, 0};
     QuietReporter reporter;
     ControllerLink link(port, reporter);
     bool answered = false;
@@ -38,17 +45,32 @@ ProbeResult ProbeController(const std::string& name) {
         result.verdict = ProbeVerdict::Failed;
         result.reason = ProblemText(identified);
     }
-    port.Close();
     return result;
 }
 
-std::vector<ProbeResult> ProbeControllers(const std::vector<std::string>& ports) {
+std::vector<ProbeResult> ProbeControllers(const std::vector<std::string>& ports, ComPort* inUse) {
     std::vector<ProbeResult> results(ports.size());
     {
         std::vector<std::jthread> probes;
         probes.reserve(ports.size());
-        for (std::size_t i = 0; i < ports.size(); ++i)
-            probes.emplace_back([&results, &ports, i] { results[i] = ProbeController(ports[i]); });
+        bool inUseTaken = false;  // two names of one device: the open port is asked once
+        for (std::size_t i = 0; i < ports.size(); ++i) {
+            if (inUse != nullptr && inUse->Connected() && SamePort(ports[i], inUse->Port())) {
+                if (inUseTaken) {
+                    results[i] = {ports[i],
+                                  ProbeVerdict::Unusable,
+                                  {},
+                                  "the same port as " + inUse->Port(),
+                                  0};
+                    continue;
+                }
+                inUseTaken = true;
+                probes.emplace_back([&results, inUse, i] { results[i] = ProbeOpenPort(*inUse); });
+            } else {
+                probes.emplace_back(
+                    [&results, &ports, i] { results[i] = ProbeController(ports[i]); });
+            }
+        }
     }
     return results;
 }

@@ -26,9 +26,17 @@ struct ProbeResult {
     int osError = 0;     // Unusable: the system's error number
 };
 
-ProbeResult ProbeController(const std::string& port);
+class ComPort;
 
-// Every port at the same time; the results in the order of ports.
-std::vector<ProbeResult> ProbeControllers(const std::vector<std::string>& ports);
+ProbeResult ProbeController(const std::string& port);
+// The same through a port that is open already (the window's own, held by its poller), which
+// stays open.
+ProbeResult ProbeOpenPort(ComPort& port);
+
+// Every port at the same time; the results in the order of ports. A port that leads to the same
+// device as inUse (open, and not used by anyone else meanwhile) is probed through it, under its
+// name, rather than opened a second time.
+std::vector<ProbeResult> ProbeControllers(const std::vector<std::string>& ports,
+                                          ComPort* inUse = nullptr);
 
 }  // namespace kvx

@@ -211,6 +211,21 @@ void FrameTrace::Record(bool toController, std::string_view text) {
     if (toController) lastRequest_ = text;
 }
 
+void FrameTrace::Note(std::string_view text) {
+    const auto now = std::chrono::system_clock::now();
+    // The stamp of a frame line, without its direction and text.
+    const std::string line = TraceLine(now, true, {});
+    const std::string stamp = line.substr(0, line.find(" PC->KVX"));
+    std::lock_guard lock(mutex_);
+    if (stream_ == nullptr && file_ < 0) return;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        WriteLocked(stamp + " NOTE " + std::string(text.substr(0, end)));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
 FrameTraceFn FrameTrace::Recorder() {
     return [this](bool toController, std::string_view text) { Record(toController, text); };
 }

@@ -66,6 +66,9 @@ class FrameTrace {
 
     // One line, timed now. Nothing while off.
     void Record(bool toController, std::string_view text);
+    // A note about the line rather than a frame ("YYYY-MM-DD HH:MM:SS.mmm NOTE text"), each of
+    // its lines so marked. Nothing while off.
+    void Note(std::string_view text);
     // Record() bound to this trace, for the link and the poller.
     FrameTraceFn Recorder();
 

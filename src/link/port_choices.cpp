@@ -27,7 +27,32 @@ std::string Joined(const std::string& a, const std::string& b) {
     return a.empty() || b.empty() ? a + b : a + ", " + b;
 }
 
+// The device a name leads to; the path itself when it leads nowhere.
+fs::path Resolved(const std::string& port) {
+    const fs::path path = ComPort::DevicePath(port);
+    std::error_code error;
+    fs::path resolved = fs::canonical(path, error);
+    return error ? path.lexically_normal() : resolved;
+}
+
 }  // namespace
+
+bool SamePort(const std::string& a, const std::string& b) {
+    return a == b || Resolved(a) == Resolved(b);
+}
+
+std::string ByIdName(const std::string& port, const std::string& byId) {
+    const fs::path folder = fs::path(byId).lexically_normal();
+    if (fs::path(ComPort::DevicePath(port)).lexically_normal().parent_path() == folder) return port;
+    const fs::path device = Resolved(port);
+    std::error_code error;
+    if (!fs::exists(device, error)) return {};
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (fs::canonical(it->path(), ignored) == device) return it->path().string();
+    }
+    return {};
+}
 
 std::string FirstLine(const fs::path& file) {
     std::ifstream in(file);

@@ -43,4 +43,11 @@ std::filesystem::path UsbDeviceFolder(const std::string& sysClassTty, std::strin
 // missing by-id folder just means no USB serial adapter.
 PortChoices ListPortChoices(const PortRoots& roots = {});
 
+// Whether two port names (as the port object takes them) lead to the same device, links followed.
+bool SamePort(const std::string& a, const std::string& b);
+
+// The name in the by-id folder that leads to the same device as `port`, which survives a replug
+// into another USB socket; `port` itself when it is one, empty when the device has none.
+std::string ByIdName(const std::string& port, const std::string& byId = PortRoots{}.byId);
+
 }  // namespace kvx

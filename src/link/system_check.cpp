@@ -422,6 +422,19 @@ std::vector<CheckResult> CheckSystem(const std::string& port, const SystemRoots&
     return results;
 }
 
+std::optional<CheckResult> CheckLatency(const std::string& port, const SystemRoots& roots) {
+    const Device device = FindDevice(port, roots);
+    if (!device.exists) return std::nullopt;
+    return Latency(device, roots);
+}
+
+const CheckResult* FirstProblem(const std::vector<CheckResult>& results) {
+    const auto at = std::find_if(results.begin(), results.end(), [](const CheckResult& r) {
+        return r.state == CheckState::Problem;
+    });
+    return at == results.end() ? nullptr : &*at;
+}
+
 std::string CheckReport(const std::vector<CheckResult>& results) {
     std::string report;
     for (const CheckResult& r : results) {
@@ -439,8 +452,7 @@ std::string CheckReport(const std::vector<CheckResult>& results) {
 }
 
 bool AnyProblem(const std::vector<CheckResult>& results) {
-    return std::any_of(results.begin(), results.end(),
-                       [](const CheckResult& r) { return r.state == CheckState::Problem; });
+    return FirstProblem(results) != nullptr;
 }
 
 }  // namespace kvx

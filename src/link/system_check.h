@@ -6,6 +6,7 @@
 // here needs root, and what it cannot see without root it says so.
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ struct CheckResult {
 // adapters in general when it is empty.
 std::vector<CheckResult> CheckSystem(const std::string& port, const SystemRoots& roots,
                                      const UserIdentity& user);
+
+// The latency check alone, for the trace: empty for a port whose adapter has no latency timer.
+std::optional<CheckResult> CheckLatency(const std::string& port, const SystemRoots& roots);
+
+// The first check that failed; null when none did.
+const CheckResult* FirstProblem(const std::vector<CheckResult>& results);
 
 // "OK   groups: ..." and, for a problem, "FAIL ..." with its fix indented below.
 std::string CheckReport(const std::vector<CheckResult>& results);

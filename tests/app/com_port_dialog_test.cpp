@@ -3,14 +3,26 @@
 // pseudo-terminals behind the port names.
 #include "app/com_port_dialog.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "app/controller_actions.h"
 #include "app/live_panel.h"
+#include "app/port_error_box.h"
+#include "app/system_check_dialog.h"
 #include "link/com_port.h"
+#include "link/port_candidates.h"
 #include "panel/panel_flags.h"
 #include "transfer_test_support.h"
 
@@ -67,6 +79,27 @@ ModalScript::Step NoteSelection(QString& selected, bool ok) {
     };
 }
 
+// A pseudo-terminal on which nobody answers: a port without the controller.
+struct SilentPort {
+    SilentPort() {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0)
+            path = ::ptsname(master);
+    }
+    ~SilentPort() {
+        if (master >= 0) ::close(master);
+    }
+    int master = -1;
+    std::string path;
+};
+
+// Presses "Найти контроллер" and waits for the probe to end.
+bool FindAndWait(PortDialog& dialog, int limitMs = 5000) {
+    dialog.findButton()->click();
+    if (!dialog.Finding() || dialog.okButton()->isEnabled()) return false;
+    return QTest::qWaitFor([&dialog] { return !dialog.Finding(); }, limitMs);
+}
+
 }  // namespace
 
 class ComPortDialogTest : public QObject {
@@ -87,6 +120,11 @@ class ComPortDialogTest : public QObject {
     void cancelLeavesPortAsItWas();
     void unreadablePortListShowsNoDialog();
     void pollerKeptOffThePortWhileOpen();
+    void findSelectsTheControllerAmongASilentPort();
+    void findAsksThroughThePollersOpenPort();
+    void portErrorNamesTheFirstFailingCheck();
+    void listFollowsDevicesWhileOpen();
+    void pickedPortIsKeptByItsByIdName();
 };
 
 void ComPortDialogTest::listSelectsCurrentPort_data() {
@@ -421,6 +459,197 @@ void ComPortDialogTest::pollerKeptOffThePortWhileOpen() {
     QCOMPARE(panelWhileOpen, QStringLiteral("Настройка COM порта..."));
     // Polling again once the dialog has closed.
     QVERIFY(QTest::qWaitFor([&] { return !c.sim.Requests().empty(); }, 5000));
+}
+
+// The probe of `kvx3180-cli find` in the dialog: all candidates at once, the one that answered
+// chosen, with what it said and its round trip beside it.
+void ComPortDialogTest::findSelectsTheControllerAmongASilentPort() {
+    Simulator sim;
+    QVERIFY(sim.Start());
+    sim.SetVersion(" G.04.07");
+    SilentPort silent;
+    QVERIFY(!silent.path.empty());
+    ComPort port(silent.path);  // named, not open: opened by the probe like any other
+    PortDialog dialog(port, Choices({silent.path}));
+    dialog.FindCandidates = [&] { return std::vector<std::string>{silent.path, sim.SlavePath()}; };
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(FindAndWait(dialog));
+    // The silent port costs its time-out once, not once a port in turn.
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    const QString simName = QString::fromStdString(sim.SlavePath());
+    QCOMPARE(dialog.comboBox()->currentText(), simName);
+    const QString said = dialog.findResult()->text();
+    QVERIFY2(said.startsWith(simName + QStringLiteral(": G.04.07, IMEI 353012345678901, ")) &&
+                 said.endsWith(QStringLiteral(" мс")),
+             qPrintable(said));
+    QVERIFY(dialog.okButton()->isEnabled());
+    QVERIFY(dialog.findResult()->geometry().bottom() < dialog.height());
+    QVERIFY(dialog.findResult()->width() >=
+            dialog.findResult()->fontMetrics().horizontalAdvance(said));
+    QVERIFY(!port.Connected());
+
+    // Nothing answers: said so, and the choice is left as it was.
+    dialog.comboBox()->setCurrentIndex(
+        dialog.comboBox()->findText(QString::fromStdString(silent.path)));
+    dialog.FindCandidates = [&] { return std::vector<std::string>{silent.path}; };
+    QVERIFY(FindAndWait(dialog));
+    QCOMPARE(dialog.findResult()->text(),
+             QStringLiteral("Контроллер не найден (опрошено портов: 1)"));
+    QCOMPARE(dialog.comboBox()->currentText(), QString::fromStdString(silent.path));
+}
+
+// The window's port is held by its own poller: it is asked through that open port (a second
+// open would find it busy), and the poller goes on with it afterwards.
+void ComPortDialogTest::findAsksThroughThePollersOpenPort() {
+    SimulatedController c(true);
+    QVERIFY(c.Ready());
+    MainWindow& window = *c.window;
+    SilentPort silent;
+    window.controllerActions()->SetPortLister([&] { return Listed({silent.path}); });
+    QTRY_VERIFY_WITH_TIMEOUT(window.StatusPanel(3).startsWith(QStringLiteral("Зарегистрирован")),
+                             5000);
+
+    QString selected, said;
+    bool found = false;
+    ModalScript script({[&](QWidget* modal) {
+        auto* dialog = qobject_cast<PortDialog*>(modal);
+        if (dialog == nullptr) return false;
+        dialog->FindCandidates = [&] {
+            return std::vector<std::string>{silent.path, c.sim.SlavePath()};
+        };
+        found = FindAndWait(*dialog);
+        selected = dialog->comboBox()->currentText();
+        said = dialog->findResult()->text();
+        dialog->okButton()->click();
+        return true;
+    }});
+    window.portAction()->trigger();
+
+    QVERIFY(script.Done());
+    QVERIFY(found);
+    QCOMPARE(selected, c.PortName());
+    QVERIFY2(said.startsWith(c.PortName() + QStringLiteral(": G.04.06, IMEI 353012345678901")),
+             qPrintable(said));
+    QVERIFY(window.port().Connected());
+    c.sim.ClearRequests();
+    QTRY_VERIFY_WITH_TIMEOUT(!c.sim.Requests().empty(), 5000);
+}
+
+// The port's error box says what the system check finds first, and leads to the whole check.
+void ComPortDialogTest::portErrorNamesTheFirstFailingCheck() {
+    SimulatedController c;
+    QVERIFY(c.Ready());
+    MainWindow& window = *c.window;
+    const QString missing = c.folder.File(QStringLiteral("no-such-port"));
+    window.controllerActions()->SetPortLister([&] { return Listed({missing.toStdString()}); });
+
+    QString message, report;
+    bool dialogStayed = false;
+    ModalScript script({ChoosePort(missing, true),
+                        [&](QWidget* modal) {
+                            auto* box = qobject_cast<QMessageBox*>(modal);
+                            if (box == nullptr) return false;
+                            message = box->text();
+                            auto* check = box->findChild<QPushButton*>(kSystemCheckButton);
+                            if (check == nullptr) return false;
+                            QTimer::singleShot(0, check, &QPushButton::click);
+                            return true;
+                        },
+                        [&](QWidget* modal) {
+                            auto* check = qobject_cast<SystemCheckDialog*>(modal);
+                            if (check == nullptr) return false;
+                            report = check->ReportText();
+                            check->reject();
+                            return true;
+                        },
+                        CancelStayedDialog(dialogStayed)});
+    window.portAction()->trigger();
+
+    QVERIFY(script.Done());
+    QVERIFY2(message.startsWith(QStringLiteral("Unable to open com port")), qPrintable(message));
+    const QString check =
+        QStringLiteral("\n\nПроверка системы: device: %1 does not exist\n").arg(missing);
+    QVERIFY2(message.contains(check), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("kvx3180-cli ports")), qPrintable(message));
+    QVERIFY2(report.startsWith(QStringLiteral("FAIL  device: ") + missing), qPrintable(report));
+    QVERIFY(dialogStayed);
+}
+
+// Devices that come and go while the dialog is up are offered or taken off its list; what the
+// user typed stays.
+void ComPortDialogTest::listFollowsDevicesWhileOpen() {
+    WorkFolder folder;
+    const std::filesystem::path root = FsPathForTest(folder.path());
+    const QByteArray saved = qgetenv(kExtraPortsVariable);
+    qputenv(kExtraPortsVariable, QByteArray::fromStdString((root / "kvx-a").string()));
+    auto listed = [&root] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(root))
+            if (entry.path().filename().string().rfind("kvx-", 0) == 0)
+                names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return PortChoices{Choices(names), {}};
+    };
+    ComPort port("ttyS0");
+    PortDialog dialog(port, listed().choices, nullptr, listed);
+    saved.isNull() ? qunsetenv(kExtraPortsVariable) : qputenv(kExtraPortsVariable, saved);
+    dialog.comboBox()->lineEdit()->setText(QStringLiteral("typed"));
+    auto items = [&dialog] {
+        QStringList names;
+        for (int i = 0; i < dialog.comboBox()->count(); ++i)
+            names << dialog.comboBox()->itemText(i);
+        return names;
+    };
+    const QString a = QString::fromStdString((root / "kvx-a").string());
+    QCOMPARE(items(), QStringList{QStringLiteral("ttyS0")});
+
+    std::ofstream(root / "kvx-a").close();
+    QTRY_COMPARE_WITH_TIMEOUT(items(), (QStringList{a, QStringLiteral("ttyS0")}), 2000);
+    QCOMPARE(dialog.comboBox()->currentText(), QStringLiteral("typed"));
+    std::filesystem::remove(root / "kvx-a");
+    QTRY_COMPARE_WITH_TIMEOUT(items(), QStringList{QStringLiteral("ttyS0")}, 2000);
+}
+
+// A port picked by its device name is opened by its by-id name, which a replug into another USB
+// socket keeps; a port without one keeps the name picked.
+void ComPortDialogTest::pickedPortIsKeptByItsByIdName() {
+    SimulatedController c;
+    QVERIFY(c.Ready());
+    Simulator other;
+    QVERIFY(other.Start());
+    MainWindow& window = *c.window;
+    const std::filesystem::path byId = FsPathForTest(c.folder.File(QStringLiteral("by-id")));
+    std::filesystem::create_directory(byId);
+    const std::filesystem::path link = byId / "usb-FTDI_FT232R_USB_UART_A1-if00-port0";
+    std::filesystem::create_symlink(other.SlavePath(), link);
+    const QString otherName = QString::fromStdString(other.SlavePath());
+    window.controllerActions()->SetPortLister([&] { return Listed({other.SlavePath()}); });
+
+    ModalScript script({[&](QWidget* modal) {
+        auto* dialog = qobject_cast<PortDialog*>(modal);
+        if (dialog == nullptr) return false;
+        dialog->ByIdFolder = byId.string();
+        return ChoosePort(otherName, true)(modal);
+    }});
+    window.portAction()->trigger();
+    QVERIFY(script.Done());
+    QCOMPARE(window.port().Port(), link.string());
+    QVERIFY(window.port().Connected());
+    QCOMPARE(window.StatusPanel(1), QString::fromStdString(link.string()));
+
+    // Back to the first simulator, which has no by-id name.
+    ModalScript back({[&](QWidget* modal) {
+        auto* dialog = qobject_cast<PortDialog*>(modal);
+        if (dialog == nullptr) return false;
+        dialog->ByIdFolder = byId.string();
+        return ChoosePort(c.PortName(), true)(modal);
+    }});
+    window.controllerActions()->SetPortLister([&] { return Listed({c.sim.SlavePath()}); });
+    window.portAction()->trigger();
+    QVERIFY(back.Done());
+    QCOMPARE(QString::fromStdString(window.port().Port()), c.PortName());
 }
 
 }  // namespace kvx::test

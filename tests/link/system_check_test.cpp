@@ -10,7 +10,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+
+#include "link/frame_trace.h"
+#include "link/latency_notice.h"
 
 namespace kvx {
 namespace {
@@ -238,6 +242,39 @@ TEST_F(SystemCheckTest, ReportShowsEachCheckAndItsFix) {
               "?     busy: other users' programs are not seen\n");
     EXPECT_TRUE(AnyProblem(results));
     EXPECT_FALSE(AnyProblem({results[1], results[2]}));
+}
+
+// The trace's word on a slow adapter: once a port whatever how often it is asked, every line of
+// it marked as a note, the udev line among them; nothing for an adapter already at 1 ms.
+TEST_F(SystemCheckTest, LatencyNoticeIsSaidOnceAPortInTheTrace) {
+    Write(latency, "16\n");
+    LatencyNotice notice(roots);
+    std::ostringstream out;
+    FrameTrace trace;
+    trace.OpenStream(out);
+    for (int i = 0; i < 3; ++i) {
+        if (const std::string text = notice.Take(device); !text.empty()) trace.Note(text);
+        trace.Record(true, "21DF");
+    }
+    std::istringstream lines(out.str());
+    int notes = 0, frames = 0;
+    bool udevLine = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" NOTE ") != std::string::npos) {
+            ++notes;
+            udevLine = udevLine || line.find("ATTR{latency_timer}=\"1\"") != std::string::npos;
+        }
+        if (line.find(" PC->KVX 21DF") != std::string::npos) ++frames;
+    }
+    EXPECT_GE(notes, 2) << out.str();  // what was found, then the fix
+    EXPECT_TRUE(udevLine) << out.str();
+    EXPECT_NE(out.str().find(device + ": latency timer 16 ms"), std::string::npos) << out.str();
+    EXPECT_EQ(frames, 3);
+    EXPECT_EQ(notice.Take(device), "");
+
+    Write(latency, "1\n");
+    EXPECT_EQ(LatencyNotice(roots).Take(device), "");
+    EXPECT_EQ(LatencyNotice(roots).Take((root / "ttyUSB9").string()), "");
 }
 
 }  // namespace

@@ -77,4 +77,44 @@ PortChoices ListPortChoices(const PortRoots& roots) {
     return {std::move(choices), {}};
 }
 
+bool SameDevice(const std::string& a, const std::string& b) {
+    const fs::path x = ComPort::DevicePath(a);
+    const fs::path y = ComPort::DevicePath(b);
+    std::error_code error;
+    if (fs::equivalent(x, y, error)) return true;
+    return fs::absolute(x, error).lexically_normal() == fs::absolute(y, error).lexically_normal();
+}
+
+std::vector<PortChoice> StableNamesFirst(const std::vector<PortChoice>& choices,
+                                         const std::string& dev) {
+    // The devices are named as under dev ("ttyUSB0"), the by-id names by their whole path, which
+    // is a link; followed once, as the list found their devices.
+    const auto stable = [](const PortChoice& c) {
+        std::error_code error;
+        return c.name.starts_with('/') && fs::is_symlink(c.name, error);
+    };
+    const auto file = [&dev, &stable](const PortChoice& c) {
+        if (!stable(c))
+            return (c.name.starts_with('/') ? fs::path(c.name) : fs::path(dev) / c.name)
+                .lexically_normal();
+        std::error_code error;
+        const fs::path link(c.name);
+        const fs::path target = fs::read_symlink(link, error);
+        return (target.is_absolute() ? target : link.parent_path() / target).lexically_normal();
+    };
+    std::vector<PortChoice> first;
+    std::vector<PortChoice> rest;
+    for (const PortChoice& choice : choices) {
+        if (stable(choice)) {
+            first.push_back(choice);
+        } else if (std::none_of(choices.begin(), choices.end(), [&](const PortChoice& other) {
+                       return stable(other) && file(other) == file(choice);
+                   })) {
+            rest.push_back(choice);
+        }
+    }
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
 }  // namespace kvx

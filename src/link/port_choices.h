@@ -43,4 +43,15 @@ std::filesystem::path UsbDeviceFolder(const std::string& sysClassTty, std::strin
 // missing by-id folder just means no USB serial adapter.
 PortChoices ListPortChoices(const PortRoots& roots = {});
 
+// Whether two port names lead to the same device (a by-id link and its ttyUSB0, COM1 and
+// /dev/ttyS0): the same file once links are followed; names of files that do not exist, the same
+// path. Two openings of one device would fight over it.
+bool SameDevice(const std::string& a, const std::string& b);
+
+// The choices for a list that names each port once: the by-id names, which stay with their
+// adapter whatever order it was plugged in, come first, and a device that one of them leads to is
+// left out. dev: where the devices' names are (PortRoots::dev).
+std::vector<PortChoice> StableNamesFirst(const std::vector<PortChoice>& choices,
+                                         const std::string& dev = "/dev");
+
 }  // namespace kvx

@@ -7,7 +7,9 @@
 
 #include "app/about_box.h"
 #include "app/main_window.h"
+#include "app/station_dialog.h"
 #include "app/system_check_dialog.h"
+#include "link/port_choices.h"
 #include "model/page_type.h"
 
 namespace kvx {
@@ -84,6 +86,12 @@ QStringList WriteScreenshots(MainWindow& window, const QString& folder) {
     const QString checkPath = dir.filePath(QStringLiteral("system-check.png"));
     if (check.grab().save(checkPath)) written << checkPath;
     check.close();
+    StationDialog station(window.images(), StableNamesFirst(ListPortChoices().choices), &window);
+    station.show();
+    Settle();
+    const QString stationPath = dir.filePath(QStringLiteral("station.png"));
+    if (station.grab().save(stationPath)) written << stationPath;
+    station.close();
     window.SelectPage(0);
     return written;
 }

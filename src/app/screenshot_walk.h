@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of every page for checking the layout: selects each node of the tree in turn and saves
-// the window as it then looks, followed by the about box.
+// the window as it then looks, followed by the about box, the system check and the batch station.
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +9,8 @@ namespace kvx {
 
 class MainWindow;
 
-// Writes NN-<caption>.png per page type and about.png into folder (created when missing).
+// Writes NN-<caption>.png per page type, about.png, system-check.png and station.png into folder
+// (created when missing).
 // Returns the files written; a file that cannot be saved is left out.
 QStringList WriteScreenshots(MainWindow& window, const QString& folder);
 

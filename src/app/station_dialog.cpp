@@ -66,7 +66,10 @@ StationDialog::StationDialog(const Images& templateImages, const std::vector<Por
     auto* portLayout = new QVBoxLayout(portBox);
     ports_ = new QListWidget(portBox);
     ports_->setObjectName(QStringLiteral("StationPorts"));
-    ports_->setMinimumHeight(90);
+    // Room for a handful of ports; the lines of the units below get the rest.
+    const int itemHeight = ports_->fontMetrics().height() + 2;
+    ports_->setMinimumHeight(3 * itemHeight + 6);
+    ports_->setMaximumHeight(6 * itemHeight + 6);
     portLayout->addWidget(ports_);
     auto* typedRow = new QHBoxLayout;
     typedPort_ = new QLineEdit(portBox);
@@ -151,10 +154,11 @@ StationDialog::StationDialog(const Images& templateImages, const std::vector<Por
     header->setSectionResizeMode(kStep, QHeaderView::Stretch);
     const int imeiWidth =
         units_->fontMetrics().horizontalAdvance(QStringLiteral("000000000000000")) + 16;
-    units_->setColumnWidth(kPort, 200);
+    units_->verticalHeader()->setDefaultSectionSize(units_->fontMetrics().height() + 8);
+    units_->setColumnWidth(kPort, 170);
     units_->setColumnWidth(kImei, imeiWidth);
     units_->setColumnWidth(kRow, 56);
-    units_->setColumnWidth(kProgress, 110);
+    units_->setColumnWidth(kProgress, 100);
     units_->setColumnWidth(kTime, 64);
     layout->addWidget(units_, 1);
 
@@ -181,7 +185,7 @@ StationDialog::StationDialog(const Images& templateImages, const std::vector<Por
 
     SetRunning(false);
     ShowCounters();
-    resize(820, 560);
+    resize(880, 600);
 }
 
 StationDialog::~StationDialog() {

@@ -270,6 +270,16 @@ void StationDialog::Start() {
     settings.templateImages = template_;
     QStringList problems;
     if (settings.ports.empty()) problems << QStringLiteral("Не отмечен ни один порт");
+    // Two names of one device would have the station open it twice.
+    for (std::size_t a = 0; a < settings.ports.size(); ++a) {
+        for (std::size_t b = a + 1; b < settings.ports.size(); ++b) {
+            if (SameDevice(settings.ports[a], settings.ports[b])) {
+                problems << QStringLiteral("%1 и %2 — один и тот же порт")
+                                .arg(QString::fromStdString(settings.ports[a]),
+                                     QString::fromStdString(settings.ports[b]));
+            }
+        }
+    }
     // The whole table is checked before any controller is touched, as the command-line tool
     // checks it; each problem names its row and column.
     const QString tablePath = table_->text().trimmed();

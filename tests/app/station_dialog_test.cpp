@@ -145,7 +145,17 @@ void StationDialogTest::aTableThatFailsItsCheckStartsNothing() {
     QVERIFY(dialog.problems()->isVisible());
     QCOMPARE(dialog.problems()->text(), QStringLiteral("Не отмечен ни один порт"));
 
+    // One device under two names.
     Tick(dialog.ports(), QString::fromStdString(sim.SlavePath()));
+    const QString again = QStringLiteral("/dev/../") + QString::fromStdString(sim.SlavePath());
+    dialog.typedPort()->setText(again);
+    dialog.addPortButton()->click();
+    dialog.startButton()->click();
+    QCOMPARE(dialog.problems()->text(), QString::fromStdString(sim.SlavePath()) +
+                                            QStringLiteral(" и ") + again +
+                                            QStringLiteral(" — один и тот же порт"));
+    dialog.ports()->item(1)->setCheckState(Qt::Unchecked);
+
     dialog.tableField()->setText(folder.File(QStringLiteral("units.csv")));
     dialog.startButton()->click();
     QVERIFY(!dialog.Running());

@@ -27,10 +27,11 @@ asan: deps
 	cd build-asan && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The Qt-free core under ThreadSanitizer, and the window's threads (live panel, transfer worker,
-# the adapter follower, the port dialog's find) through their Qt Test suites; the first report
-# fails the run. Qt itself is not instrumented, so tests/tsan.supp names, entry by entry, what it
-# cannot see.
-TSAN_APP_TESTS = live_panel_test transfer_actions_test port_follower_test com_port_dialog_test
+# the adapter follower, the port dialog's find, the batch station) through their Qt Test suites;
+# the first report fails the run. Qt itself is not instrumented, so tests/tsan.supp names, entry by
+# entry, what it cannot see.
+TSAN_APP_TESTS = live_panel_test transfer_actions_test port_follower_test com_port_dialog_test \
+                 station_dialog_test
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVX_TSAN=ON
 	cmake --build build-tsan -j $(JOBS) --target model_tests files_tests link_tests sim_tests \

@@ -10,6 +10,7 @@
 #include "app/configuration_document.h"
 #include "app/page_host.h"
 #include "app/program_application.h"
+#include "app/station_dialog.h"
 #include "app/thread_handoff.h"
 #include "app/transfer_dialog.h"
 #include "app/window_prompts.h"
@@ -33,7 +34,8 @@ ControllerActions::ControllerActions(ControllerHost host, PageHost& pages,
         {host_.compare, &ControllerActions::CompareConf},
         {host_.imei, &ControllerActions::ReadImei},
         {host_.programChanges, &ControllerActions::ProgramChanges},
-        {host_.portSetup, &ControllerActions::ComPortConfig}};
+        {host_.portSetup, &ControllerActions::ComPortConfig},
+        {host_.station, &ControllerActions::BatchProgramming}};
     for (const auto& [action, run] : operations) {
         if (action != nullptr) connect(action, &QAction::triggered, this, run);
     }
@@ -83,19 +85,22 @@ void ControllerActions::ResumePoller() {
     if (poller_ != nullptr) poller_->Resume();
 }
 
+bool ControllerActions::HoldPoller(QAction* action) {
+    if (PausePoller()) return true;
+    // The poller is still in the middle of a request: the job must not share the port with it,
+    // so nothing is sent and the user may try again.
+    ResumePoller();
+    if (action != nullptr) action->setEnabled(true);
+    ProgramApplication::ShowError(
+        QStringLiteral("Опрос контроллера не остановился, повторите операцию"));
+    return false;
+}
+
 void ControllerActions::RunJob(QAction* action, JobCode job) {
     // A disabled action means a job is under way (or the window says no): nothing to start.
     if (action != nullptr && !action->isEnabled()) return;
     if (action != nullptr) action->setEnabled(false);
-    if (!PausePoller()) {
-        // The poller is still in the middle of a request: the job must not share the port with
-        // it, so nothing is sent and the user may try again.
-        ResumePoller();
-        if (action != nullptr) action->setEnabled(true);
-        ProgramApplication::ShowError(
-            QStringLiteral("Опрос контроллера не остановился, повторите операцию"));
-        return;
-    }
+    if (!HoldPoller(action)) return;
     dialog_ = nullptr;
 
     const int page = pages_.CurrentPage();
@@ -167,6 +172,37 @@ bool ControllerActions::AskProgramWithoutBackup(const std::string& reason) {
         Qt::BlockingQueuedConnection);
     TakeOver(this);
     return yes;
+}
+
+void ControllerActions::BatchProgramming() {
+    QAction* action = host_.station;
+    if (busy_ || (action != nullptr && !action->isEnabled())) return;
+    if (action != nullptr) action->setEnabled(false);
+    if (!HoldPoller(action)) return;
+    // The page on screen goes into the images: the template is what the editor shows.
+    pages_.StorePage(pages_.CurrentPage());
+    // A list that cannot be read leaves the ports to be typed.
+    const PortChoices ports = portLister_();
+    bool portClosed = false;
+    {
+        StationDialog dialog(document_.images(), StableNamesFirst(ports.choices), &host_.window);
+        dialog.BeforeRun = [this, &portClosed](const std::vector<std::string>& names) {
+            if (!host_.port.Connected()) return;
+            for (const std::string& name : names) {
+                if (!SamePort(name, host_.port.Port())) continue;
+                // One device, one opener: the station takes it while the poller holds.
+                host_.port.Close();
+                portClosed = true;
+                host_.showPortState();
+                return;
+            }
+        };
+        dialog.exec();
+    }
+    if (portClosed) (void)host_.port.Open();
+    host_.showPortState();
+    ResumePoller();
+    if (action != nullptr) action->setEnabled(true);
 }
 
 void ControllerActions::ComPortConfig() {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's controller operations: program (F5), read (F6), compare (F7), show IMEI (F10) on
-// a transfer worker with its "Передача данных" dialog, and the COM port dialog. Each handler
-// runs on the window's thread and returns when its dialog has closed.
+// a transfer worker with its "Передача данных" dialog, the batch station's dialog and the COM
+// port dialog. Each handler runs on the window's thread and returns when its dialog has closed.
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -45,6 +45,10 @@ class ControllerActions : public QObject {
     void ReadImei();
     void ProgramChanges();
     void ComPortConfig();
+    // "Пакетное программирование…": the station with the editor's configuration as its template.
+    // The poller is paused while the dialog is open; the window's own port, when the station is
+    // to use it, is closed for the run and opened again afterwards.
+    void BatchProgramming();
 
     // A job is under way: its worker owns the window's images until it has ended.
     bool Busy() const { return busy_; }
@@ -58,6 +62,9 @@ class ControllerActions : public QObject {
     bool AskProgramWithoutBackup(const std::string& reason);
     bool PausePoller();
     void ResumePoller();
+    // PausePoller, or, when the poller would not hold, the poller resumed, the action enabled
+    // again and the user told to try again.
+    bool HoldPoller(QAction* action);
 
     ControllerHost host_;
     PageHost& pages_;

@@ -29,6 +29,7 @@ struct ControllerHost {
     QAction* imei = nullptr;
     QAction* programChanges = nullptr;
     QAction* portSetup = nullptr;  // the port dialog
+    QAction* station = nullptr;    // the batch station's dialog
 };
 
 }  // namespace kvx

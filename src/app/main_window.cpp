@@ -83,7 +83,7 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
         {port_, traceSwitch_->trace(), *this,
          [this](int panel, const QString& text) { SetStatusPanel(panel, text); },
          [this] { ShowPortState(); }, programAction_, readAction_, compareAction_, readImeiAction_,
-         programChangesAction_, portAction_},
+         programChangesAction_, portAction_, stationAction_},
         *pages_, *document_);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -159,6 +159,8 @@ void MainWindow::CreateActions() {
                                  8, QKeySequence(Qt::SHIFT | Qt::Key_F5), nullptr);
     backupsAction_ =
         make("Backups", QStringLiteral("Резервные копии…"), {}, -1, {}, &MainWindow::Backups);
+    stationAction_ =
+        make("BatchProgramming", QStringLiteral("Пакетное программирование…"), {}, -1, {}, nullptr);
     portAction_ = make("ComPortConfig", QStringLiteral("COM порт..."),
                        QStringLiteral("Настройка COM порта"), 7, {}, nullptr);
     aboutAction_ = make("Abaut", QStringLiteral("О программе..."), {}, -1, {}, &MainWindow::About);
@@ -199,6 +201,7 @@ void MainWindow::CreateMenus() {
     controller->addAction(readAction_);
     controller->addAction(compareAction_);
     controller->addAction(readImeiAction_);
+    controller->addAction(stationAction_);
     controller->addSeparator();
     controller->addAction(backupsAction_);
     QMenu* help = menuBar()->addMenu(QStringLiteral("?"));

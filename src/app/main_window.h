@@ -91,6 +91,7 @@ class MainWindow : public QMainWindow {
     QAction* compareAction() const { return compareAction_; }
     QAction* programChangesAction() const { return programChangesAction_; }
     QAction* backupsAction() const { return backupsAction_; }
+    QAction* stationAction() const { return stationAction_; }
     QAction* imeiAction() const { return readImeiAction_; }
     QAction* portAction() const { return portAction_; }
     QAction* aboutAction() const { return aboutAction_; }
@@ -160,6 +161,7 @@ class MainWindow : public QMainWindow {
     QAction* readImeiAction_ = nullptr;
     QAction* programChangesAction_ = nullptr;
     QAction* backupsAction_ = nullptr;
+    QAction* stationAction_ = nullptr;
     QAction* closeAction_ = nullptr;
     // Last, so it goes first: the poller ends while the port and the pages still exist.
     std::unique_ptr<LivePanel> live_;

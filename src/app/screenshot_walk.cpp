@@ -10,7 +10,9 @@
 #include "app/about_box.h"
 #include "app/com_port_dialog.h"
 #include "app/main_window.h"
+#include "app/station_dialog.h"
 #include "app/system_check_dialog.h"
+#include "link/port_choices.h"
 #include "model/page_type.h"
 
 namespace kvx {
@@ -102,6 +104,12 @@ QStringList WriteScreenshots(MainWindow& window, const QString& folder) {
     const QString portsPath = dir.filePath(QStringLiteral("port-dialog-find.png"));
     if (ports.grab().save(portsPath)) written << portsPath;
     ports.close();
+    StationDialog station(window.images(), StableNamesFirst(ListPortChoices().choices), &window);
+    station.show();
+    Settle();
+    const QString stationPath = dir.filePath(QStringLiteral("station.png"));
+    if (station.grab().save(stationPath)) written << stationPath;
+    station.close();
     window.SelectPage(0);
     return written;
 }

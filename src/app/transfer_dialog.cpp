@@ -20,12 +20,9 @@
 
 namespace kvx {
 
-namespace {
-
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-
-}  // namespace
+QColor ResultColour(JobOutcome outcome) {
+    return outcome == JobOutcome::Success ? QColor(0, 0, 255) : QColor(255, 0, 0);
+}
 
 TransferDialog::TransferDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFormReadWriteAtion"));
@@ -108,9 +105,9 @@ void TransferDialog::ShowResult(const JobResult& result) {
     const QString text =
         success ? QString::fromStdString(result.done) : ProblemMessage(result.problem);
     OnDialogThread(
-        [this, success, text] {
+        [this, colour = ResultColour(result.outcome), text] {
             QPalette palette = actionName_->palette();
-            palette.setColor(QPalette::WindowText, success ? kBlue : kRed);
+            palette.setColor(QPalette::WindowText, colour);
             actionName_->setPalette(palette);
             actionName_->setText(text);
         },

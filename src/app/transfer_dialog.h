@@ -5,6 +5,7 @@
 // the worker issued it (queued for the label and the progress bar, blocking where the worker
 // must wait for the change). The dialog never closes itself: a button sets CloseRequested, and
 // the worker closes the dialog once it has finished with the port.
+#include <QColor>
 #include <QDialog>
 #include <QString>
 #include <atomic>
@@ -18,6 +19,10 @@ class QPushButton;
 class QTableWidget;
 
 namespace kvx {
+
+// The colour a job's end is shown in, here and wherever the window shows one (the station's
+// lines): what was done in blue, a problem in red.
+QColor ResultColour(JobOutcome outcome);
 
 class TransferDialog : public QDialog, public TransferReporter {
     Q_OBJECT

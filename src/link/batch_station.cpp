@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/batch_station.h"
 
+#include <algorithm>
+
 #include "files/production_log.h"
 #include "link/port_job.h"
 #include "link/quiet_reporter.h"
@@ -10,13 +12,44 @@ namespace kvx {
 
 namespace {
 
-// A unit's job seen by nobody: the station reports the unit once it has ended. Keeps the backup
-// that program changes saved, for the unit's line.
+// A unit's job as the station sees it: its steps and progress handed to OnProgress (when set),
+// with the unit's IMEI and row once known, and the backup that program changes saved, for the
+// unit's line.
 class UnitReporter : public QuietReporter {
   public:
+    UnitReporter(const std::function<void(const PortProgress&)>& onProgress, const UnitReport& unit)
+        : onProgress_(onProgress), unit_(unit) {}
+
+    void SetLabelText(const std::string& text) override {
+        step_ = text;
+        position_ = 0;
+        Tell();
+    }
+    void SetProgressMax(int maximum) override {
+        maximum_ = maximum;
+        Tell();
+    }
+    void SetProgressPosition(int position) override {
+        position_ = position;
+        Tell();
+    }
     void ReportBackup(const BackupReport& backup) override { backupPath = backup.path; }
 
     std::string backupPath;
+
+  private:
+    void Tell() const {
+        if (!onProgress_) return;
+        const double fraction =
+            maximum_ > 0 ? std::clamp(static_cast<double>(position_) / maximum_, 0.0, 1.0) : 0.0;
+        onProgress_({unit_.port, step_, fraction, unit_.imei, unit_.row});
+    }
+
+    const std::function<void(const PortProgress&)>& onProgress_;
+    const UnitReport& unit_;
+    std::string step_;
+    int maximum_ = 256;  // the job's progress starts out of this, as the transfer dialog's does
+    int position_ = 0;
 };
 
 Problem Refused(std::string why) {
@@ -57,13 +90,31 @@ Problem BatchStation::Start() {
         std::lock_guard lock(mutex_);
         usedRows_ = std::move(used);
     }
+    Launch(settings_.ports);
+    return {};
+}
+
+Problem BatchStation::Retry(const std::vector<std::string>& ports) {
+    if (threads_.empty()) return Refused("the station has not been started");
+    if (!Finished()) return Refused("the station is still serving its ports");
+    for (const std::string& port : ports) {
+        if (std::find(settings_.ports.begin(), settings_.ports.end(), port) ==
+            settings_.ports.end())
+            return Refused("the port " + port + " is not one of the station's");
+    }
+    Wait();
+    threads_.clear();
+    Launch(ports);
+    return {};
+}
+
+void BatchStation::Launch(const std::vector<std::string>& ports) {
     {
         std::lock_guard lock(mutex_);
-        running_ = static_cast<int>(settings_.ports.size());
+        running_ = static_cast<int>(ports.size());
     }
-    for (const std::string& port : settings_.ports)
+    for (const std::string& port : ports)
         threads_.emplace_back([this, port](std::stop_token stop) { Serve(stop, port); });
-    return {};
 }
 
 void BatchStation::Stop() {
@@ -89,6 +140,14 @@ int BatchStation::Succeeded() const {
 int BatchStation::FailedUnits() const {
     std::lock_guard lock(mutex_);
     return failed_;
+}
+
+int BatchStation::RowsLeft() const {
+    if (!settings_.table) return 0;
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(
+        std::count_if(settings_.table->rows.begin(), settings_.table->rows.end(),
+                      [this](const UnitRow& row) { return !usedRows_.contains(row.number); }));
 }
 
 void BatchStation::Serve(std::stop_token stop, const std::string& port) {
@@ -179,11 +238,12 @@ std::string BatchStation::ProgramUnit(const std::string& port) {
     UnitReport report;
     report.port = port;
     Images unit = settings_.templateImages;
-    UnitReporter reporter;
+    UnitReporter reporter(OnProgress, report);
     PortJobSettings job;
     job.backup = settings_.changes && settings_.backup;
     job.identified = [this, &unit, &report](const ControllerIdentity& who) {
-        return ChooseRow(Trimmed(who.imei), unit, report.row);
+        report.imei = Trimmed(who.imei);
+        return ChooseRow(report.imei, unit, report.row);
     };
     const auto start = std::chrono::steady_clock::now();
     const PortJobRun run = RunJobOnPort(

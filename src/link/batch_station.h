@@ -5,8 +5,8 @@
 // IMEI, its row (by the table's imei column, else the next row not yet used), the row over a copy
 // of the template, program (full, or only the changes with a backup kept) and verify. A unit that
 // fails stops no other. Every finished unit is reported once and logged once in the production
-// log (its row by number, never a value). Qt-free: the command-line tool drives it, a window
-// dialog can.
+// log (its row by number, never a value). Qt-free: the command-line tool and the window's
+// station dialog drive it.
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -57,6 +57,15 @@ struct UnitReport {
     bool Succeeded() const { return outcome == JobOutcome::Success && logProblem.empty(); }
 };
 
+// Where a unit's job has got to on its port: the job's step text and how far that step has come.
+struct PortProgress {
+    std::string port;
+    std::string step;     // "Программирование [1-й блок] ...", UTF-8
+    double fraction = 0;  // of the step, 0..1
+    std::string imei;     // once the controller has said it
+    int row = 0;          // once the unit has its row
+};
+
 class BatchStation {
   public:
     explicit BatchStation(StationSettings settings);
@@ -66,6 +75,9 @@ class BatchStation {
 
     // Called once a unit, from its port's thread; never two at once.
     std::function<void(const UnitReport&)> OnUnit;
+    // Called as a unit's job goes (each step, each piece of a block), from its port's thread,
+    // ports at the same time; it should hand the news on and return. Set before Start.
+    std::function<void(const PortProgress&)> OnProgress;
 
     // Reads the rows already used from the log, then starts a thread per port. A log that
     // cannot be read starts nothing.
@@ -76,12 +88,18 @@ class BatchStation {
     // Waits until every port has ended (without watch: after its one unit).
     void Wait();
     bool Finished() const;
+    // Once Finished: serves these ports again, each of them one of the settings' ports (those
+    // whose unit failed, say), as Start did, keeping what this run has learnt: the rows given and
+    // the units done. A failed unit's row was never taken, so it is free for the next one.
+    Problem Retry(const std::vector<std::string>& ports);
 
     int Succeeded() const;
     int FailedUnits() const;
+    // The table's rows not yet given to a unit (by the log and this run); 0 without a table.
+    int RowsLeft() const;
 
   private:
-    struct Port;
+    void Launch(const std::vector<std::string>& ports);
     void Serve(std::stop_token stop, const std::string& port);
     // Programs the controller on the port; returns the IMEI it gave.
     std::string ProgramUnit(const std::string& port);

@@ -93,7 +93,7 @@ Problem ControllerLink::Identify() {
 
 Problem ControllerLink::TransferBlock(const BlockCommand& command, std::uint32_t address,
                                       std::size_t length, const std::uint8_t* source,
-                                      std::uint8_t* destination) {
+                                      std::uint8_t* destination, std::size_t* moved) {
     reporter_.SetProgressPosition(0);
     reporter_.SetProgressMax(static_cast<int>(length));
     progressMax_ = static_cast<int>(length);
@@ -135,16 +135,17 @@ Problem ControllerLink::TransferBlock(const BlockCommand& command, std::uint32_t
                         destination + done);
         }
         done += n;
+        if (moved != nullptr) *moved += n;
         reporter_.SetProgressPosition(static_cast<int>(done));
     }
     return {};
 }
 
 Problem ControllerLink::WriteBlock(std::uint16_t address, std::size_t length,
-                                   const std::uint8_t* image) {
+                                   const std::uint8_t* image, std::size_t* written) {
     static const BlockCommand command{
         CmdWrite, 2, kWritePieceLimit, true, ProblemCode::TransferError, false};
-    return TransferBlock(command, address, length, image, nullptr);
+    return TransferBlock(command, address, length, image, nullptr, written);
 }
 
 Problem ControllerLink::ReadBlock(std::uint16_t address, std::size_t length, std::uint8_t* image) {
@@ -153,10 +154,10 @@ Problem ControllerLink::ReadBlock(std::uint16_t address, std::size_t length, std
 }
 
 Problem ControllerLink::WriteBlockExt(std::uint32_t address, std::size_t length,
-                                      const std::uint8_t* image) {
+                                      const std::uint8_t* image, std::size_t* written) {
     static const BlockCommand command{
         CmdWriteExt, 3, kWriteExtPieceLimit, true, ProblemCode::TransferError, true};
-    return TransferBlock(command, address, length, image, nullptr);
+    return TransferBlock(command, address, length, image, nullptr, written);
 }
 
 Problem ControllerLink::ReadBlockExt(std::uint32_t address, std::size_t length,

@@ -46,9 +46,13 @@ class ControllerLink {
     Reply Exchange(std::string_view request, std::size_t replyLength);
     Problem Identify();
 
-    Problem WriteBlock(std::uint16_t address, std::size_t length, const std::uint8_t* image);
+    // The writes add to `written` (when given) each piece the controller has acknowledged, also
+    // when a later piece fails: what a job reports as written, however it ended.
+    Problem WriteBlock(std::uint16_t address, std::size_t length, const std::uint8_t* image,
+                       std::size_t* written = nullptr);
     Problem ReadBlock(std::uint16_t address, std::size_t length, std::uint8_t* image);
-    Problem WriteBlockExt(std::uint32_t address, std::size_t length, const std::uint8_t* image);
+    Problem WriteBlockExt(std::uint32_t address, std::size_t length, const std::uint8_t* image,
+                          std::size_t* written = nullptr);
     Problem ReadBlockExt(std::uint32_t address, std::size_t length, std::uint8_t* image);
     // The IMEI job's query: the IMEI line's text into imei, the progress bar filled.
     Problem ReadImei(std::string& imei);
@@ -71,9 +75,11 @@ class ControllerLink {
 
   private:
     struct BlockCommand;
-    // source for writes, destination for reads; the other is null.
+    // source for writes, destination for reads; the other is null. Each piece done is added to
+    // `moved` when given.
     Problem TransferBlock(const BlockCommand& command, std::uint32_t address, std::size_t length,
-                          const std::uint8_t* source, std::uint8_t* destination);
+                          const std::uint8_t* source, std::uint8_t* destination,
+                          std::size_t* moved = nullptr);
     Problem NotFound() const;
     Problem Send(std::string_view text);
 

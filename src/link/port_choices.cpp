@@ -32,7 +32,7 @@ fs::path Resolved(const std::string& port) {
     const fs::path path = ComPort::DevicePath(port);
     std::error_code error;
     fs::path resolved = fs::canonical(path, error);
-    return error ? path.lexically_normal() : resolved;
+    return error ? fs::absolute(path, error).lexically_normal() : resolved;
 }
 
 }  // namespace
@@ -100,6 +100,38 @@ PortChoices ListPortChoices(const PortRoots& roots) {
         return PortNameBefore(a.name, b.name);
     });
     return {std::move(choices), {}};
+}
+
+std::vector<PortChoice> StableNamesFirst(const std::vector<PortChoice>& choices,
+                                         const std::string& dev) {
+    // The devices are named as under dev ("ttyUSB0"), the by-id names by their whole path, which
+    // is a link; followed once, as the list found their devices.
+    const auto stable = [](const PortChoice& c) {
+        std::error_code error;
+        return c.name.starts_with('/') && fs::is_symlink(c.name, error);
+    };
+    const auto file = [&dev, &stable](const PortChoice& c) {
+        if (!stable(c))
+            return (c.name.starts_with('/') ? fs::path(c.name) : fs::path(dev) / c.name)
+                .lexically_normal();
+        std::error_code error;
+        const fs::path link(c.name);
+        const fs::path target = fs::read_symlink(link, error);
+        return (target.is_absolute() ? target : link.parent_path() / target).lexically_normal();
+    };
+    std::vector<PortChoice> first;
+    std::vector<PortChoice> rest;
+    for (const PortChoice& choice : choices) {
+        if (stable(choice)) {
+            first.push_back(choice);
+        } else if (std::none_of(choices.begin(), choices.end(), [&](const PortChoice& other) {
+                       return stable(other) && file(other) == file(choice);
+                   })) {
+            rest.push_back(choice);
+        }
+    }
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
 }
 
 }  // namespace kvx

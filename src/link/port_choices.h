@@ -50,4 +50,10 @@ bool SamePort(const std::string& a, const std::string& b);
 // into another USB socket; `port` itself when it is one, empty when the device has none.
 std::string ByIdName(const std::string& port, const std::string& byId = PortRoots{}.byId);
 
+// The choices for a list that names each port once: the by-id names, which stay with their
+// adapter whatever order it was plugged in, come first, and a device that one of them leads to is
+// left out. dev: where the devices' names are (PortRoots::dev).
+std::vector<PortChoice> StableNamesFirst(const std::vector<PortChoice>& choices,
+                                         const std::string& dev = "/dev");
+
 }  // namespace kvx

@@ -46,13 +46,15 @@ std::size_t PieceLimit(int block) {
     return kBlockMap[block].ext ? kWriteExtPieceLimit : kWritePieceLimit;
 }
 
-Problem WriteBlockOf(ControllerLink& link, int block, const Images& images,
+// Adds to `written` what the controller acknowledged, also when the write failed part way.
+Problem WriteBlockOf(ControllerLink& link, int block, const Images& images, std::size_t& written,
                      Piece piece = kWholeBlock) {
     const Block& b = kBlockMap[block];
     const std::uint8_t* bytes = ImageBytes(images, b.image).data() + piece.offset;
     const auto address = b.address + static_cast<std::uint32_t>(piece.offset);
-    return b.ext ? link.WriteBlockExt(address, piece.length, bytes)
-                 : link.WriteBlock(static_cast<std::uint16_t>(address), piece.length, bytes);
+    return b.ext ? link.WriteBlockExt(address, piece.length, bytes, &written)
+                 : link.WriteBlock(static_cast<std::uint16_t>(address), piece.length, bytes,
+                                   &written);
 }
 
 Problem ReadBlockOf(ControllerLink& link, int block, Images& images, Piece piece = kWholeBlock) {
@@ -121,9 +123,8 @@ JobResult ProgramBlocks(ControllerLink& link, TransferReporter& reporter, Images
     editor.main[kIgnoredByte] = 0;
     for (int block = 0; block < kBlocks; ++block) {
         Show(reporter, "Программирование " + BlockName(block));
-        if (Problem problem = WriteBlockOf(link, block, editor); !problem.ok())
+        if (Problem problem = WriteBlockOf(link, block, editor, written); !problem.ok())
             return JobResult::FailedWith(std::move(problem));
-        written += kBlockSize;
         JobResult verified = VerifyBlock(link, reporter, block, readBack, editor);
         if (verified.outcome != JobOutcome::Success) return verified;
     }
@@ -154,9 +155,8 @@ JobResult ProgramPieces(ControllerLink& link, TransferReporter& reporter, Images
         if (pieces.empty()) continue;
         Show(reporter, "Программирование " + BlockName(block));
         for (const Piece& piece : pieces) {
-            if (Problem problem = WriteBlockOf(link, block, editor, piece); !problem.ok())
+            if (Problem problem = WriteBlockOf(link, block, editor, written, piece); !problem.ok())
                 return JobResult::FailedWith(std::move(problem));
-            written += piece.length;
         }
         Show(reporter, kReadBackText + BlockName(block));
         for (const Piece& piece : pieces) {

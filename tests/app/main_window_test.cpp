@@ -369,6 +369,9 @@ void MainWindowTest::actionsCarryTheirTexts_data() {
     QTest::newRow("ReadIMEI") << "ReadIMEI"
                               << "Показать IMEI" << QString() << QString()
                               << QKeySequence(Qt::Key_F10) << false;
+    QTest::newRow("BatchProgramming")
+        << "BatchProgramming"
+        << "Пакетное программирование…" << QString() << QString() << QKeySequence() << false;
     QTest::newRow("ComPortConfig")
         << "ComPortConfig"
         << "COM порт..." << QString() << "Настройка COM порта" << QKeySequence() << true;
@@ -414,8 +417,8 @@ void MainWindowTest::menusHoldTheirItemsInOrder() {
                        "| Сохранить текущую конфигурацию в файл... | - | Закрыть          Alt+F4"),
         QStringLiteral("Настройка: COM порт... | Журнал обмена…"),
         QStringLiteral("Контроллер: Программировать | Программировать изменения | Считать "
-                       "конфигурацию | Сравнить конфигурацию | Показать IMEI | - | Резервные "
-                       "копии…"),
+                       "конфигурацию | Сравнить конфигурацию | Показать IMEI | Пакетное "
+                       "программирование… | - | Резервные копии…"),
         QStringLiteral("?: Проверка системы… | О программе..."),
     };
     QCOMPARE(menus, expected);

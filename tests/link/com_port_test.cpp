@@ -761,6 +761,38 @@ TEST_F(PortListTest, ChoicesAddByIdNamesWithTheirDeviceAndUsbDescription) {
               3u);
 }
 
+// The station's list: each port once, by its stable name where it has one.
+TEST_F(PortListTest, StableNamesComeFirstAndHideTheirDevices) {
+    Add("ttyS0", true, "4", 'c');
+    Add("ttyUSB0", true, "", 'c');
+    Add("ttyUSB1", true, "", 'c');
+    const fs::path byId = root / "dev/serial/by-id";
+    fs::create_directories(byId);
+    fs::create_symlink("../../ttyUSB1", byId / "usb-B-port0");
+    fs::create_symlink("../../ttyUSB7", byId / "usb-Gone-port0");  // its device is not listed
+    const std::string dev = (root / "dev").string();
+    const PortChoices listed = ListPortChoices({(root / "sys").string(), dev, byId.string()});
+    ASSERT_TRUE(listed.problem.ok());
+    std::vector<std::string> names;
+    for (const PortChoice& choice : StableNamesFirst(listed.choices, dev))
+        names.push_back(choice.name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{(byId / "usb-B-port0").string(),
+                                        (byId / "usb-Gone-port0").string(), "ttyS0", "ttyUSB0"}));
+}
+
+TEST(SamePortTest, ALinkAndItsDeviceAreOnePort) {
+    test::TempFolder folder("kvx-ports");
+    const fs::path device = folder.path() / "ttyX0";
+    std::ofstream(device) << "";
+    fs::create_symlink(device, folder.path() / "by-id-x");
+    EXPECT_TRUE(SamePort((folder.path() / "by-id-x").string(), device.string()));
+    EXPECT_TRUE(SamePort("COM1", "/dev/ttyS0"));
+    EXPECT_TRUE(SamePort("ttyUSB5", "/dev/ttyUSB5")) << "neither exists: the same path";
+    EXPECT_FALSE(SamePort(device.string(), (folder.path() / "ttyX1").string()));
+    EXPECT_FALSE(SamePort("ttyUSB5", "ttyUSB6"));
+}
+
 TEST_F(PortListTest, EmptyAndUnreadableLists) {
     fs::create_directories(root / "sys");
     EXPECT_TRUE(List().empty());

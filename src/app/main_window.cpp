@@ -25,6 +25,8 @@
 #include "app/configuration_document.h"
 #include "app/controller_actions.h"
 #include "app/dialog_prompts.h"
+#include "app/file_drop.h"
+#include "app/help_dialog.h"
 #include "app/live_panel.h"
 #include "app/page_area.h"
 #include "app/page_tree.h"
@@ -95,6 +97,8 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     document_->FileUsed = [this](const QString& path) { recent_->Add(path); };
     document_->Start();
     OpenPort();
+    // A dropped file waits, as a handed one does, for a transfer or a dialog to end.
+    new FileDrop(this, [this](const QString& path) { OpenHandedFile(path); });
     // A changed control may mean unsaved edits: look once the event has been handled.
     connect(pages_, &PageArea::edited, this, [this] {
         if (titlePending_) return;
@@ -130,14 +134,15 @@ void MainWindow::CreateActions() {
         return action;
     };
     // The three file actions have no caption of their own: the menu items carry the texts.
-    newAction_ =
-        make("FileNew1", QStringLiteral("Установить стандартную конфигурацию"),
-             QStringLiteral("Установить стандартную конфигурацию"), 0, {}, &MainWindow::FileNew);
+    newAction_ = make("FileNew1", QStringLiteral("Установить стандартную конфигурацию"),
+                      QStringLiteral("Установить стандартную конфигурацию"), 0, QKeySequence::New,
+                      &MainWindow::FileNew);
     openAction_ = make("FileOpen1", QStringLiteral("Открыть файл конфигурации..."),
-                       QStringLiteral("Открыть файл конфигурации"), 1, {}, &MainWindow::FileOpen);
-    saveAction_ =
-        make("FileSave1", QStringLiteral("Сохранить текущую конфигурацию в файл..."),
-             QStringLiteral("Сохранить текущую конфигурацию в файл"), 2, {}, &MainWindow::FileSave);
+                       QStringLiteral("Открыть файл конфигурации"), 1, QKeySequence::Open,
+                       &MainWindow::FileOpen);
+    saveAction_ = make("FileSave1", QStringLiteral("Сохранить текущую конфигурацию в файл..."),
+                       QStringLiteral("Сохранить текущую конфигурацию в файл"), 2,
+                       QKeySequence::Save, &MainWindow::FileSave);
     // Menu items show text(), tool-bar buttons iconText(): "Считать конфигурацию" in the menu,
     // "Считать" on the button, as one action.
     programAction_ =
@@ -166,14 +171,24 @@ void MainWindow::CreateActions() {
     aboutAction_ = make("Abaut", QStringLiteral("О программе..."), {}, -1, {}, &MainWindow::About);
     systemCheckAction_ = make("SystemCheckAction", QStringLiteral("Проверка системы…"), {}, -1, {},
                               &MainWindow::CheckSystem);
+    helpAction_ = make("HelpAction", QStringLiteral("Справка"), {}, -1, QKeySequence::HelpContents,
+                       &MainWindow::Help);
     // The shortcut text is part of the caption; the window manager owns Alt+F4 itself.
     closeAction_ = new QAction(QStringLiteral("Закрыть          Alt+F4"), this);
     connect(closeAction_, &QAction::triggered, this, &QWidget::close);
+    // The desktop's Quit key closes too; kept off the menu, whose caption already names a key.
+    quitAction_ = make("QuitAction", closeAction_->text(), {}, -1, {}, nullptr);
+    // Not every platform theme names a Quit key: Ctrl+Q, as on most desktops, where none does.
+    const QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    quitAction_->setShortcuts(quitKeys.isEmpty() ? QList{QKeySequence(Qt::CTRL | Qt::Key_Q)}
+                                                 : quitKeys);
+    connect(quitAction_, &QAction::triggered, this, &QWidget::close);
 
-    const QList<QAction*> all = {newAction_,      openAction_,           saveAction_,
-                                 programAction_,  readAction_,           compareAction_,
-                                 readImeiAction_, portAction_,           aboutAction_,
-                                 closeAction_,    programChangesAction_, backupsAction_};
+    const QList<QAction*> all = {
+        newAction_,   openAction_,    saveAction_,           programAction_,
+        readAction_,  compareAction_, readImeiAction_,       portAction_,
+        aboutAction_, closeAction_,   programChangesAction_, backupsAction_,
+        helpAction_,  quitAction_};
     for (QAction* action : all) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
@@ -205,6 +220,7 @@ void MainWindow::CreateMenus() {
     controller->addSeparator();
     controller->addAction(backupsAction_);
     QMenu* help = menuBar()->addMenu(QStringLiteral("?"));
+    help->addAction(helpAction_);
     help->addAction(systemCheckAction_);
     help->addAction(aboutAction_);
 }
@@ -381,6 +397,10 @@ void MainWindow::FileOpen() {
 
 bool MainWindow::OpenFile(const QString& path) {
     return document_->Open(path);
+}
+
+void MainWindow::Help() {
+    HelpDialog(this).exec();
 }
 
 void MainWindow::Backups() {

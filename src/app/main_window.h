@@ -119,6 +119,7 @@ class MainWindow : public QMainWindow {
     void About();
     void CheckSystem();  // "Проверка системы…": the port's system check
     void Backups();      // "Резервные копии…": open one of the automatic backups
+    void Help();         // "Справка" (F1): the user guide
     // Timer2: starts the live-panel poller once the message loop runs.
     void StartPoller();
 
@@ -158,6 +159,8 @@ class MainWindow : public QMainWindow {
     QAction* portAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* systemCheckAction_ = nullptr;
+    QAction* helpAction_ = nullptr;
+    QAction* quitAction_ = nullptr;
     QAction* readImeiAction_ = nullptr;
     QAction* programChangesAction_ = nullptr;
     QAction* backupsAction_ = nullptr;

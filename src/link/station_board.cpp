@@ -2,6 +2,7 @@
 #include "link/station_board.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kvx {
 
@@ -15,7 +16,11 @@ std::string PortKey(const std::string& port) {
 }  // namespace
 
 StationBoard::StationBoard(const std::vector<std::string>& ports) {
-    for (const std::string& port : ports) lines_.push_back({port});
+    for (const std::string& port : ports) {
+        PortLine line;
+        line.port = port;
+        lines_.push_back(std::move(line));
+    }
 }
 
 int StationBoard::LineOf(const std::string& port) const {

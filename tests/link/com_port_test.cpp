@@ -922,7 +922,9 @@ TEST_P(ComPortLowLatencyTest, AskedOnOpenAndUndoneOnClose) {
     port.Close();
     EXPECT_FALSE(port.LowLatency());
     EXPECT_EQ(driver.sets, c.setsAfterClose);
-    if (driver.hasFlags) EXPECT_EQ(driver.flags, original) << "the driver's flags as found";
+    if (driver.hasFlags) {
+        EXPECT_EQ(driver.flags, original) << "the driver's flags as found";
+    }
 
     // Opened again, the same again: nothing is left over from the last time.
     driver.sets.clear();

@@ -29,8 +29,9 @@ std::string SheetValue(const FieldLine& line, bool showSecrets) {
     std::string value = line.value;
     if (line.secret && showSecrets) {
         const std::size_t end = line.hidden.find_last_not_of(' ');
-        value = end == std::string::npos ? std::string()
-                                         : PrintableCp1251(std::string_view(line.hidden).substr(0, end + 1));
+        value = end == std::string::npos
+                    ? std::string()
+                    : PrintableCp1251(std::string_view(line.hidden).substr(0, end + 1));
     } else if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         value = value.substr(1, value.size() - 2);
     }
@@ -96,8 +97,9 @@ void AddKeys(SheetSection& section, const PageDescription& page, const PageDescr
         if (section.table.headings.empty()) {
             section.table.headings = {"", keys[k]->caption, keys[k + 1]->caption};
         }
-        const bool atStandard = k + 1 < standardKeys.size() &&
-                                SameLines({keys[k], keys[k + 1]}, {standardKeys[k], standardKeys[k + 1]});
+        const bool atStandard =
+            k + 1 < standardKeys.size() &&
+            SameLines({keys[k], keys[k + 1]}, {standardKeys[k], standardKeys[k + 1]});
         if (atStandard) {
             unused.push_back(static_cast<int>(k / 2) + 1);
             continue;

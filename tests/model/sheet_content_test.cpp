@@ -111,16 +111,25 @@ TEST(SheetContentTest, TheStandardConfigurationGivesTheShortForm) {
     const SheetContent sheet = BuildSheet(StandardImages(), info);
     std::vector<std::string> titles;
     for (const SheetSection& s : sheet.sections) titles.push_back(s.title);
-    const std::vector<std::string> expected = {
-        "Общие параметры соединений", "", "Часы и тестовые сообщения", "Питание, индикация",
-        "GPS - трекинг", "Вход [ОХРАНА]", "", "Реле 1", "Реле 2", "Выход 1", "Выход 2",
-        "Выход 3", "Выход 4", "Выход 5"};
+    const std::vector<std::string> expected = {"Общие параметры соединений",
+                                               "",
+                                               "Часы и тестовые сообщения",
+                                               "Питание, индикация",
+                                               "GPS - трекинг",
+                                               "Вход [ОХРАНА]",
+                                               "",
+                                               "Реле 1",
+                                               "Реле 2",
+                                               "Выход 1",
+                                               "Выход 2",
+                                               "Выход 3",
+                                               "Выход 4",
+                                               "Выход 5"};
     EXPECT_EQ(titles, expected);
     EXPECT_EQ(Summaries(sheet),
-              (std::vector<std::string>{
-                  "Соединения: 1–8 — не используются (стандартные настройки)",
-                  "Ключи: 1–8 — не заданы",
-                  "Входы: 1–8 — не используются (стандартные настройки)"}));
+              (std::vector<std::string>{"Соединения: 1–8 — не используются (стандартные настройки)",
+                                        "Ключи: 1–8 — не заданы",
+                                        "Входы: 1–8 — не используются (стандартные настройки)"}));
     const SheetSection* arming = Section(sheet, "Вход [ОХРАНА]");
     ASSERT_NE(arming, nullptr);
     EXPECT_TRUE(arming->table.rows.empty());
@@ -129,11 +138,10 @@ TEST(SheetContentTest, TheStandardConfigurationGivesTheShortForm) {
 
 TEST(SheetContentTest, RecordsInUseArePrintedAndTheRestSummedUp) {
     const SheetContent sheet = BuildSheet(Prepared(), SheetInfo{});
-    EXPECT_EQ(Summaries(sheet),
-              (std::vector<std::string>{
-                  "Соединения: 1, 3–8 — не используются (стандартные настройки)",
-                  "Ключи: 1, 3–8 — не заданы",
-                  "Входы: 1, 2, 4–8 — не используются (стандартные настройки)"}));
+    EXPECT_EQ(Summaries(sheet), (std::vector<std::string>{
+                                    "Соединения: 1, 3–8 — не используются (стандартные настройки)",
+                                    "Ключи: 1, 3–8 — не заданы",
+                                    "Входы: 1, 2, 4–8 — не используются (стандартные настройки)"}));
     const SheetSection* arming = Section(sheet, "Вход [ОХРАНА]");
     ASSERT_NE(arming, nullptr);
     EXPECT_EQ(arming->table.headings,
@@ -171,8 +179,7 @@ TEST(SheetContentTest, ControlsAreGroupedAsTheirGroupBoxes) {
         }
     }
     EXPECT_EQ(Value(*connection, "", "Номер"), "+79161234567");
-    EXPECT_EQ(Value(*connection, "SMS", "Снять данные с передачи, если не переданны за"),
-              "3 Мин.");
+    EXPECT_EQ(Value(*connection, "SMS", "Снять данные с передачи, если не переданны за"), "3 Мин.");
     EXPECT_EQ(Value(*connection, "Дозвон", "Вх.1"), "нет");
     // Rows name only their caption: the group is the box's heading.
     EXPECT_EQ(Value(*connection, "", "SMS: Количество"), "<missing>");

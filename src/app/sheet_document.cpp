@@ -68,11 +68,11 @@ class HtmlWriter {
             QStringLiteral("<html><body><h2>") + Html(sheet.title) + QStringLiteral("</h2>");
         std::vector<QString> header;
         for (const SheetRow& row : sheet.header) {
-            header.push_back(QStringLiteral("<tr><td width=\"130\"><b>") + Html(row.caption) +
+            header.push_back(QStringLiteral("<tr><td width=\"22%\"><b>") + Html(row.caption) +
                              QStringLiteral(":</b></td><td>") + Html(row.value) +
                              QStringLiteral("</td></tr>"));
         }
-        Table(QStringLiteral("cellspacing=\"0\" cellpadding=\"2\""), {}, 0, header,
+        Table(QStringLiteral("width=\"100%\" cellspacing=\"0\" cellpadding=\"2\""), {}, 0, header,
               std::vector<bool>(header.size(), false));
         if (!sheet.secretsNote.empty()) {
             out_.html += QStringLiteral("<p style=\"color: #a00000;\"><b>") +
@@ -185,11 +185,16 @@ struct Cut {
 std::optional<Cut> FirstCut(const QTextDocument& document, const SheetHtmlText& text,
                             double pageHeight) {
     QAbstractTextDocumentLayout* layout = document.documentLayout();
+    const auto pageOf = [pageHeight](double y) {
+        return static_cast<int>(std::floor(y / pageHeight));
+    };
     std::size_t part = 0;
     for (QTextFrame* frame : document.rootFrame()->childFrames()) {
         auto* table = qobject_cast<QTextTable*>(frame);
         if (table == nullptr || part >= text.parts.size()) continue;
         const TablePart& piece = text.parts[part++];
+        const std::vector<bool>& headings = text.headings[static_cast<std::size_t>(piece.table)];
+        int previousPage = -1;
         for (int r = piece.headRows; r < table->rows(); ++r) {
             double top = std::numeric_limits<double>::max();
             double bottom = 0;
@@ -201,16 +206,18 @@ std::optional<Cut> FirstCut(const QTextDocument& document, const SheetHtmlText& 
                 bottom = std::max(
                     bottom, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
             }
-            if (bottom <= top ||
-                std::floor(top / pageHeight) == std::floor((bottom - 1) / pageHeight)) {
-                continue;
+            if (bottom <= top) continue;
+            const int row = piece.firstRow + r - piece.headRows;
+            // A group's heading goes over with the group's first row, rather than stay behind
+            // alone at the foot of a page.
+            const bool afterHeading =
+                row > piece.firstRow && headings[static_cast<std::size_t>(row - 1)];
+            const bool cut = pageOf(top) != pageOf(bottom - 1);
+            if (cut || (afterHeading && pageOf(top) != previousPage)) {
+                if (afterHeading) return Cut{piece.table, row - 1};
+                if (cut) return Cut{piece.table, row};
             }
-            int row = piece.firstRow + r - piece.headRows;
-            // A group's heading goes over with the group's first row.
-            const std::vector<bool>& headings =
-                text.headings[static_cast<std::size_t>(piece.table)];
-            if (row > piece.firstRow && headings[static_cast<std::size_t>(row - 1)]) --row;
-            return Cut{piece.table, row};
+            previousPage = pageOf(top);
         }
     }
     return std::nullopt;

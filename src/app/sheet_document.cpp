@@ -72,8 +72,8 @@ class HtmlWriter {
                              QStringLiteral(":</b></td><td>") + Html(row.value) +
                              QStringLiteral("</td></tr>"));
         }
-        Table(QStringLiteral("width=\"100%\" cellspacing=\"0\" cellpadding=\"2\""), {}, 0, header,
-              std::vector<bool>(header.size(), false));
+        Table(QStringLiteral("width=\"100%\" cellspacing=\"0\" cellpadding=\"2\""), {}, {}, 0,
+              header, std::vector<bool>(header.size(), false));
         if (!sheet.secretsNote.empty()) {
             out_.html += QStringLiteral("<p style=\"color: #a00000;\"><b>") +
                          Html(sheet.secretsNote) + QStringLiteral("</b></p>");
@@ -91,10 +91,10 @@ class HtmlWriter {
     }
 
   private:
-    static QString Ruled(int spaceAbove) {
-        return QStringLiteral(
-                   "width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
-                   "style=\"border-collapse: collapse; border-color: #808080; margin-top: %1px;")
+    static constexpr const char* kRuled =
+        "width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\"";
+    static QString RuledStyle(int spaceAbove) {
+        return QStringLiteral("border-collapse: collapse; border-color: #808080; margin-top: %1px;")
             .arg(spaceAbove);
     }
 
@@ -115,7 +115,7 @@ class HtmlWriter {
                 heading.push_back(false);
             }
         }
-        Table(Ruled(10),
+        Table(QString::fromLatin1(kRuled), RuledStyle(10),
               QStringLiteral("<tr><th colspan=\"2\" align=\"left\" bgcolor=\"#d0d8e8\">") +
                   Html(section.title) + QStringLiteral("</th></tr>"),
               1, rows, heading);
@@ -136,22 +136,22 @@ class HtmlWriter {
             }
             rows.push_back(tr + QStringLiteral("</tr>"));
         }
-        Table(Ruled(6), head, 1, rows, std::vector<bool>(rows.size(), false));
+        Table(QString::fromLatin1(kRuled), RuledStyle(6), head, 1, rows,
+              std::vector<bool>(rows.size(), false));
     }
 
-    // attributes: of the table element; a ruled table's end with the open style attribute.
-    void Table(const QString& attributes, const QString& head, int headRows,
+    // head: the rows repeated above every piece of the table, headRows of them.
+    void Table(const QString& attributes, const QString& style, const QString& head, int headRows,
                const std::vector<QString>& rows, std::vector<bool> heading) {
         const int table = static_cast<int>(out_.headings.size());
         const auto found = breaks_.find(table);
         const std::set<int> none;
         const std::set<int>& breaks = found == breaks_.end() ? none : found->second;
-        const bool styled = attributes.endsWith(QLatin1Char(';'));
         const auto open = [&](int firstRow) {
-            QString tag = QStringLiteral("<table ") + attributes;
-            if (breaks.count(firstRow) != 0) tag += QStringLiteral(" page-break-before: always;");
-            if (styled) tag += QLatin1Char('"');
-            out_.html += tag + QLatin1Char('>');
+            QString css = style;
+            if (breaks.count(firstRow) != 0) css += QStringLiteral(" page-break-before: always;");
+            out_.html += QStringLiteral("<table ") + attributes + QStringLiteral(" style=\"") +
+                         css + QStringLiteral("\">");
             if (!head.isEmpty()) {
                 out_.html += QStringLiteral("<thead>") + head + QStringLiteral("</thead>");
             }

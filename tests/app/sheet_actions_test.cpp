@@ -6,8 +6,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTest>
@@ -28,28 +26,21 @@ constexpr int kInput3Page = 17;
 class SheetActionsTest : public QObject {
     Q_OBJECT
   private slots:
-    void fileMenuHoldsPrintAndExport();
+    void printIsTheSystemsPrintKey();
     void dialogRemembersSiteAndInstallerAndWarnsOfSecrets();
     void exportShowsTheEditOnScreenWithoutStoringIt();
     void exportThatCannotWriteSaysWhy();
     void printPreviewPaintsTheSheetAndCancelShowsNone();
 };
 
-void SheetActionsTest::fileMenuHoldsPrintAndExport() {
+// The menu's items and their order are in main_window_test; here, the shortcut of Print.
+void SheetActionsTest::printIsTheSystemsPrintKey() {
     WorkFolder folder;
     MainWindow window;
-    QMenu* file = window.menuBar()->findChildren<QMenu*>().value(0);
-    QVERIFY(file != nullptr);
-    QCOMPARE(file->title(), QStringLiteral("Файл"));
-    QStringList texts;
-    for (const QAction* action : file->actions()) texts << action->text();
-    const qsizetype print = texts.indexOf(QStringLiteral("Печать…"));
-    QVERIFY2(print > 0, qPrintable(texts.join(QLatin1Char('|'))));
-    QCOMPARE(texts.value(print + 1), QStringLiteral("Экспорт в PDF…"));
-    QVERIFY(print + 2 < texts.size() &&
-            texts.indexOf(QStringLiteral("Закрыть          Alt+F4")) > print);
-    QCOMPARE(window.sheetActions()->printAction()->shortcut(), QKeySequence(QKeySequence::Print));
-    QCOMPARE(window.sheetActions()->printAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    const QAction* print = window.sheetActions()->printAction();
+    QCOMPARE(print->shortcut(), QKeySequence(QKeySequence::Print));
+    QCOMPARE(print->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QVERIFY(window.actions().contains(const_cast<QAction*>(print)));
 }
 
 void SheetActionsTest::dialogRemembersSiteAndInstallerAndWarnsOfSecrets() {

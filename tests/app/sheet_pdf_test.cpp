@@ -102,6 +102,7 @@ class SheetPdfTest : public QObject {
     void initTestCase();
     void preparedFileShowsItsSettingsAndHidesItsSecrets();
     void secretsAreShownOnlyWhenAskedForAndTheFileIsPrivate();
+    void headerNamesTheControllerABackupCameFrom();
     void standardFileGivesTheShortForm();
     void fullRandomConfigurationStaysWithinItsPages();
     void noTableRowIsCutByAPageBreak_data();
@@ -173,6 +174,17 @@ void SheetPdfTest::secretsAreShownOnlyWhenAskedForAndTheFileIsPrivate() {
     struct stat info {};
     QCOMPARE(::stat(pdf.toLocal8Bit().constData(), &info), 0);
     QCOMPARE(info.st_mode & 0777, 0600u);
+}
+
+void SheetPdfTest::headerNamesTheControllerABackupCameFrom() {
+    const QString backup =
+        Sheet(StandardImages(), QStringLiteral("20261213-043012_G.04.06_353012345678901"), {});
+    const QString text = PdfText(backup);
+    QVERIFY2(text.contains(QStringLiteral("IMEI: 353012345678901 Версия прошивки: G.04.06")),
+             qPrintable(text.left(300)));
+    const QString plain = PdfText(Sheet(StandardImages(), QStringLiteral("site"), {}));
+    QVERIFY(!plain.contains(QStringLiteral("IMEI")));
+    QVERIFY(!plain.contains(QStringLiteral("Версия прошивки")));
 }
 
 void SheetPdfTest::standardFileGivesTheShortForm() {

@@ -26,6 +26,7 @@ fail() {
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
 expected=(
     /usr/bin/kvx3180-programmer /usr/bin/kvx3180-cli /usr/bin/kvx3180-sim
+    /usr/libexec/kvx3180/kvx3180-sheet
     /usr/share/applications/org.kvx3180.programmer.desktop
     /usr/share/metainfo/org.kvx3180.programmer.metainfo.xml
     /usr/share/icons/hicolor/scalable/apps/kvx3180-programmer.svg
@@ -64,6 +65,10 @@ lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports er
 
 out=$("$root/usr/bin/kvx3180-cli" --version 2>&1) || fail "kvx3180-cli --version failed: $out"
 grep -qF "$version" <<<"$out" || fail "kvx3180-cli --version says '$out', not $version"
+# The installed tool finds its sheet helper where the package put it.
+"$root/usr/bin/kvx3180-cli" defaults "$root/check.cnt" 2>/dev/null &&
+    "$root/usr/bin/kvx3180-cli" sheet "$root/check.cnt" -o "$root/check.pdf" &&
+    [ -s "$root/check.pdf" ] || fail "the installed kvx3180-cli sheet wrote no PDF"
 if command -v man >/dev/null; then
     for page in "$root"/usr/share/man/man1/*.1.gz; do
         warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || true

@@ -8,7 +8,9 @@ extra=()
 for arg in "$@"; do
     if [ "$arg" = --fuzz ]; then extra+=(clang libclang-rt-14-dev); else extra+=("$arg"); fi
 done
+# poppler-utils: the configuration sheet's tests read the PDFs back with pdftotext and pdfinfo.
 packages=(g++ make cmake ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev qt6-translations-l10n libgl-dev
+    poppler-utils
     ${extra[@]+"${extra[@]}"})
 missing=()
 for p in "${packages[@]}"; do

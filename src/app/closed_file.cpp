@@ -6,15 +6,13 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "app/window_settings.h"
+
 namespace kvx {
 
 namespace {
 
 const QString kGroup = QStringLiteral("ClosedFile");
-
-QSettings ProgramSettings() {
-    return QSettings(QStringLiteral("kvx3180"), QStringLiteral("kvx3180-programmer"));
-}
 
 // The file's bytes as a digest; empty when it cannot be read.
 QByteArray Digest(const QString& path) {
@@ -28,7 +26,7 @@ QByteArray Digest(const QString& path) {
 }  // namespace
 
 void RememberClosedFile(const QString& defaultFile, const ClosedFile& file) {
-    QSettings settings = ProgramSettings();
+    QSettings settings = WindowSettings();
     settings.beginGroup(kGroup);
     settings.setValue(QStringLiteral("default"), QFileInfo(defaultFile).absoluteFilePath());
     settings.setValue(QStringLiteral("digest"), Digest(defaultFile));
@@ -37,7 +35,7 @@ void RememberClosedFile(const QString& defaultFile, const ClosedFile& file) {
 }
 
 std::optional<ClosedFile> RecallClosedFile(const QString& defaultFile) {
-    QSettings settings = ProgramSettings();
+    QSettings settings = WindowSettings();
     settings.beginGroup(kGroup);
     const QByteArray digest = settings.value(QStringLiteral("digest")).toByteArray();
     if (settings.value(QStringLiteral("default")).toString() !=

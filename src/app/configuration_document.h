@@ -27,6 +27,7 @@ class ConfigurationDocument {
 
     // The pages whose controls hold edits not yet in the images; nullptr for none.
     void SetPages(PageHost* pages) { pages_ = pages; }
+    PageHost* pages() const { return pages_; }
     // The window the questions belong to.
     void SetDialogParent(QWidget* parent) { parent_ = parent; }
     // A null pointer keeps the prompts there are.

@@ -33,6 +33,7 @@
 #include "app/pages/page_factory.h"
 #include "app/recent_files.h"
 #include "app/screen_fit.h"
+#include "app/sheet_actions.h"
 #include "app/status_bar_panel.h"
 #include "app/status_panels.h"
 #include "app/system_check_dialog.h"
@@ -200,6 +201,10 @@ void MainWindow::CreateMenus() {
     file->addAction(newAction_);
     file->addAction(openAction_);
     file->addAction(saveAction_);
+    file->addSeparator();
+    sheet_ = new SheetActions(*this, *document_);
+    file->addAction(sheet_->printAction());
+    file->addAction(sheet_->exportAction());
     file->addSeparator();
     file->addAction(closeAction_);
     recent_ = new RecentFiles(file, closeAction_, this);

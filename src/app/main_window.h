@@ -26,6 +26,7 @@ class PageArea;
 class PageTree;
 class PageWidget;
 class RecentFiles;
+class SheetActions;
 class StatusBarPanel;
 class TraceSwitch;
 class WindowPrompts;
@@ -82,6 +83,7 @@ class MainWindow : public QMainWindow {
     void SetPrompts(std::unique_ptr<WindowPrompts> prompts);
     WindowPrompts& prompts() const;
     RecentFiles* recentFiles() const { return recent_; }
+    SheetActions* sheetActions() const { return sheet_; }
 
     QAction* fileNewAction() const { return newAction_; }
     QAction* fileOpenAction() const { return openAction_; }
@@ -148,6 +150,7 @@ class MainWindow : public QMainWindow {
     StatusPanels statusPanels_{};
     ControllerActions* actions_ = nullptr;  // the controller operations and the port dialog
     RecentFiles* recent_ = nullptr;
+    SheetActions* sheet_ = nullptr;  // "Печать…", "Экспорт в PDF…"
     TraceSwitch* traceSwitch_ = nullptr;  // a child: outlives the poller and the workers
 
     QAction* newAction_ = nullptr;

@@ -8,17 +8,13 @@
 #include <QSettings>
 #include <utility>
 
+#include "app/window_settings.h"
+
 namespace kvx {
 
 namespace {
 
 const QString kKey = QStringLiteral("recentFiles");
-
-// The program settings, by name rather than through the application object, so that every
-// window, tests' included, uses the same file.
-QSettings ProgramSettings() {
-    return QSettings(QStringLiteral("kvx3180"), QStringLiteral("kvx3180-programmer"));
-}
 
 }  // namespace
 
@@ -28,7 +24,7 @@ RecentFiles::RecentFiles(QMenu* menu, QAction* before, QObject* parent)
 }
 
 QStringList RecentFiles::Files() const {
-    QStringList files = ProgramSettings().value(kKey).toStringList();
+    QStringList files = WindowSettings().value(kKey).toStringList();
     files.removeAll(QString());
     return files.mid(0, kMaxFiles);
 }
@@ -48,7 +44,7 @@ void RecentFiles::Remove(const QString& path) {
 }
 
 void RecentFiles::Save(const QStringList& files) {
-    ProgramSettings().setValue(kKey, files);
+    WindowSettings().setValue(kKey, files);
     Rebuild();
 }
 

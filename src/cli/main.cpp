@@ -10,6 +10,7 @@
 #include "cli/doctor_command.h"
 #include "cli/file_commands.h"
 #include "cli/find_command.h"
+#include "cli/sheet_command.h"
 #include "kvx_version.h"
 
 namespace {
@@ -45,6 +46,11 @@ constexpr Command kCommands[] = {
      kvx::RunDoctorCommand},
     {"defaults", "FILE", "write the standard configuration to FILE", kvx::RunDefaultsCommand},
     {"show", "FILE", "list every field of FILE, page by page", kvx::RunShowCommand},
+    {"sheet", "FILE -o SHEET.pdf [--secrets] [--site S] [--installer I]",
+     "write the configuration sheet of FILE for the client as a PDF (A4), as the window prints "
+     "it: every page that holds settings, unused connections, inputs and keys in one line, the "
+     "passwords and the PIN masked unless --secrets",
+     kvx::RunSheetCommand},
     {"diff", "A B", "list the fields in which A and B differ", kvx::RunDiffCommand},
     {"fields", "", "list every field by its key, with its page, caption, kind and what it accepts",
      kvx::RunFieldsCommand},
@@ -92,7 +98,11 @@ void PrintHelp(std::ostream& out) {
            "  --watch                 program a batch: after a unit, wait on its port for the\n"
            "                          next controller, until Ctrl+C\n"
            "  --row N                 apply: the table's row, 1 being the first after the header\n"
-           "  -o OUT, --output OUT    apply: the configuration file to write\n"
+           "  -o OUT, --output OUT    apply: the configuration file to write; sheet: the PDF\n"
+           "  --secrets               sheet: print the passwords and the PIN (the sheet then\n"
+           "                          holds them: keep it as you keep them)\n"
+           "  --site S                sheet: the site, printed in the header\n"
+           "  --installer I           sheet: the installer, printed in the header\n"
            "  --help, -h              show this help and exit\n"
            "  --version               show the version and exit\n"
            "\nExit status:\n"

@@ -257,6 +257,27 @@ BackupSaveResult SaveBackup(const fs::path& folder, const Images& images, std::s
     return result;
 }
 
+FileOrigin OriginOfFileName(std::string_view fileName) {
+    FileOrigin origin;
+    BackupEntry entry;
+    if (Parse(std::string(fileName), entry)) {
+        origin.imei = entry.imei;
+        origin.firmware = entry.firmware;
+        return origin;
+    }
+    // IMEI_YYYY-MM-DD.cnt: 15 digits, an underscore, a date of ten characters.
+    constexpr std::size_t kImeiLength = 15;
+    constexpr std::string_view kReadName = "_YYYY-MM-DD";
+    if (fileName.size() == kImeiLength + kReadName.size() + kSuffix.size() &&
+        fileName.ends_with(kSuffix) && Digits(fileName.substr(0, kImeiLength)) &&
+        fileName[kImeiLength] == '_' && Digits(fileName.substr(kImeiLength + 1, 4)) &&
+        fileName[kImeiLength + 5] == '-' && Digits(fileName.substr(kImeiLength + 6, 2)) &&
+        fileName[kImeiLength + 8] == '-' && Digits(fileName.substr(kImeiLength + 9, 2))) {
+        origin.imei = std::string(fileName.substr(0, kImeiLength));
+    }
+    return origin;
+}
+
 BackupSaveResult SaveBackupNow(const Images& images, std::string_view firmware,
                                std::string_view imeiLine) {
     return SaveBackup(BackupFolder(), images, firmware, imeiLine, std::chrono::system_clock::now());

@@ -38,6 +38,15 @@ std::string ImeiDigits(std::string_view imeiLine);
 std::string BackupFileName(std::chrono::system_clock::time_point when, std::string_view firmware,
                            std::string_view imei);
 
+// The controller a configuration file came from, as far as its name tells: a backup's name
+// holds the firmware and the IMEI, the name a read gets ("353012345678901_2026-12-13.cnt") the
+// IMEI. Empty parts for any other name.
+struct FileOrigin {
+    std::string imei;
+    std::string firmware;
+};
+FileOrigin OriginOfFileName(std::string_view fileName);
+
 struct BackupSaveResult {
     std::filesystem::path path;  // the file written; empty on failure
     Problem problem;             // why nothing was written

@@ -17,9 +17,9 @@ namespace kvx {
 
 namespace {
 
-constexpr std::string_view kChecked = "[x]";
-constexpr std::string_view kUnchecked = "[ ]";
-constexpr std::string_view kGrey = "[~]";
+constexpr std::string_view kChecked = kCheckedMark;
+constexpr std::string_view kUnchecked = kUncheckedMark;
+constexpr std::string_view kGrey = kGreyMark;
 constexpr std::string_view kNoSelection = "(не выбрано)";
 
 std::string Check(bool on) {
@@ -64,9 +64,16 @@ class PageWriter {
         return ref.OnPage(page_.pageType).field;
     }
 
-    void Line(const Field& f, std::string value) { Line(FieldLabel(f), std::move(value), {&f}); }
-    void Line(std::string label, std::string value, std::initializer_list<const Field*> fields) {
-        FieldLine line{std::move(label), std::move(value), {}, {}, false};
+    void Line(const Field& f, std::string value) { Line(f, f.caption, std::move(value), {&f}); }
+    // The label is the first field's group and the caption given.
+    void Line(const Field& first, std::string_view caption, std::string value,
+              std::initializer_list<const Field*> fields) {
+        FieldLine line;
+        line.group = first.group;
+        line.caption = caption;
+        line.label = line.group.empty() ? line.caption : line.group + ": " + line.caption;
+        line.value = std::move(value);
+        line.key = FieldKey(first);
         for (const Field* f : fields) AddBits(line.bits, *f);
         page_.fields.push_back(std::move(line));
     }
@@ -128,15 +135,15 @@ class PageWriter {
     void Show(const TrackingPeriodRef& ref, const GpsPage& p) {
         const Field period = ref.value.field;
         const Field unit = ref.unit.field;
-        Line(FieldLabel(period), std::to_string(p.periodVal) + " " + Item(unit.items, p.periodUnit),
-             {&period, &unit});
+        Line(period, period.caption,
+             std::to_string(p.periodVal) + " " + Item(unit.items, p.periodUnit), {&period, &unit});
     }
     // The black box is on when its period or unit is not zero.
     void Show(const BlackBoxRef& ref, const GpsPage& p) {
         const Field period = ref.period.field;
         const Field unit = ref.unit.field;
-        Line(std::string(period.group) + ": Регистратор включен", Check(p.bbOn), {&period, &unit});
-        Line(FieldLabel(period),
+        Line(period, "Регистратор включен", Check(p.bbOn), {&period, &unit});
+        Line(period, period.caption,
              std::to_string(p.bbSavePeriod) + " " + Item(unit.items, p.bbSavePeriodUnit),
              {&period, &unit});
     }
@@ -145,7 +152,7 @@ class PageWriter {
         const auto i = static_cast<std::size_t>(ref.point);
         const Field time = ref.Fields().time.field;
         const Field period = ref.Fields().period.field;
-        Line(FieldLabel(period), p.time[i] + ", " + Item(period.items, p.period[i]),
+        Line(period, period.caption, p.time[i] + ", " + Item(period.items, p.period[i]),
              {&time, &period});
     }
     void Show(const FieldRef<FieldKind::GpsBox>& ref, TriState state) {
@@ -153,7 +160,7 @@ class PageWriter {
         const std::string_view shown = state == TriState::Checked ? kChecked
                                        : state == TriState::Grey  ? kGrey
                                                                   : kUnchecked;
-        Line(FieldLabel(gps), std::string(shown), {&gps});
+        Line(gps, gps.caption, std::string(shown), {&gps});
     }
 
     // Every control a page binds, in its order.

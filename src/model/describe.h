@@ -20,11 +20,19 @@ struct ImageBits {
     std::uint8_t mask = 0;
 };
 
+// What a check box shows: checked, unchecked, and the GPS box's third state.
+inline constexpr std::string_view kCheckedMark = "[x]";
+inline constexpr std::string_view kUncheckedMark = "[ ]";
+inline constexpr std::string_view kGreyMark = "[~]";
+
 // One control of a page: its caption (its group first where the caption alone says little, as
 // in "Режим радиомолчания: Включен") and what the control shows.
 struct FieldLine {
     std::string label;
     std::string value;
+    std::string group;    // the label's parts: the group box it sits in (may be empty)...
+    std::string caption;  // ...and its own caption
+    std::string key;      // the stable key of its (first) field, as "key.3.code"
     std::vector<ImageBits> bits;  // where the value comes from
     // Passwords and the PIN show one "#" a character; what they hold is kept only to tell two
     // configurations apart, never printed.

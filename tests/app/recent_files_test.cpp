@@ -111,7 +111,7 @@ void RecentFilesTest::listSurvivesARestart() {
     QStringList log;
     MainWindow window(RecordingFactory(&log));
     QCOMPARE(
-        FileMenu(window).mid(3, 3),
+        FileMenu(window).mid(6, 3),
         (QStringList{QStringLiteral("-"), QStringLiteral("&1 /m/kept.cnt"), QStringLiteral("-")}));
 }
 

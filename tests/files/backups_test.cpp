@@ -381,5 +381,29 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"notes.cnt", false, false, "", ""}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// The sheet's header names the controller a file came from only when the name says so.
+TEST(BackupsTest, OriginOfAFileIsReadFromABackupOrAReadName) {
+    const struct {
+        const char* name;
+        const char* imei;
+        const char* firmware;
+    } cases[] = {
+        {"20261213-043012_G.04.06_353012345678901.cnt", "353012345678901", "G.04.06"},
+        {"20261213-043012_G.04.06_353012345678901_2.cnt", "353012345678901", "G.04.06"},
+        {"20261213-043012.cnt", "", ""},
+        {"353012345678901_2026-12-13.cnt", "353012345678901", ""},
+        {"35301234567890_2026-12-13.cnt", "", ""},
+        {"353012345678901_2026-12-1x.cnt", "", ""},
+        {"353012345678901_2026-12-13.txt", "", ""},
+        {"kvx3180_2026-12-13.cnt", "", ""},
+        {"site.cnt", "", ""},
+    };
+    for (const auto& c : cases) {
+        const FileOrigin origin = OriginOfFileName(c.name);
+        EXPECT_EQ(origin.imei, c.imei) << c.name;
+        EXPECT_EQ(origin.firmware, c.firmware) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kvx

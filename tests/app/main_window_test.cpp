@@ -337,13 +337,16 @@ void MainWindowTest::actionsCarryTheirTexts_data() {
 
     QTest::newRow("FileNew1") << "FileNew1"
                               << "Установить стандартную конфигурацию" << QString()
-                              << "Установить стандартную конфигурацию" << QKeySequence() << true;
+                              << "Установить стандартную конфигурацию"
+                              << QKeySequence(QKeySequence::New) << true;
     QTest::newRow("FileOpen1") << "FileOpen1"
                                << "Открыть файл конфигурации..." << QString()
-                               << "Открыть файл конфигурации" << QKeySequence() << true;
+                               << "Открыть файл конфигурации" << QKeySequence(QKeySequence::Open)
+                               << true;
     QTest::newRow("FileSave1") << "FileSave1"
                                << "Сохранить текущую конфигурацию в файл..." << QString()
-                               << "Сохранить текущую конфигурацию в файл" << QKeySequence() << true;
+                               << "Сохранить текущую конфигурацию в файл"
+                               << QKeySequence(QKeySequence::Save) << true;
     QTest::newRow("Programm") << "Programm"
                               << "Программировать"
                               << "Программировать"
@@ -375,6 +378,9 @@ void MainWindowTest::actionsCarryTheirTexts_data() {
     QTest::newRow("ComPortConfig")
         << "ComPortConfig"
         << "COM порт..." << QString() << "Настройка COM порта" << QKeySequence() << true;
+    QTest::newRow("HelpAction") << "HelpAction"
+                                << "Справка" << QString() << QString()
+                                << QKeySequence(QKeySequence::HelpContents) << false;
     QTest::newRow("Abaut") << "Abaut"
                            << "О программе..." << QString() << QString() << QKeySequence() << false;
 }
@@ -421,7 +427,7 @@ void MainWindowTest::menusHoldTheirItemsInOrder() {
         QStringLiteral("Контроллер: Программировать | Программировать изменения | Считать "
                        "конфигурацию | Сравнить конфигурацию | Показать IMEI | Пакетное "
                        "программирование… | - | Резервные копии…"),
-        QStringLiteral("?: Проверка системы… | О программе..."),
+        QStringLiteral("?: Справка | Проверка системы… | О программе..."),
     };
     QCOMPARE(menus, expected);
 }

@@ -31,7 +31,9 @@ TEST(Cp1251, EveryByteMatchesTheSystemConverterAndComesBack) {
         const std::string byte(1, static_cast<char>(b));
         const std::string utf8 = Cp1251ToUtf8(byte);
         // The system has no character for the unassigned byte either.
-        if (b != kCp1251Unassigned) EXPECT_EQ(utf8, IconvToUtf8(byte)) << "byte " << b;
+        if (b != kCp1251Unassigned) {
+            EXPECT_EQ(utf8, IconvToUtf8(byte)) << "byte " << b;
+        }
         EXPECT_EQ(Utf8ToCp1251(utf8), byte) << "byte " << b;
     }
 }

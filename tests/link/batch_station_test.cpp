@@ -62,17 +62,24 @@ std::size_t Writes(const Simulator& sim) {
     return n;
 }
 
-TEST(BatchStationWatch, TheNextImeiOnTheSamePortGetsTheNextRowAndNoUnitTwice) {
-    Simulator sim;
-    ASSERT_TRUE(sim.Start()) << sim.Error();
-    sim.SetImei("356938035643809");
+// The standard configuration with a table of two rows, each its own first phone number.
+StationSettings TwoRowStation() {
     std::vector<std::string> problems;
     StationSettings settings;
     settings.templateImages = StandardImages();
     settings.table = ReadUnitTable("connection.1.number\n+79160000001\n+79160000002\n",
                                    settings.templateImages, problems);
-    ASSERT_TRUE(settings.table) << problems.front();
+    EXPECT_TRUE(problems.empty()) << problems.front();
     settings.tableName = "units.csv";
+    return settings;
+}
+
+TEST(BatchStationWatch, TheNextImeiOnTheSamePortGetsTheNextRowAndNoUnitTwice) {
+    Simulator sim;
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    sim.SetImei("356938035643809");
+    StationSettings settings = TwoRowStation();
+    ASSERT_TRUE(settings.table);
     settings.ports = {sim.SlavePath()};
     settings.watch = true;
     settings.pollInterval = 20ms;
@@ -155,13 +162,8 @@ TEST(BatchStationRetry, AUnitWhosePortDiesKeepsWhatItWroteAndItsRowGoesToTheRetr
     dying.InjectFault(CmdWrite, SimFault::Delay, 4, 0);
     dying.InjectFault(CmdWrite, SimFault::Delay, 1, 3000);
 
-    std::vector<std::string> problems;
-    StationSettings settings;
-    settings.templateImages = StandardImages();
-    settings.table = ReadUnitTable("connection.1.number\n+79160000001\n+79160000002\n",
-                                   settings.templateImages, problems);
-    ASSERT_TRUE(settings.table) << problems.front();
-    settings.tableName = "units.csv";
+    StationSettings settings = TwoRowStation();
+    ASSERT_TRUE(settings.table);
     settings.log = folder.path() / "log.csv";
     settings.ports = {good.SlavePath(), options.symlink};
     BatchStation station(settings);

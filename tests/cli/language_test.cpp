@@ -3,7 +3,9 @@
 // environment chooses, every text printed is in that one language, and the exit codes do not
 // change with it.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -18,6 +20,7 @@
 #include "cli/doctor_command.h"
 #include "cli/file_commands.h"
 #include "cli/find_command.h"
+#include "cli/station_command.h"
 #include "command_outcome.h"
 #include "model/text_catalogue.h"
 
@@ -71,6 +74,12 @@ TEST(LanguageTest, CommandsSpeakOneLanguageWithTheSameExitCode) {
          CliError,
          "не указан параметр --port P (последовательный порт)",
          "the option --port P is missing (the serial port)"},
+        {"read from a missing port",
+         RunReadCommand,
+         {"out.cnt", "--port", missingPort},
+         CliError,
+         "Указанный COM порт не найден (нет такого устройства)",
+         "(no such device)"},
         {"apply without files",
          RunApplyCommand,
          {"--row", "1"},
@@ -106,13 +115,58 @@ TEST(LanguageTest, CommandsSpeakOneLanguageWithTheSameExitCode) {
     }
 }
 
+// A batch unit that fails: its line in the user's language, its line of the production log in the
+// words the log has always had, whatever the language.
+TEST(LanguageTest, ABatchUnitsLineIsShownInRussianAndLoggedAsWritten) {
+    char folder[] = "/tmp/kvx-lang-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string configuration = std::string(folder) + "/template.cnt";
+    const std::string log = std::string(folder) + "/log.csv";
+    ASSERT_EQ(test::Execute(RunDefaultsCommand, {configuration}).code, CliSuccess);
+    const CliArgs args = {configuration,
+                          "--port",
+                          "/dev/kvx3180-test-no-such-port",
+                          "--port",
+                          "/dev/kvx3180-test-no-such-port-2",
+                          "--log",
+                          log};
+    test::Outcome russian{};
+    std::vector<std::string> missing;
+    {
+        InLanguage ru(Language::Russian);
+        russian = test::Execute(RunProgramCommand, args);
+        missing = MissingTranslations();
+    }
+    EXPECT_EQ(russian.code, CliError);
+    // PORT  IMEI  row  result  seconds  reason
+    const std::regex unitLine(
+        "/dev/kvx3180-test-no-such-port  -  строка -  ошибка  [0-9.]+ с  "
+        "Указанный COM порт не найден \\(нет такого устройства\\)\n");
+    EXPECT_TRUE(std::regex_search(russian.out, unitLine)) << russian.out;
+    EXPECT_NE(russian.out.find("запрограммировано: 0, с ошибкой: 2\n"), std::string::npos)
+        << russian.out;
+    EXPECT_EQ(missing, std::vector<std::string>{});
+    const test::Outcome english = test::Execute(RunProgramCommand, args);
+    EXPECT_EQ(english.code, CliError);
+    EXPECT_NE(english.out.find("programmed: 0, failed: 2\n"), std::string::npos) << english.out;
+
+    std::ifstream file(log);
+    const std::string logged((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find(",full,failed,Указанный COM порт не найден (no such device),"),
+              std::string::npos)
+        << logged;
+    EXPECT_EQ(logged.find("нет такого устройства"), std::string::npos) << logged;
+    std::filesystem::remove_all(folder);
+}
+
 struct Ran {
     int code = -1;
     std::string text;  // standard output and standard error together
 };
 
 Ran RunProgram(const std::string& program, std::vector<std::string> args,
-        std::vector<std::string> env = {}) {
+               std::vector<std::string> env = {}) {
     const std::string path = test::BuiltProgram(program);
     if (path.empty()) return {};
     test::ChildOptions options;

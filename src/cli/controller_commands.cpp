@@ -292,10 +292,10 @@ int RunBackupsCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
         err << Tr("usage:") << " kvx3180-cli backups\n";
         return CliError;
     }
-    std::string problem;
+    Problem problem;
     const std::vector<BackupEntry> backups = ListBackups(BackupFolder(), &problem);
-    if (!problem.empty()) {
-        err << "kvx3180-cli backups: " << Printable(problem) << '\n';
+    if (!problem.ok()) {
+        err << "kvx3180-cli backups: " << Printable(ProblemText(problem, Wording::Shown)) << '\n';
         return CliError;
     }
     for (const BackupEntry& b : backups) {

@@ -342,10 +342,11 @@ SimCommandResult RunSimCommand(const std::string& rawLine, Simulator& sim,
         const std::vector<SimRequest> requests = sim.Requests();
         std::ostringstream out;
         for (const SimRequest& r : requests) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%-9s address %06X n %d\n", CommandName(r.command),
-                          static_cast<unsigned>(r.address), r.n);
-            out << text;
+            char name[16];
+            char address[16];
+            std::snprintf(name, sizeof name, "%-9s", CommandName(r.command));
+            std::snprintf(address, sizeof address, "%06X", static_cast<unsigned>(r.address));
+            out << Tr("%1 address %2 n %3", {name, address, std::to_string(r.n)}) << '\n';
         }
         out << Tr("%1 requests, %2 rejected",
                   {std::to_string(requests.size()), std::to_string(sim.Rejected())});

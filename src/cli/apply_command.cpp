@@ -8,6 +8,7 @@
 #include "cli/option_value.h"
 #include "files/config_file.h"
 #include "files/unit_table_file.h"
+#include "model/text_catalogue.h"
 
 namespace kvx {
 namespace {
@@ -45,20 +46,21 @@ std::optional<ApplyArgs> ParseApplyArgs(const CliArgs& args, std::ostream& err) 
         } else if (!args[i].empty() && args[i][0] != '-' && files.size() < 2) {
             files.push_back(args[i]);
         } else {
-            problem = "unexpected argument '" + args[i] + "'";
+            problem = Tr("unexpected argument '%1'", {args[i]});
         }
     }
-    if (problem.empty() && files.size() < 2) problem = "TEMPLATE and TABLE are needed";
-    if (problem.empty() && !row) problem = "the option --row N is missing (the table's row)";
+    if (problem.empty() && files.size() < 2) problem = Tr("TEMPLATE and TABLE are needed");
+    if (problem.empty() && !row) problem = Tr("the option --row N is missing (the table's row)");
     if (problem.empty() && !RowNumber(*row)) {
-        problem =
-            "--row takes a row number from 1 (the first row after the header), not '" + *row + "'";
+        problem = Tr("--row takes a row number from 1 (the first row after the header), not '%1'",
+                     {*row});
     }
     if (problem.empty() && (!output || output->empty())) {
-        problem = "the option -o OUT is missing (the file to write)";
+        problem = Tr("the option -o OUT is missing (the file to write)");
     }
     if (!problem.empty()) {
-        err << "kvx3180-cli apply: " << problem << '\n' << "usage: kvx3180-cli " << kUsage << '\n';
+        err << "kvx3180-cli apply: " << problem << '\n'
+            << Tr("usage:") << " kvx3180-cli " << kUsage << '\n';
         return std::nullopt;
     }
     parsed.templatePath = files[0];
@@ -86,12 +88,14 @@ int RunApplyCommand(const CliArgs& args, std::ostream& /*out*/, std::ostream& er
     }
     const UnitRow* row = table->Row(parsed->row);
     if (row == nullptr) {
-        err << "kvx3180-cli apply: " << parsed->tablePath << ": no row " << parsed->row
-            << ": the table has " << table->rows.size() << " rows\n";
+        err << "kvx3180-cli apply: " << parsed->tablePath << ": "
+            << Tr("no row %1: the table has %2 rows",
+                  {std::to_string(parsed->row), std::to_string(table->rows.size())})
+            << '\n';
         return CliError;
     }
     if (const auto cannot = CannotWrite(parsed->output)) {
-        err << "kvx3180-cli apply: " << parsed->output << ": " << kCannotSave << ": " << *cannot
+        err << "kvx3180-cli apply: " << parsed->output << ": " << Tr(kCannotSave) << ": " << *cannot
             << '\n';
         return CliError;
     }
@@ -101,8 +105,8 @@ int RunApplyCommand(const CliArgs& args, std::ostream& /*out*/, std::ostream& er
         return CliError;
     }
     if (const Problem problem = WriteConfigFile(parsed->output, images); !problem.ok()) {
-        err << "kvx3180-cli apply: " << parsed->output << ": " << kCannotSave << ": "
-            << ProblemReason(problem) << '\n';
+        err << "kvx3180-cli apply: " << parsed->output << ": " << Tr(kCannotSave) << ": "
+            << ProblemReason(problem, Wording::Shown) << '\n';
         return CliError;
     }
     return CliSuccess;

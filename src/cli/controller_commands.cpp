@@ -24,6 +24,7 @@
 #include "link/transfer_jobs.h"
 #include "link/transfer_reporter.h"
 #include "model/difference_list.h"
+#include "model/text_catalogue.h"
 
 namespace kvx {
 
@@ -37,7 +38,7 @@ class TerminalReporter : public TransferReporter {
     TerminalReporter(std::ostream& err, bool progressBar) : err_(err), bar_(progressBar) {}
 
     void SetLabelText(const std::string& text) override {
-        step_ = text;
+        step_ = Tr(text);
         if (bar_) {
             DrawBar();
         } else {
@@ -67,9 +68,9 @@ class TerminalReporter : public TransferReporter {
     void ReportBackup(const BackupReport& backup) override {
         if (!backup.note.empty()) backupNotes_.push_back(backup.note);
         if (!backup.error.empty()) {
-            backupNotes_.push_back("backup not saved: " + backup.error);
+            backupNotes_.push_back(Tr("backup not saved: %1", {backup.error}));
         } else if (!backup.path.empty()) {
-            backupNotes_.push_back("backup saved to " + backup.path);
+            backupNotes_.push_back(Tr("backup saved to %1", {backup.path}));
         }
     }
 
@@ -138,15 +139,16 @@ std::optional<JobArgs> ParseJobArgs(const CliArgs& args, bool wantFile, const ch
             parsed.file = a;
             haveFile = true;
         } else {
-            problem = "unexpected argument '" + a + "'";
+            problem = Tr("unexpected argument '%1'", {a});
         }
     }
-    if (problem.empty() && port && port->empty()) problem = "--port needs a value (a port name)";
-    if (problem.empty() && wantFile && !haveFile) problem = "the FILE is missing";
-    if (problem.empty() && !port) problem = "the option --port P is missing (the serial port)";
+    if (problem.empty() && port && port->empty())
+        problem = Tr("--port needs a value (a port name)");
+    if (problem.empty() && wantFile && !haveFile) problem = Tr("the FILE is missing");
+    if (problem.empty() && !port) problem = Tr("the option --port P is missing (the serial port)");
     if (!problem.empty()) {
         err << "kvx3180-cli " << command << ": " << problem << '\n'
-            << "usage: kvx3180-cli " << command << (wantFile ? " FILE" : "")
+            << Tr("usage:") << " kvx3180-cli " << command << (wantFile ? " FILE" : "")
             << " --port P [--trace]\n";
         return std::nullopt;
     }
@@ -166,8 +168,9 @@ bool WantsProgressBar(const std::ostream& err) {
 
 // The one place where the tool puts a job's result into words: what was done, or the problem.
 std::string ResultText(const JobResult& result) {
-    return Printable(result.outcome == JobOutcome::Success ? result.done
-                                                           : ProblemText(result.problem));
+    return Printable(result.outcome == JobOutcome::Success
+                         ? Tr(result.done)
+                         : ProblemText(result.problem, Wording::Shown));
 }
 
 struct JobRun {
@@ -221,12 +224,12 @@ int ExitCode(JobOutcome outcome) {
 
 int RunPortsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!args.empty()) {
-        err << "usage: kvx3180-cli ports\n";
+        err << Tr("usage:") << " kvx3180-cli ports\n";
         return CliError;
     }
     const PortList ports = CandidatePorts();
     if (!ports.problem.ok()) {
-        err << "kvx3180-cli ports: " << ProblemText(ports.problem) << '\n';
+        err << "kvx3180-cli ports: " << ProblemText(ports.problem, Wording::Shown) << '\n';
         return CliError;
     }
     for (const std::string& name : ports.names) out << name << '\n';
@@ -253,7 +256,7 @@ int RunReadCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!parsed) return CliError;
     // Five seconds of reading are not spent on a file that could not be saved.
     if (const std::optional<std::string> problem = CannotWrite(parsed->file)) {
-        err << "kvx3180-cli read: " << parsed->file << ": " << kCannotSave << ": " << *problem
+        err << "kvx3180-cli read: " << parsed->file << ": " << Tr(kCannotSave) << ": " << *problem
             << '\n';
         return CliError;
     }
@@ -265,7 +268,7 @@ int RunReadCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     }
     // Success is told only once the file is safely on the disk.
     if (!WriteConfigFile(parsed->file, images).ok()) {
-        err << "kvx3180-cli read: " << parsed->file << ": " << kCannotSave << '\n';
+        err << "kvx3180-cli read: " << parsed->file << ": " << Tr(kCannotSave) << '\n';
         return CliError;
     }
     PrintResult(run, run.outcome, out, err);
@@ -279,19 +282,20 @@ int RunCompareCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
     if (!ReadConfigFileFor("compare", parsed->file, images, err)) return CliError;
     const JobRun run = RunTerminalJob(JobCode::Compare, *parsed, images, err);
     PrintResult(run, run.outcome, out, err);
-    if (run.outcome == JobOutcome::Different) out << "controller -> file:\n" << run.differences;
+    if (run.outcome == JobOutcome::Different)
+        out << Tr("controller -> file:") << '\n' << run.differences;
     return ExitCode(run.outcome);
 }
 
 int RunBackupsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!args.empty()) {
-        err << "usage: kvx3180-cli backups\n";
+        err << Tr("usage:") << " kvx3180-cli backups\n";
         return CliError;
     }
-    std::string problem;
+    Problem problem;
     const std::vector<BackupEntry> backups = ListBackups(BackupFolder(), &problem);
-    if (!problem.empty()) {
-        err << "kvx3180-cli backups: " << Printable(problem) << '\n';
+    if (!problem.ok()) {
+        err << "kvx3180-cli backups: " << Printable(ProblemText(problem, Wording::Shown)) << '\n';
         return CliError;
     }
     for (const BackupEntry& b : backups) {

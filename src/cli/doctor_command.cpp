@@ -7,6 +7,7 @@
 
 #include "cli/option_value.h"
 #include "link/system_check.h"
+#include "model/text_catalogue.h"
 
 namespace kvx {
 
@@ -16,21 +17,23 @@ int RunDoctorCommand(const CliArgs& args, std::ostream& out, std::ostream& err) 
     for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
         if (std::optional<std::string> value = OptionValue(args, i, {"--port"}, problem)) {
             port = *value;
-            if (port.empty() && problem.empty()) problem = "--port needs a value";
+            if (port.empty() && problem.empty()) problem = Tr("--port needs a value");
         } else {
-            problem = "unexpected argument '" + args[i] + "'";
+            problem = Tr("unexpected argument '%1'", {args[i]});
         }
     }
     if (!problem.empty()) {
-        err << "kvx3180-cli doctor: " << problem << "\nusage: kvx3180-cli doctor [--port P]\n";
+        err << "kvx3180-cli doctor: " << problem << '\n'
+            << Tr("usage:") << " kvx3180-cli doctor [--port P]\n";
         return CliError;
     }
     const UserIdentity user = CurrentUser();
     const std::vector<CheckResult> results = CheckSystem(port, SystemRoots{}, user);
     out << CheckReport(results);
     if (user.uid != 0) {
-        out << "(run as " << user.name
-            << ": other users' processes and some udev data can be seen only by root)\n";
+        out << Tr("(run as %1: other users' processes and some udev data can be seen only by root)",
+                  {user.name})
+            << '\n';
     }
     return AnyProblem(results) ? CliDifferent : CliSuccess;
 }

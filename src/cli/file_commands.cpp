@@ -20,6 +20,7 @@
 #include "model/difference_list.h"
 #include "model/field_catalogue.h"
 #include "model/hex.h"
+#include "model/text_catalogue.h"
 
 namespace kvx {
 namespace {
@@ -30,7 +31,7 @@ constexpr const char* kUnknownFormat = "Неизвестный формат фа
 
 bool Usage(const CliArgs& args, std::size_t count, const char* usage, std::ostream& err) {
     if (args.size() == count) return true;
-    err << "usage: kvx3180-cli " << usage << '\n';
+    err << Tr("usage:") << " kvx3180-cli " << usage << '\n';
     return false;
 }
 
@@ -41,8 +42,8 @@ bool ReadConfigFileFor(const std::string& command, const std::string& path, Imag
     const Problem problem = ReadConfigFile(path, images, FileAccess::ReadOnly);
     if (problem.ok()) return true;
     err << "kvx3180-cli " << command << ": " << path << ": "
-        << (problem.code == ProblemCode::BadChecksum ? kUnknownFormat : kCannotOpen) << ": "
-        << ProblemReason(problem) << '\n';
+        << Tr(problem.code == ProblemCode::BadChecksum ? kUnknownFormat : kCannotOpen) << ": "
+        << ProblemReason(problem, Wording::Shown) << '\n';
     return false;
 }
 
@@ -52,18 +53,18 @@ std::optional<std::string> CannotWrite(const std::string& path) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
-        return errno == ENOENT ? "no such folder: " + folder.string()
-                               : folder.string() + ": " + OsReason(errno);
+        return errno == ENOENT ? Tr("no such folder: %1", {folder.string()})
+                               : folder.string() + ": " + OsReason(errno, Wording::Shown);
     }
-    if (!S_ISDIR(info.st_mode)) return "not a folder: " + folder.string();
+    if (!S_ISDIR(info.st_mode)) return Tr("not a folder: %1", {folder.string()});
     // A new file is created beside the target and renamed over it.
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return "no permission to write in the folder " + folder.string();
+        return Tr("no permission to write in the folder %1", {folder.string()});
     }
     if (::stat(target.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return "is a folder";
-        if (!S_ISREG(info.st_mode)) return "not a regular file";
-        if (::access(target.c_str(), W_OK) != 0) return "no permission";
+        if (S_ISDIR(info.st_mode)) return Tr("is a folder");
+        if (!S_ISREG(info.st_mode)) return Tr("not a regular file");
+        if (::access(target.c_str(), W_OK) != 0) return Tr("no permission");
     }
     return std::nullopt;
 }
@@ -73,7 +74,7 @@ int RunDefaultsCommand(const CliArgs& args, std::ostream& /*out*/, std::ostream&
     Images images = FreshImages();
     ApplyAllDefaults(images, ReadDefaultSecrets(err));
     if (!WriteConfigFile(args[0], images).ok()) {
-        err << "kvx3180-cli: " << args[0] << ": " << kCannotSave << '\n';
+        err << "kvx3180-cli: " << args[0] << ": " << Tr(kCannotSave) << '\n';
         return CliError;
     }
     return CliSuccess;
@@ -92,10 +93,10 @@ int RunShowCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     }
     const auto raw = UncoveredDifferences(pages, images, StandardImages());
     if (!raw.empty()) {
-        out << "Bytes outside the fields that differ from the standard configuration:\n";
+        out << Tr("Bytes outside the fields that differ from the standard configuration:") << '\n';
         for (const RawDifference& d : raw) {
-            out << "    " << ByteName(d) << " = " << HexByte(d.a) << ", standard " << HexByte(d.b)
-                << BitsNote(d) << '\n';
+            out << "    " << ByteName(d) << " = " << HexByte(d.a) << ", "
+                << Tr("standard %1", {HexByte(d.b)}) << BitsNote(d) << '\n';
         }
     }
     return CliSuccess;

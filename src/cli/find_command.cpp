@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "cli/printable.h"
+#include "files/port_texts.h"
 #include "link/port_candidates.h"
+#include "model/text_catalogue.h"
 
 namespace kvx {
 
@@ -21,10 +23,11 @@ std::string Trimmed(const std::string& text) {
 }
 
 std::string ControllerText(const ControllerIdentity& who) {
-    std::string text = "firmware " + Printable(Trimmed(who.firmware));
-    text += ", IMEI " + (who.imei.empty() ? std::string("unknown") : Printable(Trimmed(who.imei)));
-    if (who.roundTrip) text += ", " + std::to_string(who.roundTrip->count()) + " ms";
-    return text;
+    const std::string imei = who.imei.empty() ? Tr("unknown") : Printable(Trimmed(who.imei));
+    const std::string firmware = Printable(Trimmed(who.firmware));
+    if (!who.roundTrip) return Tr("firmware %1, IMEI %2", {firmware, imei});
+    return Tr("firmware %1, IMEI %2, %3 ms",
+              {firmware, imei, std::to_string(who.roundTrip->count())});
 }
 
 std::string WhyNot(const ProbeResult& result) {
@@ -32,14 +35,15 @@ std::string WhyNot(const ProbeResult& result) {
         case ProbeVerdict::Controller:
             return ControllerText(result.identity);
         case ProbeVerdict::Silent:
-            return "silent";
+            return Tr("silent");
         case ProbeVerdict::NotThisDevice:
-            return "not this device";
+            return Tr("not this device");
         case ProbeVerdict::Unusable:
             // The port's own words: "no permission: join dialout, ...", "no such device".
-            return result.osError == EBUSY ? "busy: " + result.reason : result.reason;
+            return result.osError == EBUSY ? Tr("busy: %1", {ShownPortText(result.reason)})
+                                           : ShownPortText(result.reason);
         case ProbeVerdict::Failed:
-            return result.reason;
+            return ShownPortText(result.reason);
     }
     return {};
 }
@@ -54,7 +58,7 @@ std::size_t Controllers(const std::vector<ProbeResult>& results) {
 std::optional<std::vector<std::string>> Candidates(const std::string& lead, std::ostream& err) {
     PortList ports = CandidatePorts();
     if (!ports.problem.ok()) {
-        err << lead << ProblemText(ports.problem) << '\n';
+        err << lead << ProblemText(ports.problem, Wording::Shown) << '\n';
         return std::nullopt;
     }
     return std::move(ports.names);
@@ -69,8 +73,8 @@ std::string ProbeLine(const ProbeResult& result) {
 int RunFindCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     for (const std::string& a : args) {
         if (a.empty() || a[0] == '-') {
-            err << "kvx3180-cli find: unexpected argument '" << a << "'\n"
-                << "usage: kvx3180-cli find [PORT...]\n";
+            err << "kvx3180-cli find: " << Tr("unexpected argument '%1'", {a}) << '\n'
+                << Tr("usage:") << " kvx3180-cli find [PORT...]\n";
             return CliError;
         }
     }
@@ -83,7 +87,7 @@ int RunFindCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     const std::vector<ProbeResult> results = ProbeControllers(ports);
     for (const ProbeResult& result : results) out << ProbeLine(result) << '\n';
     if (Controllers(results) > 0) return CliSuccess;
-    if (ports.empty()) err << "kvx3180-cli find: no serial port to probe\n";
+    if (ports.empty()) err << "kvx3180-cli find: " << Tr("no serial port to probe") << '\n';
     return CliDifferent;
 }
 
@@ -100,7 +104,8 @@ std::optional<std::string> AutoPort(const char* command, std::ostream& err) {
             ->port;
     }
     err << lead << "--port auto: "
-        << (found == 0 ? "no controller found" : "several controllers found; name one with --port")
+        << Tr(found == 0 ? "no controller found"
+                         : "several controllers found; name one with --port")
         << '\n';
     for (const ProbeResult& result : results) err << "  " << ProbeLine(result) << '\n';
     return std::nullopt;

@@ -14,6 +14,7 @@
 
 #include "cli/option_value.h"
 #include "files/os_reason.h"
+#include "model/text_catalogue.h"
 
 extern char** environ;
 
@@ -48,15 +49,16 @@ std::optional<SheetArgs> ParseSheetArgs(const CliArgs& args, std::ostream& err) 
         } else if (!args[i].empty() && args[i][0] != '-' && files.empty()) {
             files.push_back(args[i]);
         } else {
-            problem = "unexpected argument '" + args[i] + "'";
+            problem = Tr("unexpected argument '%1'", {args[i]});
         }
     }
-    if (problem.empty() && files.empty()) problem = "FILE is needed";
+    if (problem.empty() && files.empty()) problem = Tr("FILE is needed");
     if (problem.empty() && (!output || output->empty())) {
-        problem = "the option -o SHEET.pdf is missing (the file to write)";
+        problem = Tr("the option -o SHEET.pdf is missing (the file to write)");
     }
     if (!problem.empty()) {
-        err << "kvx3180-cli sheet: " << problem << '\n' << "usage: kvx3180-cli " << kUsage << '\n';
+        err << "kvx3180-cli sheet: " << problem << '\n'
+            << Tr("usage:") << " kvx3180-cli " << kUsage << '\n';
         return std::nullopt;
     }
     parsed.file = files[0];
@@ -77,18 +79,21 @@ int RunHelper(const std::vector<std::string>& argv, std::ostream& err) {
     pid_t pid = 0;
     const int spawned = ::posix_spawn(&pid, raw[0], nullptr, nullptr, raw.data(), environ);
     if (spawned != 0) {
-        err << "kvx3180-cli sheet: " << argv[0] << ": " << OsReason(spawned) << '\n';
+        err << "kvx3180-cli sheet: " << argv[0] << ": " << OsReason(spawned, Wording::Shown)
+            << '\n';
         return CliError;
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            err << "kvx3180-cli sheet: " << argv[0] << ": " << OsReason(errno) << '\n';
+            err << "kvx3180-cli sheet: " << argv[0] << ": " << OsReason(errno, Wording::Shown)
+                << '\n';
             return CliError;
         }
     }
     if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? CliSuccess : CliError;
-    err << "kvx3180-cli sheet: " << argv[0] << " ended by signal " << WTERMSIG(status) << '\n';
+    err << "kvx3180-cli sheet: "
+        << Tr("%1 ended by signal %2", {argv[0], std::to_string(WTERMSIG(status))}) << '\n';
     return CliError;
 }
 
@@ -112,14 +117,16 @@ int RunSheetCommand(const CliArgs& args, std::ostream& /*out*/, std::ostream& er
     Images images = FreshImages();
     if (!ReadConfigFileFor("sheet", parsed->file, images, err)) return CliError;
     if (const auto cannot = CannotWrite(parsed->output)) {
-        err << "kvx3180-cli sheet: " << parsed->output << ": " << kCannotSave << ": " << *cannot
+        err << "kvx3180-cli sheet: " << parsed->output << ": " << Tr(kCannotSave) << ": " << *cannot
             << '\n';
         return CliError;
     }
     const std::string helper = SheetHelperPath();
     if (helper.empty()) {
-        err << "kvx3180-cli sheet: " << kHelperName
-            << " is missing (it is built with the window, and installed in libexec/kvx3180)\n";
+        err << "kvx3180-cli sheet: "
+            << Tr("%1 is missing (it is built with the window, and installed in libexec/kvx3180)",
+                  {kHelperName})
+            << '\n';
         return CliError;
     }
     return RunHelper({helper, parsed->file, parsed->output, parsed->site, parsed->installer,

@@ -18,6 +18,7 @@
 #include "files/production_log.h"
 #include "files/unit_table_file.h"
 #include "link/batch_station.h"
+#include "model/text_catalogue.h"
 
 namespace kvx {
 namespace {
@@ -73,7 +74,8 @@ std::optional<StationArgs> ParseStationArgs(const CliArgs& args, std::ostream& e
     for (std::size_t i = 0; i < args.size() && problem.empty(); ++i) {
         const std::string& a = args[i];
         if (auto port = OptionValue(args, i, {"--port"}, problem)) {
-            if (problem.empty() && port->empty()) problem = "--port needs a value (a port name)";
+            if (problem.empty() && port->empty())
+                problem = Tr("--port needs a value (a port name)");
             parsed.ports.push_back(std::move(*port));
         } else if (auto table = OptionValue(args, i, {"--values"}, problem)) {
             parsed.table = std::move(table);
@@ -89,28 +91,28 @@ std::optional<StationArgs> ParseStationArgs(const CliArgs& args, std::ostream& e
             parsed.templatePath = a;
             haveTemplate = true;
         } else {
-            problem = "unexpected argument '" + a + "'";
+            problem = Tr("unexpected argument '%1'", {a});
         }
     }
-    if (problem.empty() && !haveTemplate) problem = "the TEMPLATE is missing";
+    if (problem.empty() && !haveTemplate) problem = Tr("the TEMPLATE is missing");
     if (problem.empty() && parsed.ports.empty()) {
-        problem = "the option --port P is missing (the serial port)";
+        problem = Tr("the option --port P is missing (the serial port)");
     }
     if (problem.empty() &&
         ((parsed.table && parsed.table->empty()) || (parsed.log && parsed.log->empty()))) {
-        problem = "--values and --log need a file";
+        problem = Tr("--values and --log need a file");
     }
     for (std::size_t a = 0; problem.empty() && a < parsed.ports.size(); ++a) {
         for (std::size_t b = a + 1; b < parsed.ports.size(); ++b) {
             if (parsed.ports[a] == parsed.ports[b]) {
-                problem = "the port " + parsed.ports[a] + " is given twice";
+                problem = Tr("the port %1 is given twice", {parsed.ports[a]});
                 break;
             }
         }
     }
     if (!problem.empty()) {
         err << "kvx3180-cli program: " << problem << '\n'
-            << "usage: kvx3180-cli " << kUsage << '\n';
+            << Tr("usage:") << " kvx3180-cli " << kUsage << '\n';
         return std::nullopt;
     }
     return parsed;
@@ -118,20 +120,21 @@ std::optional<StationArgs> ParseStationArgs(const CliArgs& args, std::ostream& e
 
 std::string Seconds(double seconds) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f s", seconds);
-    return text;
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    return Tr("%1 s", {text});
 }
 
 // PORT  IMEI  row N  ok  12.3 s, and after a failure its reason.
 std::string UnitLine(const UnitReport& unit) {
     std::string line = Printable(unit.port) + "  " +
-                       (unit.imei.empty() ? std::string("-") : Printable(unit.imei)) + "  row " +
-                       (unit.row > 0 ? std::to_string(unit.row) : std::string("-")) + "  " +
-                       (unit.outcome == JobOutcome::Success ? "ok" : "failed") + "  " +
+                       (unit.imei.empty() ? std::string("-") : Printable(unit.imei)) + "  " +
+                       Tr("row %1", {unit.row > 0 ? std::to_string(unit.row) : std::string("-")}) +
+                       "  " + Tr(unit.outcome == JobOutcome::Success ? "ok" : "failed") + "  " +
                        Seconds(unit.seconds);
-    if (unit.outcome != JobOutcome::Success) line += "  " + Printable(unit.text);
+    if (unit.outcome != JobOutcome::Success)
+        line += "  " + Printable(ProblemText(unit.problem, Wording::Shown));
     if (!unit.logProblem.empty()) {
-        line += "  (not in the production log: " + Printable(unit.logProblem) + ")";
+        line += "  " + Tr("(not in the production log: %1)", {Printable(unit.logProblem)});
     }
     return line;
 }
@@ -171,8 +174,10 @@ int RunStationCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
     settings.log = parsed->log ? std::filesystem::path(*parsed->log) : DefaultProductionLog();
     if (settings.log.empty()) {
         err << "kvx3180-cli program: "
-            << ProblemText({ProblemCode::NoDataFolder, 0, "the production log"})
-            << "; name one with --log FILE\n";
+            << Tr("%1; name one with --log FILE",
+                  {ProblemText({ProblemCode::NoDataFolder, 0, "the production log"},
+                               Wording::Shown)})
+            << '\n';
         return CliError;
     }
     settings.ports = parsed->ports;
@@ -184,26 +189,32 @@ int RunStationCommand(const CliArgs& args, std::ostream& out, std::ostream& err)
     station.OnUnit = [&out](const UnitReport& unit) { out << UnitLine(unit) << std::endl; };
     InterruptFlag interrupt;
     if (const Problem problem = station.Start(); !problem.ok()) {
-        err << "kvx3180-cli program: the production log: " << Printable(ProblemText(problem))
+        err << "kvx3180-cli program: "
+            << Tr("the production log: %1", {Printable(ProblemText(problem, Wording::Shown))})
             << '\n';
         return CliError;
     }
     if (parsed->watch) {
-        err << "kvx3180-cli program: serving " << parsed->ports.size()
-            << " port(s), each waiting for its next controller; Ctrl+C stops\n";
+        err << "kvx3180-cli program: "
+            << Tr("serving %1 port(s), each waiting for its next controller; Ctrl+C stops",
+                  {std::to_string(parsed->ports.size())})
+            << '\n';
     }
     bool stopping = false;
     while (!station.Finished()) {
         if (interrupt.Raised() && !stopping) {
             stopping = true;
             station.Stop();
-            err << "kvx3180-cli program: stopping once the units in progress are done\n";
+            err << "kvx3180-cli program: " << Tr("stopping once the units in progress are done")
+                << '\n';
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     station.Wait();
     const int failed = station.FailedUnits();
-    out << "programmed: " << station.Succeeded() << ", failed: " << failed << '\n';
+    out << Tr("programmed: %1, failed: %2",
+              {std::to_string(station.Succeeded()), std::to_string(failed)})
+        << '\n';
     return failed == 0 ? CliSuccess : CliError;
 }
 

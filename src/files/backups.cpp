@@ -297,13 +297,6 @@ std::vector<BackupEntry> ListBackups(const fs::path& folder, Problem* problem) {
     return entries;
 }
 
-std::vector<BackupEntry> ListBackups(const fs::path& folder, std::string* problem) {
-    Problem why;
-    std::vector<BackupEntry> entries = ListBackups(folder, &why);
-    if (problem != nullptr) *problem = ProblemText(why);
-    return entries;
-}
-
 void PruneBackups(const fs::path& folder, std::size_t keep, const fs::path& spare) {
     std::vector<Found> found = Scan(folder, nullptr);
     // Ordered by modification time, so a clock set back never makes the newest look oldest; and

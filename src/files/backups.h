@@ -81,9 +81,6 @@ struct BackupEntry {
 // could not be read.
 std::vector<BackupEntry> ListBackups(const std::filesystem::path& folder,
                                      Problem* problem = nullptr);
-// The same, the problem as ProblemText puts it: for the command-line tool's backups command until
-// it renders the problem itself.
-std::vector<BackupEntry> ListBackups(const std::filesystem::path& folder, std::string* problem);
 
 // Removes the oldest backups (by modification time) beyond `keep`; `spare` is never removed.
 void PruneBackups(const std::filesystem::path& folder, std::size_t keep = kBackupLimit,

@@ -4,9 +4,13 @@
 #include <cerrno>
 #include <system_error>
 
+#include "model/text_catalogue.h"
+
 namespace kvx {
 
-std::string OsReason(int error) {
+namespace {
+
+const char* Reason(int error) {
     switch (error) {
         case EACCES:
         case EPERM:
@@ -21,8 +25,16 @@ std::string OsReason(int error) {
         case ENOENT:
             return "no such file";
         default:
-            return std::generic_category().message(error);
+            return nullptr;
     }
+}
+
+}  // namespace
+
+std::string OsReason(int error, Wording wording) {
+    const char* reason = Reason(error);
+    const std::string text = reason != nullptr ? reason : std::generic_category().message(error);
+    return wording == Wording::Shown ? Tr(text) : text;
 }
 
 }  // namespace kvx

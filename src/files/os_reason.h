@@ -6,6 +6,10 @@
 
 namespace kvx {
 
-std::string OsReason(int error);
+// A text for the user, in the chosen language (Tr), or as written, whatever the language, for a
+// file that other tools read (the production log) and for traces.
+enum class Wording { Shown, AsWritten };
+
+std::string OsReason(int error, Wording wording = Wording::AsWritten);
 
 }  // namespace kvx

@@ -2,6 +2,8 @@
 #include "files/problem.h"
 
 #include "files/os_reason.h"
+#include "files/port_texts.h"
+#include "model/text_catalogue.h"
 
 namespace kvx {
 
@@ -9,56 +11,70 @@ namespace {
 
 constexpr char kTransferError[] = "Ошибка передачи данных";
 
+// One sentence with its places filled: translated when shown.
+std::string Say(Wording wording, std::string_view text,
+                std::initializer_list<std::string_view> args = {}) {
+    return wording == Wording::Shown ? Tr(text, args) : Fill(text, args);
+}
+
 }  // namespace
 
 Problem SystemProblem(int error, std::string detail) {
     return {ProblemCode::System, error, std::move(detail)};
 }
 
-std::string ProblemReason(const Problem& problem) {
+std::string ProblemReason(const Problem& problem, Wording wording) {
+    const bool shown = wording == Wording::Shown;
+    // The port layer's words come as written; shown, they follow the language.
+    const auto portText = [&] { return shown ? ShownPortText(problem.detail) : problem.detail; };
     switch (problem.code) {
         case ProblemCode::None:
             return {};
         case ProblemCode::System:
-            return OsReason(problem.osError);
+            return OsReason(problem.osError, wording);
         case ProblemCode::NotRegularFile:
-            return "not a regular file";
+            return Say(wording, "not a regular file");
         case ProblemCode::NotConfigFile:
-            return "not a configuration file";
+            return Say(wording, "not a configuration file");
         case ProblemCode::BadChecksum:
-            return "bad checksum";
+            return Say(wording, "bad checksum");
         case ProblemCode::NotSettingsFile:
-            return "not a settings file";
+            return Say(wording, "not a settings file");
         case ProblemCode::NotAFolder:
-            return "not a folder";
+            return Say(wording, "not a folder");
         case ProblemCode::DanglingLink:
-            return "a symbolic link to " + problem.target + ", which does not exist";
+            return Say(wording, "a symbolic link to %1, which does not exist", {problem.target});
         case ProblemCode::NoDataFolder:
-            return "no folder for " + problem.detail +
-                   ": neither XDG_DATA_HOME nor HOME is set to an absolute path";
+            return Say(
+                wording,
+                "no folder for %1: neither XDG_DATA_HOME nor HOME is set to an absolute path",
+                {shown ? Tr(problem.detail) : problem.detail});
         case ProblemCode::PortNotFound:
-            return "Указанный COM порт не найден" +
-                   (problem.detail.empty() ? "" : " (" + problem.detail + ")");
+            return problem.detail.empty()
+                       ? Say(wording, "Указанный COM порт не найден")
+                       : Say(wording, "Указанный COM порт не найден (%1)", {portText()});
         case ProblemCode::PortFailed:
-            return "Ошибка COM порта: " + problem.detail;
+            return Say(wording, "Ошибка COM порта: %1", {portText()});
         case ProblemCode::PortError:
-            return problem.detail;
+            return portText();
         case ProblemCode::ControllerNotFound:
-            return "Контроллер не найден на " + problem.detail;
+            return Say(wording, "Контроллер не найден на %1", {problem.detail});
         case ProblemCode::UnsupportedVersion:
-            return "Контроллер версии " + problem.detail + " не поддерживается";
+            return Say(wording, "Контроллер версии %1 не поддерживается", {problem.detail});
         case ProblemCode::TransferError:
-            return kTransferError;
+            return Say(wording, kTransferError);
         case ProblemCode::ShortReadReply:
-            return std::string(kTransferError) + "1";
+            // The window has always told this one apart by the digit.
+            return Say(wording, kTransferError) + "1";
         case ProblemCode::WriteRefused:
-            return std::string(kTransferError) + ", код ошибки " + problem.detail;
+            return Say(wording, "Ошибка передачи данных, код ошибки %1", {problem.detail});
         case ProblemCode::NotVerified:
-            return "Ошибка в конфигурации контроллера";
+            return Say(wording, "Ошибка в конфигурации контроллера");
         case ProblemCode::ConfigurationDiffers:
-            return "Конфигурация контроллера отличается от текущей";
+            return Say(wording, "Конфигурация контроллера отличается от текущей");
         case ProblemCode::BackupNotSaved:
-            return kBackupNotSaved + problem.detail + ". Контроллер не программировался";
+            return Say(wording, "Резервная копия не сохранена: %1. Контроллер не программировался",
+                       {problem.detail});
         case ProblemCode::Unexpected:
             return problem.detail;
     }
@@ -80,9 +96,9 @@ bool NamesFile(const Problem& problem) {
     }
 }
 
-std::string ProblemText(const Problem& problem) {
-    if (NamesFile(problem)) return problem.detail + ": " + ProblemReason(problem);
-    return ProblemReason(problem);
+std::string ProblemText(const Problem& problem, Wording wording) {
+    if (NamesFile(problem)) return problem.detail + ": " + ProblemReason(problem, wording);
+    return ProblemReason(problem, wording);
 }
 
 }  // namespace kvx

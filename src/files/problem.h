@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "files/os_reason.h"
+
 namespace kvx {
 
 enum class ProblemCode : unsigned char {
@@ -59,10 +61,11 @@ bool NamesFile(const Problem& problem);
 
 // The reason in words, what every message puts after its own text and the path: "no permission",
 // "bad checksum", "not a regular file", ... (OsReason for a system error).
-std::string ProblemReason(const Problem& problem);
+// Shown by default only where a front end asks: the texts are made as written.
+std::string ProblemReason(const Problem& problem, Wording wording = Wording::AsWritten);
 
 // The whole text: "PATH: reason" for a file's problem; the transfer dialog's result text for one
 // of the controller link ("Контроллер не найден на COM2").
-std::string ProblemText(const Problem& problem);
+std::string ProblemText(const Problem& problem, Wording wording = Wording::AsWritten);
 
 }  // namespace kvx

@@ -6,6 +6,7 @@
 
 #include "files/atomic_file.h"
 #include "files/problem.h"
+#include "model/text_catalogue.h"
 
 namespace kvx {
 
@@ -17,7 +18,8 @@ std::optional<UnitTable> ReadUnitTableFile(const std::filesystem::path& path,
     if (const Problem problem =
             ReadFileHead(path, kUnitTableFileLimit + 1, bytes, FileAccess::ReadOnly);
         !problem.ok()) {
-        problems.push_back("cannot read the table: " + ProblemReason(problem));
+        problems.push_back(
+            Tr("cannot read the table: %1", {ProblemReason(problem, Wording::Shown)}));
         return std::nullopt;
     }
     if (bytes.size() > kUnitTableFileLimit) {

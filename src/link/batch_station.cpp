@@ -6,6 +6,7 @@
 #include "files/production_log.h"
 #include "link/port_job.h"
 #include "link/quiet_reporter.h"
+#include "model/text_catalogue.h"
 #include "model/typed_text.h"
 
 namespace kvx {
@@ -253,6 +254,7 @@ std::string BatchStation::ProgramUnit(const std::string& port) {
     report.imei = Trimmed(run.who.imei);
     report.firmware = run.who.firmware;
     report.outcome = run.result.outcome;
+    report.problem = run.result.problem;
     report.text =
         report.outcome == JobOutcome::Success ? run.result.done : ProblemText(run.result.problem);
     report.bytesWritten = run.result.bytesWritten;

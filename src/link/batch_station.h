@@ -48,7 +48,9 @@ struct UnitReport {
     std::string firmware;
     int row = 0;  // 0: no table, or no row was given
     JobOutcome outcome = JobOutcome::Failed;
-    std::string text;  // the result text: what was done, or the problem
+    std::string
+        text;  // the result text as written (the production log's): what was done, or the problem
+    Problem problem;  // the problem, to be shown in the user's language
     double seconds = 0;
     std::size_t bytesWritten = 0;
     std::string backup;      // the backup's path, if one was saved

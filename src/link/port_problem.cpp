@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/port_texts.h"
+#include "model/text_catalogue.h"
+
 namespace kvx {
 
 namespace {
@@ -14,14 +17,14 @@ std::string ErrorText(int err) {
     return strerror_r(err, buf, sizeof buf);
 }
 
+// As written: the display translates it (ShownPortText).
 std::string Message(PortCall call, int osError, const std::string& group) {
-    std::string m = std::string(PortCallText(call)) + " (error code: " + std::to_string(osError) +
-                    ", " + ErrorText(osError) + ")";
+    const std::string number = std::to_string(osError);
     if (osError == EACCES) {
-        m += ". Serial ports are for members of the group " + group + ": run \"sudo usermod -aG " +
-             group + " $USER\", then log out and in again";
+        return Fill(kPortCallMessageWithGroup,
+                    {PortCallText(call), number, ErrorText(osError), group});
     }
-    return m;
+    return Fill(kPortCallMessage, {PortCallText(call), number, ErrorText(osError)});
 }
 
 }  // namespace
@@ -62,9 +65,7 @@ std::string PortReason(PortCall call, int osError, const std::string& group) {
     switch (osError) {
         case EACCES:
         case EPERM:
-            // Short enough for two lines of the transfer dialog's label after its own words.
-            return "no permission: join " + group + ", sudo usermod -aG " + group +
-                   " $USER, log in again";
+            return Fill(kNoPermissionReason, {group});
         case EBUSY:
             return "used by another program";
         case ENOTTY:

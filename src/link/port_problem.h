@@ -41,6 +41,8 @@ bool IsGone(int osError);
 // that may use the device, named in the advice for EACCES.
 Problem PortProblem(PortCall call, int osError, const std::string& group = "dialout");
 
+// Both as written, in English: ShownPortText gives them in the user's language.
+
 // Why a device could not be used, in words for the user: "used by another program", "no such
 // device", the group to join for a missing permission, ... The message itself where no shorter
 // reason fits.

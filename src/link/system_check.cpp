@@ -15,6 +15,7 @@
 
 #include "link/com_port.h"
 #include "link/port_choices.h"
+#include "model/text_catalogue.h"
 
 namespace kvx {
 
@@ -108,7 +109,7 @@ GroupEntry GroupOf(const SystemRoots& roots, gid_t gid, const std::string& user)
 CheckResult Groups(const Device* device, const SystemRoots& roots, const UserIdentity& user) {
     CheckResult r{"groups", CheckState::Ok, {}, {}};
     if (user.uid == 0) {
-        r.text = "root may open every port";
+        r.text = Tr("root may open every port");
         return r;
     }
     gid_t gid = 0;
@@ -116,43 +117,43 @@ CheckResult Groups(const Device* device, const SystemRoots& roots, const UserIde
     if (device != nullptr) {
         if (!device->exists) {
             r.state = CheckState::Unknown;
-            r.text = "no device to check the groups against";
+            r.text = Tr("no device to check the groups against");
             return r;
         }
         const mode_t mode = device->info.st_mode;
         if (device->info.st_uid == user.uid && (mode & S_IRUSR) && (mode & S_IWUSR)) {
-            r.text = device->named.string() + " belongs to " + user.name;
+            r.text = Tr("%1 belongs to %2", {device->named.string(), user.name});
             return r;
         }
         if ((mode & S_IROTH) && (mode & S_IWOTH)) {
-            r.text = device->named.string() + " is open to every user";
+            r.text = Tr("%1 is open to every user", {device->named.string()});
             return r;
         }
         gid = device->info.st_gid;
-        what = "the group of " + device->named.string();
+        what = Tr("the group of %1", {device->named.string()});
     } else {
         const std::optional<gid_t> dialout = GroupId(roots, "dialout");
         if (!dialout) {
             r.state = CheckState::Unknown;
-            r.text = "no group dialout on this system: check the group of the port's device";
+            r.text = Tr("no group dialout on this system: check the group of the port's device");
             return r;
         }
         gid = *dialout;
-        what = "the group of serial adapters";
+        what = Tr("the group of serial adapters");
     }
     const GroupEntry group = GroupOf(roots, gid, user.name);
     if (std::find(user.groups.begin(), user.groups.end(), gid) != user.groups.end()) {
-        r.text = user.name + " is in " + group.name + ", " + what;
+        r.text = Tr("%1 is in %2, %3", {user.name, group.name, what});
         return r;
     }
     r.state = CheckState::Problem;
     if (group.listsUser) {
-        r.text = user.name + " was added to " + group.name + " (" + what +
-                 ") after logging in, so this session is not in it yet";
-        r.fix = "log out and in again (or run: newgrp " + group.name + ")";
+        r.text = Tr("%1 was added to %2 (%3) after logging in, so this session is not in it yet",
+                    {user.name, group.name, what});
+        r.fix = Tr("log out and in again (or run: newgrp %1)", {group.name});
     } else {
-        r.text = user.name + " is not in " + group.name + ", " + what;
-        r.fix = "sudo usermod -aG " + group.name + " " + user.name + "\nthen log out and in again";
+        r.text = Tr("%1 is not in %2, %3", {user.name, group.name, what});
+        r.fix = Tr("sudo usermod -aG %1 %2\nthen log out and in again", {group.name, user.name});
     }
     return r;
 }
@@ -208,33 +209,34 @@ std::string ProductKey(const UsbIds& ids) {
 CheckResult ModemManager(const Device* device, const SystemRoots& roots) {
     CheckResult r{"ModemManager", CheckState::Ok, {}, {}};
     if (!Running(roots, "ModemManager")) {
-        r.text = "not running";
+        r.text = Tr("not running");
         return r;
     }
     if (device == nullptr || !device->exists) {
         r.state = CheckState::Unknown;
-        r.text = "running; name the port (--port) to see whether it leaves the adapter alone";
+        r.text = Tr("running; name the port (--port) to see whether it leaves the adapter alone");
         return r;
     }
     const fs::path data =
         fs::path(roots.udevData) / ("c" + std::to_string(major(device->info.st_rdev)) + ":" +
                                     std::to_string(minor(device->info.st_rdev)));
     if (FileText(data).find("E:ID_MM_DEVICE_IGNORE=1") != std::string::npos) {
-        r.text = "running, told to leave " + device->named.string() + " alone";
+        r.text = Tr("running, told to leave %1 alone", {device->named.string()});
         return r;
     }
     r.state = CheckState::Problem;
-    r.text = "running, and may open " + device->named.string() +
-             " to look for a modem while the programmer uses it";
+    r.text = Tr("running, and may open %1 to look for a modem while the programmer uses it",
+                {device->named.string()});
     const UsbIds ids = IdsOf(*device, roots);
     if (ids.Known()) {
-        r.fix = "add this line to " + std::string(kRulesFile) + ":\n" + "ATTRS{idVendor}==\"" +
-                ids.vendor + "\", ATTRS{idProduct}==\"" + ids.product +
-                "\", ENV{ID_MM_DEVICE_IGNORE}=\"1\"\n"
-                "then: sudo udevadm control --reload && sudo udevadm trigger\n"
-                "or stop it: sudo systemctl stop ModemManager";
+        r.fix =
+            Tr("add this line to %1:\n%2\n"
+               "then: sudo udevadm control --reload && sudo udevadm trigger\n"
+               "or stop it: sudo systemctl stop ModemManager",
+               {kRulesFile, "ATTRS{idVendor}==\"" + ids.vendor + "\", ATTRS{idProduct}==\"" +
+                                ids.product + "\", ENV{ID_MM_DEVICE_IGNORE}=\"1\""});
     } else {
-        r.fix = "stop it: sudo systemctl stop ModemManager";
+        r.fix = Tr("stop it: sudo systemctl stop ModemManager");
     }
     return r;
 }
@@ -265,7 +267,7 @@ CheckResult Brltty(const Device* device, const SystemRoots& roots) {
         installed = installed || fs::exists(fs::path(folder) / "brltty", error);
     }
     if (!installed) {
-        r.text = "not installed";
+        r.text = Tr("not installed");
         return r;
     }
     const auto claims = [&](const std::string& product) {
@@ -275,27 +277,29 @@ CheckResult Brltty(const Device* device, const SystemRoots& roots) {
     if (device != nullptr && device->exists) {
         const UsbIds ids = IdsOf(*device, roots);
         if (!ids.Known() || !claims(ProductKey(ids))) {
-            r.text = "installed; its rules leave this adapter alone";
+            r.text = Tr("installed; its rules leave this adapter alone");
             return r;
         }
-        claimed = "this adapter (" + ids.vendor + ":" + ids.product + ")";
+        claimed = Tr("this adapter (%1:%2)", {ids.vendor, ids.product});
     } else {
         for (const Chip& chip : kClaimedChips) {
             if (!claims(chip.product)) continue;
             claimed += (claimed.empty() ? "" : ", ") + std::string(chip.name);
         }
         if (claimed.empty()) {
-            r.text = "installed; its rules claim none of the common USB serial chips";
+            r.text = Tr("installed; its rules claim none of the common USB serial chips");
             return r;
         }
-        claimed = "USB serial chips (" + claimed + ")";
+        claimed = Tr("USB serial chips (%1)", {claimed});
     }
     r.state = CheckState::Problem;
-    r.text = "installed, and its udev rules claim " + claimed +
-             ": it takes the port away as soon as the adapter is plugged in";
+    r.text =
+        Tr("installed, and its udev rules claim %1: it takes the port away as soon as the "
+           "adapter is plugged in",
+           {claimed});
     r.fix =
-        "if no braille display is used: sudo apt remove brltty\n"
-        "else: sudo systemctl mask brltty-udev.service, then plug the adapter in again";
+        Tr("if no braille display is used: sudo apt remove brltty\n"
+           "else: sudo systemctl mask brltty-udev.service, then plug the adapter in again");
     return r;
 }
 
@@ -303,28 +307,28 @@ CheckResult DeviceCheck(const Device& device, const SystemRoots& roots) {
     CheckResult r{"device", CheckState::Ok, {}, {}};
     if (!device.exists) {
         r.state = CheckState::Problem;
-        r.text = device.named.string() + " does not exist";
-        r.fix = "plug the adapter in; kvx3180-cli ports lists the serial ports present";
+        r.text = Tr("%1 does not exist", {device.named.string()});
+        r.fix = Tr("plug the adapter in; kvx3180-cli ports lists the serial ports present");
         return r;
     }
     if (!S_ISCHR(device.info.st_mode)) {
         r.state = CheckState::Problem;
-        r.text = device.path.string() + " is not a serial device (not a character device)";
-        r.fix = "name the port itself: kvx3180-cli ports lists them";
+        r.text = Tr("%1 is not a serial device (not a character device)", {device.path.string()});
+        r.fix = Tr("name the port itself: kvx3180-cli ports lists them");
         return r;
     }
     r.text = device.path.string();
     std::error_code error;
     const fs::path driver =
         fs::read_symlink(SysFolder(roots, device.tty) / "device" / "driver", error);
-    r.text += ", driver " + (error ? std::string("unknown") : driver.filename().string());
+    r.text += ", " + Tr("driver %1", {error ? Tr("unknown") : driver.filename().string()});
     for (fs::directory_iterator it(roots.byId, error), end; !error && it != end;
          it.increment(error)) {
         // By device number: the library's equivalent() does not compare device files.
         struct stat link {};
         if (::stat(it->path().c_str(), &link) == 0 && S_ISCHR(link.st_mode) &&
             link.st_rdev == device.info.st_rdev) {
-            r.text += ", by-id " + it->path().string();
+            r.text += ", " + Tr("by-id %1", {it->path().string()});
             break;
         }
     }
@@ -336,15 +340,17 @@ std::optional<CheckResult> Latency(const Device& device, const SystemRoots& root
     const fs::path file = SysFolder(roots, device.tty) / "device" / "latency_timer";
     const std::string value = FirstLine(file);
     if (value.empty()) return std::nullopt;
-    CheckResult r{"latency", CheckState::Ok, "latency timer " + value + " ms", {}};
+    CheckResult r{"latency", CheckState::Ok, Tr("latency timer %1 ms", {value}), {}};
     if (value == "0" || value == "1") return r;
     r.state = CheckState::Problem;
-    r.text += ": every short reply waits that long";
-    r.fix = "add this line to " + std::string(kRulesFile) +
-            ":\nACTION==\"add\", SUBSYSTEM==\"usb-serial\", DRIVER==\"ftdi_sio\", "
-            "ATTR{latency_timer}=\"1\"\n"
-            "then plug the adapter in again; for now: echo 1 | sudo tee " +
-            file.string();
+    r.text += ": " + Tr("every short reply waits that long");
+    r.fix =
+        Tr("add this line to %1:\n%2\nthen plug the adapter in again; for now: echo 1 | sudo "
+           "tee %3",
+           {kRulesFile,
+            "ACTION==\"add\", SUBSYSTEM==\"usb-serial\", DRIVER==\"ftdi_sio\", "
+            "ATTR{latency_timer}=\"1\"",
+            file.string()});
     return r;
 }
 
@@ -352,7 +358,7 @@ CheckResult Busy(const Device& device, const SystemRoots& roots, const UserIdent
     CheckResult r{"busy", CheckState::Ok, {}, {}};
     if (!device.exists) {
         r.state = CheckState::Unknown;
-        r.text = "no device to look for";
+        r.text = Tr("no device to look for");
         return r;
     }
     std::string holders;
@@ -373,15 +379,23 @@ CheckResult Busy(const Device& device, const SystemRoots& roots, const UserIdent
     });
     if (!holders.empty()) {
         r.state = CheckState::Problem;
-        r.text = device.named.string() + " is held by process " + holders;
-        r.fix = "close that program (or: kill PID), then try again";
+        r.text = Tr("%1 is held by process %2", {device.named.string(), holders});
+        r.fix = Tr("close that program (or: kill PID), then try again");
     } else if (unreadable > 0) {
         r.state = CheckState::Unknown;
-        r.text = "none of your programs holds it; other users' programs can be seen only by root";
+        r.text =
+            Tr("none of your programs holds it; other users' programs can be seen only by root");
     } else {
-        r.text = "no other program holds " + device.named.string();
+        r.text = Tr("no other program holds %1", {device.named.string()});
     }
     return r;
+}
+
+// Characters, not bytes, for the columns of the report.
+std::size_t Width(std::string_view text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
 }
 
 }  // namespace
@@ -438,14 +452,17 @@ const CheckResult* FirstProblem(const std::vector<CheckResult>& results) {
 std::string CheckReport(const std::vector<CheckResult>& results) {
     std::string report;
     for (const CheckResult& r : results) {
-        report += r.state == CheckState::Ok        ? "OK    "
-                  : r.state == CheckState::Problem ? "FAIL  "
-                                                   : "?     ";
-        report += r.name + ": " + r.text + "\n";
+        // The verdict in a column as wide as the widest word; the check's name as it is.
+        const std::string verdict = Tr(r.state == CheckState::Ok        ? "OK"
+                                       : r.state == CheckState::Problem ? "FAIL"
+                                                                        : "?");
+        report += verdict + std::string(Width(verdict) < 6 ? 6 - Width(verdict) : 1, ' ');
+        report += Tr(r.name) + ": " + r.text + "\n";
+        const std::string fixWord = "      " + Tr("fix:") + " ";
         std::istringstream fix(r.fix);
         bool first = true;
         for (std::string line; std::getline(fix, line); first = false) {
-            report += (first ? "      fix: " : "           ") + line + "\n";
+            report += (first ? fixWord : std::string(Width(fixWord), ' ')) + line + "\n";
         }
     }
     return report;

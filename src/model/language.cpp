@@ -62,4 +62,30 @@ const char* LanguageCode(Language language) {
     return language == Language::Russian ? "ru" : "en";
 }
 
+Language TakeLanguageOption(std::vector<std::string>& args, std::string& problem) {
+    Language language = SystemLanguage();
+    for (std::size_t i = 0; i < args.size();) {
+        std::optional<std::string> code;
+        std::size_t taken = 1;
+        if (args[i] == "--lang") {
+            taken = i + 1 < args.size() ? 2 : 1;
+            code = taken == 2 ? args[i + 1] : std::string();
+        } else if (args[i].starts_with("--lang=")) {
+            code = args[i].substr(7);
+        }
+        if (!code) {
+            ++i;
+            continue;
+        }
+        if (const auto chosen = ParseLanguage(*code)) {
+            language = *chosen;
+        } else {
+            problem = "--lang needs ru or en";
+        }
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+    }
+    return language;
+}
+
 }  // namespace kvx

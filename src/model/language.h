@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kvx {
 
@@ -24,5 +25,10 @@ Language SystemLanguage();
 // "ru" and "en" as --lang and the settings spell them; nullopt for anything else.
 std::optional<Language> ParseLanguage(std::string_view code);
 const char* LanguageCode(Language language);
+
+// Takes every --lang CODE and --lang=CODE out of a command line, wherever they stand, and gives
+// the language the last names; the system's language when there is none. A bad or missing code
+// leaves a message in `problem` (in English: the language is not known yet).
+Language TakeLanguageOption(std::vector<std::string>& args, std::string& problem);
 
 }  // namespace kvx

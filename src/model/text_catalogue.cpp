@@ -97,6 +97,24 @@ std::string Tr(std::string_view source) {
     return std::string(source);
 }
 
+std::string Tr(std::string_view source, std::initializer_list<std::string_view> args) {
+    return Fill(Tr(source), args);
+}
+
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> args) {
+    std::string filled;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : 9;
+        if (text[i] == '%' && n < args.size()) {
+            filled += *(args.begin() + n);
+            ++i;
+        } else {
+            filled += text[i];
+        }
+    }
+    return filled;
+}
+
 std::vector<std::string> MissingTranslations() {
     std::lock_guard lock(MissingMutex());
     return {Missing().begin(), Missing().end()};

@@ -5,6 +5,7 @@
 // command-line tool's in English. Two catalogues in the PO format carry them across:
 // data/i18n/en.po (Russian to English) and data/i18n/ru.po (English to Russian), built into the
 // programs. A text the chosen language's catalogue lacks is shown as written.
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ Language TextLanguage();
 
 // `source` in the chosen language.
 std::string Tr(std::string_view source);
+// A whole sentence with places %1, %2, ... for what it names: translated, then filled.
+std::string Tr(std::string_view source, std::initializer_list<std::string_view> args);
+// `text` with %1, %2, ... replaced by args in order; a place with no argument stays as it is.
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> args);
 
 // What Tr was asked for and could not give in the chosen language: a text in the other language
 // (Cyrillic under English, none under Russian) that the catalogue lacks. For tests; sorted.

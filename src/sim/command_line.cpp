@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "files/config_file.h"
+#include "model/text_catalogue.h"
 
 namespace kvx {
 namespace {
@@ -111,7 +112,7 @@ constexpr const char* kHelp =
 bool ParseFaultSpec(const std::string& text, SimFaultSpec& spec, std::string& error) {
     const std::vector<std::string> parts = Split(text, ':');
     if (parts.size() < 3 || parts.size() > 4) {
-        error = "fault \"" + text + "\": expected CMD:KIND:COUNT[:PARAM]";
+        error = Tr("fault \"%1\": expected CMD:KIND:COUNT[:PARAM]", {text});
         return false;
     }
     SimFaultSpec s;
@@ -120,21 +121,21 @@ bool ParseFaultSpec(const std::string& text, SimFaultSpec& spec, std::string& er
         code = code.substr(2);
     if (!Lookup(kCommands, std::size(kCommands), parts[0], s.command) &&
         !ParseInt(code, 0, 255, s.command, 16)) {
-        error = "fault \"" + text + "\": unknown command " + parts[0];
+        error = Tr("fault \"%1\": unknown command %2", {text, parts[0]});
         return false;
     }
     int kind = 0;
     if (!Lookup(kKinds, std::size(kKinds), parts[1], kind)) {
-        error = "fault \"" + text + "\": unknown kind " + parts[1];
+        error = Tr("fault \"%1\": unknown kind %2", {text, parts[1]});
         return false;
     }
     s.kind = static_cast<SimFault>(kind);
     if (!ParseInt(parts[2], 1, 1000000, s.count)) {
-        error = "fault \"" + text + "\": count must be a number from 1";
+        error = Tr("fault \"%1\": count must be a number from 1", {text});
         return false;
     }
     if (parts.size() == 4 && !ParseInt(parts[3], 0, 600000, s.param)) {
-        error = "fault \"" + text + "\": parameter must be a number from 0";
+        error = Tr("fault \"%1\": parameter must be a number from 0", {text});
         return false;
     }
     spec = s;
@@ -147,8 +148,10 @@ bool ParseLevelWave(const std::string& text, SimLevelWave& wave, std::string& er
     if (parts.size() != 4 || !ParseInt(parts[0], 0, 7, w.input) ||
         !ParseInt(parts[1], 0, 255, w.low) || !ParseInt(parts[2], 0, 255, w.high) ||
         !ParseInt(parts[3], 1, 86400, w.seconds)) {
-        error = "level wave \"" + text +
-                "\": expected INPUT:LOW:HIGH:SECONDS (input 0-7, levels 0-255, 1-86400 s)";
+        error =
+            Tr("level wave \"%1\": expected INPUT:LOW:HIGH:SECONDS (input 0-7, levels 0-255, "
+               "1-86400 s)",
+               {text});
         return false;
     }
     wave = w;
@@ -167,7 +170,7 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimSettings& settin
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
-                error = a + " needs a value";
+                error = Tr("%1 needs a value", {a});
                 return false;
             }
             out = args[++i];
@@ -197,7 +200,7 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimSettings& settin
         } else if (a == "--state") {
             if (!value(v)) return false;
             if (!ParseInt(v, 0, 255, s.state)) {
-                error = "--state must be a number from 0 to 255";
+                error = Tr("--state must be a number from 0 to 255");
                 return false;
             }
         } else if (a == "--fault") {
@@ -211,7 +214,7 @@ bool ParseSimArguments(const std::vector<std::string>& args, SimSettings& settin
             if (!ParseLevelWave(v, wave, error)) return false;
             s.waves.push_back(wave);
         } else {
-            error = "unknown option " + a;
+            error = Tr("unknown option %1", {a});
             return false;
         }
     }
@@ -233,14 +236,14 @@ void ApplySimSettings(const SimSettings& settings, Simulator& sim) {
 
 bool DumpSimMemory(const Simulator& sim, const std::string& path, std::string& text) {
     if (path.empty()) {
-        text = "no dump file: give --dump FILE or \"dump FILE\"";
+        text = Tr("no dump file: give --dump FILE or \"dump FILE\"");
         return false;
     }
     if (!WriteConfigFile(path, sim.ReadImages()).ok()) {
-        text = "cannot write " + path;
+        text = Tr("cannot write %1", {path});
         return false;
     }
-    text = "memory dumped to " + path;
+    text = Tr("memory dumped to %1", {path});
     return true;
 }
 
@@ -248,14 +251,14 @@ bool LoadSimMemory(Simulator& sim, const std::string& path, std::string& text) {
     Images images = sim.ReadImages();
     const Problem problem = ReadConfigFile(path, images);
     if (!problem.ok()) {
-        text =
-            "cannot load " + path +
-            (problem.code == ProblemCode::BadChecksum ? ": an image fails its checksum"
-                                                      : ": cannot read it as a configuration file");
+        text = Tr(problem.code == ProblemCode::BadChecksum
+                      ? "cannot load %1: an image fails its checksum"
+                      : "cannot load %1: cannot read it as a configuration file",
+                  {path});
         return false;
     }
     sim.LoadImages(images);
-    text = "loaded " + path;
+    text = Tr("loaded %1", {path});
     return true;
 }
 
@@ -278,35 +281,36 @@ SimCommandResult RunSimCommand(const std::string& rawLine, Simulator& sim,
     if (word.empty()) return SimCommandResult::Ok;
     if (word == "quit" || word == "exit") return SimCommandResult::Quit;
     if (word == "help" || word == "?") {
-        reply = kHelp;
+        reply = Tr(kHelp);
     } else if (word == "state") {
         if (args.size() != 1 || !ParseInt(args[0], 0, 255, a))
-            return fail("usage: state N (0-255)");
+            return fail(Tr("usage: state N (0-255)"));
         sim.SetState(static_cast<std::uint8_t>(a));
     } else if (word == "version") {
         sim.SetVersion(Rest(line));
     } else if (word == "level") {
         if (args.size() != 2 || !ParseInt(args[0], 0, 7, a) || !ParseInt(args[1], 0, 255, b))
-            return fail("usage: level INPUT VALUE (input 0-7, value 0-255)");
+            return fail(Tr("usage: level INPUT VALUE (input 0-7, value 0-255)"));
         sim.SetLevel(a, static_cast<std::uint8_t>(b));
     } else if (word == "wave") {
         SimLevelWave wave;
         std::string error;
         if (args.size() != 4 ||
             !ParseLevelWave(args[0] + ":" + args[1] + ":" + args[2] + ":" + args[3], wave, error))
-            return fail("usage: wave INPUT LOW HIGH SECONDS (input 0-7, levels 0-255, 1-86400 s)");
+            return fail(
+                Tr("usage: wave INPUT LOW HIGH SECONDS (input 0-7, levels 0-255, 1-86400 s)"));
         ApplyLevelWave(wave, sim);
     } else if (word == "key") {
         std::array<std::uint8_t, 8> key{};
         if (args.size() != 1 || !ParseKey(args[0], key))
-            return fail("usage: key HEX16 (16 hex digits)");
+            return fail(Tr("usage: key HEX16 (16 hex digits)"));
         sim.PresentKey(key);
     } else if (word == "clock") {
         // Raw values as a clock set may carry them; the clock copes with any.
         int v[5] = {};
-        if (args.size() != 5) return fail("usage: clock YY MM DD HH MM");
+        if (args.size() != 5) return fail(Tr("usage: clock YY MM DD HH MM"));
         for (std::size_t i = 0; i < 5; ++i)
-            if (!ParseInt(args[i], 0, 255, v[i])) return fail("usage: clock YY MM DD HH MM");
+            if (!ParseInt(args[i], 0, 255, v[i])) return fail(Tr("usage: clock YY MM DD HH MM"));
         sim.SetClock(SimClock{static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
                               static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3]),
                               static_cast<std::uint8_t>(v[4])});
@@ -325,28 +329,30 @@ SimCommandResult RunSimCommand(const std::string& rawLine, Simulator& sim,
     } else if (word == "nofaults") {
         sim.ClearFaults();
     } else if (word == "hangup") {
-        if (!sim.HangUp()) return fail("hang-up failed");
+        if (!sim.HangUp()) return fail(Tr("hang-up failed"));
     } else if (word == "dump") {
-        if (args.size() > 1) return fail("usage: dump [FILE]");
+        if (args.size() > 1) return fail(Tr("usage: dump [FILE]"));
         if (!DumpSimMemory(sim, args.empty() ? dumpPath : args[0], reply))
             return SimCommandResult::Error;
     } else if (word == "load") {
-        if (args.size() != 1) return fail("usage: load FILE");
+        if (args.size() != 1) return fail(Tr("usage: load FILE"));
         if (!LoadSimMemory(sim, args[0], reply)) return SimCommandResult::Error;
     } else if (word == "log") {
         // One copy of the log, so that the count below is that of the lines listed.
         const std::vector<SimRequest> requests = sim.Requests();
         std::ostringstream out;
         for (const SimRequest& r : requests) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%-9s address %06X n %d\n", CommandName(r.command),
-                          static_cast<unsigned>(r.address), r.n);
-            out << text;
+            char name[16];
+            char address[16];
+            std::snprintf(name, sizeof name, "%-9s", CommandName(r.command));
+            std::snprintf(address, sizeof address, "%06X", static_cast<unsigned>(r.address));
+            out << Tr("%1 address %2 n %3", {name, address, std::to_string(r.n)}) << '\n';
         }
-        out << requests.size() << " requests, " << sim.Rejected() << " rejected";
+        out << Tr("%1 requests, %2 rejected",
+                  {std::to_string(requests.size()), std::to_string(sim.Rejected())});
         reply = out.str();
     } else {
-        return fail("unknown command \"" + word + "\"; try help");
+        return fail(Tr("unknown command \"%1\"; try help", {word}));
     }
     return SimCommandResult::Ok;
 }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "kvx_version.h"
+#include "model/language.h"
+#include "model/text_catalogue.h"
 #include "sim/command_line.h"
 #include "sim/simulator.h"
 
@@ -46,6 +48,7 @@ constexpr const char* kHelp =
     "  --level-wave INPUT:LOW:HIGH:SECONDS\n"
     "                      the level of input 0-7 swings between LOW and HIGH (0-255)\n"
     "                      once every SECONDS, with a little noise\n"
+    "  --lang ru|en        the language of what is printed (default: the system's)\n"
     "  --help, -h          show this help and exit\n"
     "  --version           show the version and exit\n"
     "\nEnd of standard input does not end the run.\n"
@@ -55,15 +58,17 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
     kvx::SimSettings settings;
     std::string text;
-    if (!kvx::ParseSimArguments(args, settings, text)) {
-        std::cerr << "kvx3180-sim: " << text << '\n' << kUsage;
+    // The language first: every text below is printed in it.
+    kvx::SetTextLanguage(kvx::TakeLanguageOption(args, text));
+    if (!text.empty() || !kvx::ParseSimArguments(args, settings, text)) {
+        std::cerr << "kvx3180-sim: " << kvx::Tr(text) << '\n' << kvx::Tr(kUsage);
         return 2;
     }
     if (settings.help) {
-        std::cout << kUsage << kHelp;
+        std::cout << kvx::Tr(kUsage) << kvx::Tr(kHelp);
         return 0;
     }
     if (settings.version) {
@@ -82,7 +87,7 @@ int main(int argc, char** argv) {
     signal(SIGTTIN, SIG_IGN);
     const int signalFd = signalfd(-1, &signals, SFD_CLOEXEC);
     if (signalFd < 0) {
-        std::cerr << "kvx3180-sim: signalfd failed\n";
+        std::cerr << "kvx3180-sim: " << kvx::Tr("signalfd failed") << '\n';
         return 2;
     }
 

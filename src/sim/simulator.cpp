@@ -17,6 +17,8 @@
 #include <cstring>
 #include <numbers>
 
+#include "model/text_catalogue.h"
+
 namespace kvx {
 namespace {
 
@@ -61,7 +63,7 @@ void AddMinute(SimClock& c) {
 }
 
 std::string ErrnoText(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
+    return std::string(what) + ": " + Tr(std::strerror(errno));
 }
 
 // A new pseudo-terminal master, its slave unlocked and raw. -1 with error set on failure.
@@ -95,7 +97,7 @@ int OpenMaster(std::string& slavePath, std::string& error) {
 bool PointLink(const std::string& link, const std::string& target, std::string& error) {
     struct stat st {};
     if (lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
-        error = link + " exists and is not a symbolic link";
+        error = Tr("%1 exists and is not a symbolic link", {link});
         return false;
     }
     const std::string temporary = link + ".new" + std::to_string(getpid());

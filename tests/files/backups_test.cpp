@@ -261,9 +261,9 @@ TEST(BackupsTest, AnUnusableFolderIsNamedWithItsReason) {
     EXPECT_FALSE(fs::exists(temp / "nowhere"));
     EXPECT_FALSE(fs::exists(temp / "gone"));
     // A folder not made yet is no problem: nothing listed, nothing wrong.
-    std::string problem = "unset";
+    Problem problem{ProblemCode::Unexpected, 0, "unset"};
     EXPECT_TRUE(ListBackups(temp / "later" / "backups", &problem).empty());
-    EXPECT_EQ(problem, "");
+    EXPECT_EQ(problem, Problem{});
 }
 
 TEST(BackupsTest, AWriteThatFailsPartWayNamesTheReasonAndLeavesNothing) {

@@ -105,7 +105,7 @@ int RunShowCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
 int RunFieldsCommand(const CliArgs& args, std::ostream& out, std::ostream& err) {
     if (!Usage(args, 0, "fields", err)) return CliError;
     for (const FieldInfo& f : FieldCatalogue()) {
-        out << f.key << '\t' << PageCaption(f.pageType) << '\t' << f.label << '\t' << f.kind << '\t'
+        out << f.key << '\t' << PageTitle(f.pageType) << '\t' << f.label << '\t' << f.kind << '\t'
             << f.accepts << '\n';
     }
     return CliSuccess;

@@ -12,6 +12,7 @@
 #include "model/page_bindings.h"
 #include "model/page_type.h"
 #include "model/page_values.h"
+#include "model/russian_text.h"
 
 namespace kvx {
 
@@ -28,9 +29,9 @@ std::string Check(bool on) {
 
 std::string Item(ItemList items, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= items.size()) {
-        return std::string(kNoSelection);
+        return TrRussian(kNoSelection);
     }
-    return std::string(items[static_cast<std::size_t>(index)]);
+    return TrRussian(items[static_cast<std::size_t>(index)]);
 }
 
 // A text from the images, quoted so that blanks and empty texts can be seen.
@@ -69,9 +70,9 @@ class PageWriter {
     void Line(const Field& first, std::string_view caption, std::string value,
               std::initializer_list<const Field*> fields) {
         FieldLine line;
-        line.group = first.group;
-        line.caption = caption;
-        line.label = line.group.empty() ? line.caption : line.group + ": " + line.caption;
+        line.group = TrRussian(first.group);
+        line.caption = TrRussian(caption);
+        line.label = ShownLabel(first.group, caption);
         line.value = std::move(value);
         line.key = FieldKey(first);
         for (const Field* f : fields) AddBits(line.bits, *f);
@@ -86,7 +87,7 @@ class PageWriter {
     void Number(const FieldRef<FieldKind::Number>& ref, int value) {
         const Field f = F(ref);
         std::string text = std::to_string(value);
-        if (!f.unit.empty()) text += " " + std::string(f.unit);
+        if (!f.unit.empty()) text += " " + TrRussian(f.unit);
         Line(f, text);
     }
     void Text(const FieldRef<FieldKind::TextField>& ref, std::string_view cp1251) {
@@ -125,7 +126,8 @@ class PageWriter {
     // The length box is disabled and means nothing while "уровень" is checked.
     void Show(const FieldRef<FieldKind::PulseLength>& ref, const OutputPage& p) {
         const Field type = F(ref);
-        Line(type, p.pulse ? Item(type.items, 1) + ", " + std::to_string(p.pulseTime) + " Сек."
+        Line(type, p.pulse ? Item(type.items, 1) + ", " + std::to_string(p.pulseTime) + " " +
+                                 TrRussian(kSecondsUnit)
                            : Item(type.items, 0));
     }
     void Show(const FieldRef<FieldKind::Radio>& ref, bool second) {
@@ -201,7 +203,7 @@ void DescribeGps(PageWriter& w, const GpsPage& p) {
 void DescribeArming(PageWriter& w, const ArmingPage& p) {
     const Field mode = w.F(fields::kArmMode);
     std::string modeText = Item(mode.items, p.mode);
-    if (p.mode == 2) modeText += " " + std::string(kArmModePulsArmContinuation);
+    if (p.mode == 2) modeText += " " + TrRussian(kArmModePulsArmContinuation);
     w.Line(mode, modeText);
     w.Bound(bindings::kArming, p);
     // The key grid: one control, a code and a name per row, in record order.
@@ -234,6 +236,15 @@ struct Describer {
 };
 
 }  // namespace
+
+std::string ShownLabel(std::string_view group, std::string_view caption) {
+    if (group.empty()) return TrRussian(caption);
+    return TrRussian(group) + ": " + TrRussian(caption);
+}
+
+std::string PageTitle(int pageType) {
+    return TrRussian(PageCaption(pageType));
+}
 
 std::string_view PageCaption(int pageType) {
     static const std::array<std::string, kLastPageType + 1> captions = [] {
@@ -273,7 +284,7 @@ std::vector<PageDescription> DescribePages(const Images& images) {
     for (int t = 0; t <= kLastPageType; ++t) {
         PageDescription page;
         page.pageType = t;
-        page.caption = std::string(PageCaption(t));
+        page.caption = PageTitle(t);
         PageWriter writer(page);
         std::visit(Describer{writer}, LoadPage(copy, t));
         pages.push_back(std::move(page));

@@ -47,10 +47,16 @@ struct PageDescription {
     std::vector<FieldLine> fields;
 };
 
-// The caption of a node of the page tree (0..30); empty for other numbers.
+// The caption of a node of the page tree (0..30) as written; empty for other numbers.
 std::string_view PageCaption(int pageType);
+// The same in the chosen language, as the tool's listings print it.
+std::string PageTitle(int pageType);
 
-// Pages 0..30 as they would show these images. The images are not changed: loading a page may
+// A field's caption after its group where it has one, in the chosen language.
+std::string ShownLabel(std::string_view group, std::string_view caption);
+
+// Pages 0..30 as they would show these images, their texts in the chosen language (the user's
+// texts stored in the images as they are). The images are not changed: loading a page may
 // correct an image, so this works on a copy.
 std::vector<PageDescription> DescribePages(const Images& images);
 

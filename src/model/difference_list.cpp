@@ -97,7 +97,7 @@ std::vector<DifferenceRow> DifferenceRows(const ImagesDifference& diff) {
     std::vector<DifferenceRow> rows;
     rows.reserve(diff.fields.size() + diff.bytes.size());
     for (const FieldDifference& f : diff.fields) {
-        rows.push_back({f.pageType, std::string(PageCaption(f.pageType)), f.label, f.a, f.b});
+        rows.push_back({f.pageType, PageTitle(f.pageType), f.label, f.a, f.b});
     }
     for (const RawDifference& d : diff.bytes) {
         rows.push_back({-1, {}, ByteName(d) + BitsNote(d), HexByte(d.a), HexByte(d.b)});

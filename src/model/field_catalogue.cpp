@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/field_catalogue.h"
 
+#include "model/describe.h"
 #include "model/field_table.h"
 #include "model/fields.h"
 #include "model/limits.h"
 #include "model/page_type.h"
+#include "model/russian_text.h"
 
 namespace kvx {
 namespace {
@@ -13,14 +15,14 @@ std::string Items(ItemList items) {
     std::string text;
     for (const std::string_view item : items) {
         if (!text.empty()) text += " | ";
-        text += "\"" + std::string(item) + "\"";
+        text += "\"" + TrRussian(item) + "\"";
     }
     return text;
 }
 
 std::string Range(const UpDownLimits& limits, std::string_view unit) {
     std::string text = std::to_string(limits.min) + ".." + std::to_string(limits.max);
-    if (!unit.empty()) text += " " + std::string(unit);
+    if (!unit.empty()) text += " " + TrRussian(unit);
     if (limits.step != 1) text += ", step " + std::to_string(limits.step);
     return text;
 }
@@ -97,8 +99,8 @@ std::string FieldAccepts(const Field& f) {
             return "HH:MM, 00:00.." + std::to_string(fields::kLastTestHour) + ":" +
                    std::to_string(fields::kLastTestMinute);
         case FieldKind::PulseLength:
-            return Items(f.items) + "; " + std::string(f.items[1]) + ": " +
-                   Range(*f.limits, "Сек.");
+            return Items(f.items) + "; " + TrRussian(f.items[1]) + ": " +
+                   Range(*f.limits, kSecondsUnit);
         case FieldKind::GpsBox:
             return "[x] | [~] | [ ] (grey: the current coordinate, checked: the track too)";
         case FieldKind::DtmfPassword:
@@ -129,8 +131,8 @@ std::vector<FieldInfo> FieldCatalogue() {
     std::vector<FieldInfo> catalogue;
     for (int t = 0; t <= kLastPageType; ++t) {
         for (const Field& f : FieldsOfPage(t)) {
-            catalogue.push_back(
-                {FieldKey(f), t, FieldLabel(f), FieldKindName(f.kind), FieldAccepts(f)});
+            catalogue.push_back({FieldKey(f), t, ShownLabel(f.group, f.caption),
+                                 FieldKindName(f.kind), FieldAccepts(f)});
         }
     }
     return catalogue;

@@ -13,9 +13,11 @@ namespace kvx {
 struct FieldInfo {
     std::string key;  // "connection.3.number"
     int pageType = 0;
-    std::string label;  // caption, after its group where it has one
+    std::string label;  // caption, after its group where it has one, in the chosen language
     std::string_view kind;
-    std::string accepts;  // the items of a list, the range and unit of a number, a text's width
+    // The items of a list, the range and unit of a number, a text's width; items and units in
+    // the chosen language.
+    std::string accepts;
 };
 
 // In page-tree order, and within a page in image order.

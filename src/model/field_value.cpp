@@ -10,6 +10,7 @@
 #include "model/field_table.h"
 #include "model/page_bindings.h"
 #include "model/page_type.h"
+#include "model/russian_text.h"
 #include "model/typed_text.h"
 
 namespace kvx {
@@ -72,14 +73,21 @@ std::optional<int> BoxState(std::string_view text, bool threeState) {
     return std::nullopt;
 }
 
-// An item by its text, as typed or with the blanks around it ignored, else by its index.
+// An item by its text, in Russian or in English (a table may be written in either), as typed or
+// with the blanks around it ignored, else by its index. The Russian texts are tried first.
 std::optional<int> ItemIndex(ItemList items, std::string_view text) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i] == text) return static_cast<int>(i);
-    }
     const std::string_view t = TrimBlanks(text);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (TrimBlanks(items[i]) == t) return static_cast<int>(i);
+    for (const bool english : {false, true}) {
+        const auto itemText = [&](std::size_t i) {
+            return english ? EnglishOf(items[i]) : std::string(items[i]);
+        };
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (itemText(i) == text) return static_cast<int>(i);
+        }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::string item = itemText(i);
+            if (!item.empty() && TrimBlanks(item) == t) return static_cast<int>(i);
+        }
     }
     const auto index = WholeNumber(t);
     if (index && *index >= 0 && static_cast<std::size_t>(*index) < items.size()) return index;
@@ -95,20 +103,29 @@ std::string NotAnItem(const Field& f) {
     return "not an item of the list (" + FieldAccepts(f) + ") nor an index 0.." + last;
 }
 
+// The text without the unit at its end (Russian or English) and the blanks before it.
+std::string_view WithoutUnit(std::string_view text, std::string_view unit) {
+    if (unit.empty()) return text;
+    const std::string english = EnglishOf(unit);
+    for (const std::string_view u : {unit, std::string_view(english)}) {
+        if (!u.empty() && text.size() > u.size() && text.ends_with(u)) {
+            return TrimBlanks(text.substr(0, text.size() - u.size()));
+        }
+    }
+    return text;
+}
+
 // A number as its up-down shows it, optionally followed by the unit shown beside it.
 Reason ParseShownNumber(const Field& f, std::string_view unit, const UpDownLimits& limits,
                         std::string_view text, int& value) {
-    std::string_view t = TrimBlanks(text);
-    if (!unit.empty() && t.size() > unit.size() && t.ends_with(unit)) {
-        t = TrimBlanks(t.substr(0, t.size() - unit.size()));
-    }
+    const std::string_view t = WithoutUnit(TrimBlanks(text), unit);
     const auto number = WholeNumber(t);
     if (!number) {
-        return "not a whole number" + (unit.empty() ? std::string() : " of " + std::string(unit));
+        return "not a whole number" + (unit.empty() ? std::string() : " of " + TrRussian(unit));
     }
     if (*number < limits.min || *number > limits.max) {
         return "out of the range " + std::to_string(limits.min) + ".." +
-               std::to_string(limits.max) + (unit.empty() ? "" : " ") + std::string(unit);
+               std::to_string(limits.max) + (unit.empty() ? "" : " ") + TrRussian(unit);
     }
     if ((*number - limits.min) % limits.step != 0) {
         return "not a multiple of " + std::to_string(limits.step) + " (" + FieldAccepts(f) + ")";
@@ -143,26 +160,34 @@ Reason StoreTestTime(Images& images, const Field& f, std::string_view text) {
     return std::nullopt;
 }
 
-// "уровень", "импульс" with the length its box shows, or "импульс, N Сек.".
+// The text after the pulse item at its start (Russian or English); nothing when it does not
+// start with it.
+std::optional<std::string_view> AfterPulseItem(const Field& f, std::string_view text) {
+    const std::string english = EnglishOf(f.items[1]);
+    for (const std::string_view pulse : {f.items[1], std::string_view(english)}) {
+        if (!pulse.empty() && text.starts_with(pulse)) return text.substr(pulse.size());
+    }
+    return std::nullopt;
+}
+
+// "уровень", "импульс" with the length its box shows, or "импульс, N Сек." (or their English).
 Reason StoreSwitching(Images& images, const Field& f, std::string_view text) {
-    static constexpr std::string_view kSeconds = "Сек.";
     const auto ref = Ref<K::PulseLength>(f);
     OutputPage page;
     LoadValue(images, ref, page);
     const std::string_view t = TrimBlanks(text);
-    const std::string_view pulse = f.items[1];
     if (const auto item = ItemIndex(f.items, t)) {
         page.pulse = *item == 1;
-    } else if (t.starts_with(pulse)) {
-        std::string_view length = TrimBlanks(t.substr(pulse.size()));
+    } else if (const auto after = AfterPulseItem(f, t)) {
+        std::string_view length = TrimBlanks(*after);
         if (length.starts_with(',')) length = length.substr(1);
-        if (Reason why = ParseShownNumber(f, kSeconds, *f.limits, length, page.pulseTime)) {
+        if (Reason why = ParseShownNumber(f, kSecondsUnit, *f.limits, length, page.pulseTime)) {
             return "the length is " + *why;
         }
         page.pulse = true;
     } else {
-        return NotAnItem(f) + "; a pulse of N seconds is \"" + std::string(pulse) + ", N " +
-               std::string(kSeconds) + "\"";
+        return NotAnItem(f) + "; a pulse of N seconds is \"" + TrRussian(f.items[1]) + ", N " +
+               TrRussian(kSecondsUnit) + "\"";
     }
     StoreValue(images, ref, page);
     return std::nullopt;

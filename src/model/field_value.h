@@ -6,11 +6,12 @@
 // What each kind takes:
 //   check box          [x] or 1, [ ] or 0
 //   three-state box    [x], [~] or [ ] (the GPS box of a connection)
-//   list, radio group  an item's text (surrounding blanks ignored), else the item's index from 0
-//   number             a whole number in the shown unit, optionally followed by that unit; within
-//                      the page's range and on its step
+//   list, radio group  an item's text in Russian or English (surrounding blanks ignored), else the
+//                      item's index from 0
+//   number             a whole number in the shown unit, optionally followed by that unit (in
+//                      Russian or English); within the page's range and on its step
 //   switching type     "уровень", "импульс" (with the length the box shows), or
-//                      "импульс, N Сек." with N in the length's range
+//                      "импульс, N Сек." with N in the length's range; or their English
 //   PIN, DTMF password digits, up to the box's width; empty clears it
 //   phone numbers      digits after an optional leading + or -, up to 18 characters
 //   SMS password       letters or digits, up to 8

@@ -182,6 +182,8 @@ inline constexpr std::array<std::string_view, 7> kSensStateItems{"ON",   "OFF", 
 // Relay and output pages.
 // Record byte 0: RadioButtonReleLevel "уровень" (0), RadioButtonRelePulse "импульс" (a length).
 inline constexpr std::array<std::string_view, 2> kSwitchTypeItems{"уровень", "импульс"};
+// The unit of a pulse's length, after the number: "импульс, 5 Сек.".
+inline constexpr std::string_view kSecondsUnit = "Сек.";
 inline constexpr std::array<std::string_view, 6> kReleNameItems{"RELAY", "OUT",  "HEATER",
                                                                 "LAMP",  "LOCK", "MOTOR"};
 

@@ -8,6 +8,7 @@
 #include "model/defaults.h"
 #include "model/describe.h"
 #include "model/page_type.h"
+#include "model/russian_text.h"
 
 namespace kvx {
 
@@ -36,9 +37,9 @@ std::string SheetValue(const FieldLine& line, bool showSecrets) {
         value = value.substr(1, value.size() - 2);
     }
     const bool gpsBox = EndsWith(line.key, kGpsBoxKeyEnd);
-    if (value == kCheckedMark) return gpsBox ? "предысторию и текущую координату" : "да";
-    if (value == kUncheckedMark) return "нет";
-    if (value == kGreyMark) return "текущую координату";
+    if (value == kCheckedMark) return TrRussian(gpsBox ? "предысторию и текущую координату" : "да");
+    if (value == kUncheckedMark) return TrRussian("нет");
+    if (value == kGreyMark) return TrRussian("текущую координату");
     if (value.empty()) return "—";
     return value;
 }
@@ -108,16 +109,18 @@ void AddKeys(SheetSection& section, const PageDescription& page, const PageDescr
                                       SheetValue(*keys[k + 1], showSecrets)});
     }
     if (section.table.rows.empty()) section.table.headings.clear();
-    if (!unused.empty()) section.summary = "Ключи: " + NumberRanges(unused) + " — не заданы";
+    if (!unused.empty()) {
+        section.summary = TrRussian("Ключи: %1 — не заданы", {NumberRanges(unused)});
+    }
 }
 
-// The kinds of page whose unused records are summed up, with the words for them.
-const char* UnusedWords(PageKind kind) {
+// The kinds of page whose unused records are summed up, with the line for them.
+const char* UnusedLine(PageKind kind) {
     switch (kind) {
         case PageKind::Connection:
-            return "Соединения";
+            return "Соединения: %1 — не используются (стандартные настройки)";
         case PageKind::Input:
-            return "Входы";
+            return "Входы: %1 — не используются (стандартные настройки)";
         default:
             return nullptr;
     }
@@ -144,16 +147,19 @@ std::string NumberRanges(const std::vector<int>& numbers) {
 
 SheetContent BuildSheet(const Images& images, const SheetInfo& info) {
     SheetContent sheet;
-    sheet.title = kTitle;
+    sheet.title = TrRussian(kTitle);
     sheet.fileName = info.fileName;
-    sheet.header.push_back({"Файл", info.fileName});
+    sheet.header.push_back({TrRussian("Файл"), info.fileName});
     if (!info.imei.empty()) sheet.header.push_back({"IMEI", info.imei});
-    if (!info.firmware.empty()) sheet.header.push_back({"Версия прошивки", info.firmware});
-    sheet.header.push_back({"Дата", info.date});
-    sheet.header.push_back({"Объект", info.site});
-    sheet.header.push_back({"Установщик", info.installer});
+    if (!info.firmware.empty()) {
+        sheet.header.push_back({TrRussian("Версия прошивки"), info.firmware});
+    }
+    sheet.header.push_back({TrRussian("Дата"), info.date});
+    sheet.header.push_back({TrRussian("Объект"), info.site});
+    sheet.header.push_back({TrRussian("Установщик"), info.installer});
     if (info.showSecrets) {
-        sheet.secretsNote = "Лист содержит пароли и PIN код: храните его как сами пароли.";
+        sheet.secretsNote =
+            TrRussian("Лист содержит пароли и PIN код: храните его как сами пароли.");
     }
 
     const std::vector<PageDescription> pages = DescribePages(images);
@@ -162,8 +168,8 @@ SheetContent BuildSheet(const Images& images, const SheetInfo& info) {
     for (std::size_t t = 0; t < pages.size(); ++t) {
         const PageDescription& page = pages[t];
         const PageKind kind = PageKindOf(page.pageType);
-        const char* unusedWords = UnusedWords(kind);
-        if (unusedWords != nullptr && SameLines(Lines(page, false), Lines(standard[t], false))) {
+        const char* unusedLine = UnusedLine(kind);
+        if (unusedLine != nullptr && SameLines(Lines(page, false), Lines(standard[t], false))) {
             unused.push_back(PageRecord(page.pageType) + 1);
         } else if (!page.fields.empty()) {
             SheetSection section;
@@ -175,8 +181,7 @@ SheetContent BuildSheet(const Images& images, const SheetInfo& info) {
         const bool runEnds = t + 1 == pages.size() || PageKindOf(pages[t + 1].pageType) != kind;
         if (runEnds && !unused.empty()) {
             SheetSection summary;
-            summary.summary = std::string(unusedWords) + ": " + NumberRanges(unused) +
-                              " — не используются (стандартные настройки)";
+            summary.summary = TrRussian(unusedLine, {NumberRanges(unused)});
             sheet.sections.push_back(std::move(summary));
             unused.clear();
         }

@@ -8,6 +8,7 @@
 #include "link/com_port.h"
 #include "model/fields.h"
 #include "model/page_type.h"
+#include "model/russian_text.h"
 #include "panel/panel_clock.h"
 #include "panel/panel_flags.h"
 #include "panel/panel_keys.h"
@@ -185,15 +186,15 @@ void MainPanelControl::Cycle() {
     const int page = Answer(view_.SelectedPage());
     polledPage_ = page;
     if (flags_.ComPortSetup) {
-        view_.SetStatusText(3, "Настройка COM порта...");
+        view_.SetStatusText(3, TrRussian("Настройка COM порта..."));
         IdleWait();
         return;
     }
     if (!port_.Connected()) {
         const std::string problem = port_.AbsenceReason();
         view_.SetStatusText(1, "NC");
-        view_.SetStatusText(
-            3, " " + port_.Port() + " не найден." + (problem.empty() ? "" : " (" + problem + ")"));
+        view_.SetStatusText(3, " " + TrRussian("%1 не найден.", {port_.Port()}) +
+                                   (problem.empty() ? "" : " (" + problem + ")"));
         IdleWait();
         return;
     }
@@ -314,7 +315,7 @@ void MainPanelControl::TouchKey() {
     const std::string code = KeyCodeText(*reply);
     const KeyPlacement placement = PlaceKey(Answer(view_.ReadKeyGrid()), code);
     if (placement.kind == KeyPlacement::Duplicate) {
-        view_.ShowMessage(kKeyRegistrationCaption, DuplicateKeyMessage(code));
+        view_.ShowMessage(TrRussian(kKeyRegistrationCaption), DuplicateKeyMessage(code));
     } else if (placement.kind == KeyPlacement::Placed) {
         view_.WriteKeyRow(placement.row, {code, "KEY" + std::to_string(placement.row)});
     }

@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "model/russian_text.h"
+
 namespace kvx {
 
 namespace {
@@ -34,12 +36,14 @@ ClockFields ParseTimeText(std::string_view text) {
 std::optional<std::string> CheckTimeText(std::string_view text) {
     const ClockFields f = ParseTimeText(text);
     // No lower bound: 00 passes for the day and the month too.
-    if (f.day > 31) return "Не верно установлено число";
-    if (f.month > 12) return "Не верно установлен месяц";
-    if (f.year > 99) return "Не верно установлен год";
-    if (f.hour > 23) return "Не верно установлены часы";
-    if (f.minute > 59) return "Не верно установлены минуты";
-    return std::nullopt;
+    const char* message = f.day > 31      ? "Не верно установлено число"
+                          : f.month > 12  ? "Не верно установлен месяц"
+                          : f.year > 99   ? "Не верно установлен год"
+                          : f.hour > 23   ? "Не верно установлены часы"
+                          : f.minute > 59 ? "Не верно установлены минуты"
+                                          : nullptr;
+    if (message == nullptr) return std::nullopt;
+    return TrRussian(message);
 }
 
 Bytes ClockSetRequest(const ClockFields& f) {

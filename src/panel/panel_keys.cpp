@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "panel/panel_keys.h"
 
+#include "model/russian_text.h"
+
 namespace kvx {
 
 std::string KeyCodeText(const Bytes& reply) {
@@ -22,7 +24,7 @@ KeyPlacement PlaceKey(const KeyRows& grid, const std::string& code) {
 }
 
 std::string DuplicateKeyMessage(const std::string& code) {
-    return "Ключ с кодом: " + code + ", уже внесен в таблицу";
+    return TrRussian("Ключ с кодом: %1, уже внесен в таблицу", {code});
 }
 
 }  // namespace kvx

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "model/page_type.h"
+#include "model/russian_text.h"
 
 namespace kvx {
 
@@ -13,7 +14,8 @@ LevelUnit UnitOfButton(const std::string& caption) {
 }
 
 std::string ToggledUnitCaption(const std::string& caption) {
-    return caption == "В" ? "%" : "В";
+    const std::string volts = TrRussian(kVoltsUnit);
+    return caption == kVoltsUnit || caption == volts ? "%" : volts;
 }
 
 Barriers MoveHiBarrier(Barriers b, int hi) {
@@ -30,13 +32,13 @@ Barriers MoveLoBarrier(Barriers b, int lo) {
 
 std::string LevelText(int x, LevelUnit unit, int pageType, const std::string& decimalSeparator) {
     double value = 0;
-    const char* suffix = " %";
+    std::string suffix = " %";
     if (unit == LevelUnit::Percent) {
         value = x * 100.0 / 255.0;
     } else {
         value = x * (pageType == kFirstInputPage || pageType == kFirstInputPage + 1 ? 15.0 : 5.0) /
                 255.0;
-        suffix = " В";
+        suffix = " " + TrRussian(kVoltsUnit);
     }
     // to_chars ignores the C locale, which the window's toolkit may have changed.
     std::array<char, 32> buffer{};

@@ -4,6 +4,7 @@
 // value. Pure, so the window calls them from its track bars, its unit button and the poller's
 // level alike.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvx {
@@ -19,7 +20,10 @@ enum class LevelUnit { Percent, Volts };
 
 // The unit button names the unit a click switches to: its caption "%" means the labels show volts.
 LevelUnit UnitOfButton(const std::string& caption);
-// The caption after a click: "В" becomes "%", anything else "В".
+// Volts, on the unit button and after a value (in the chosen language where shown).
+inline constexpr std::string_view kVoltsUnit = "В";
+// The caption after a click: "В" (or its English) becomes "%", anything else volts in the chosen
+// language.
 std::string ToggledUnitCaption(const std::string& caption);
 
 // The two limit track bars never cross: the one not moved follows the one moved.

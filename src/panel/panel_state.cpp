@@ -4,10 +4,13 @@
 #include "link/controller_link.h"
 #include "link/frame.h"
 #include "model/cp1251.h"
+#include "model/russian_text.h"
 
 namespace kvx {
 
-std::string StateText(int code) {
+namespace {
+
+const char* StateSource(int code) {
     switch (code) {
         case 0:
             return "Неверный PIN, карта заблокирована";
@@ -28,9 +31,15 @@ std::string StateText(int code) {
     }
 }
 
+}  // namespace
+
+std::string StateText(int code) {
+    return TrRussian(StateSource(code));
+}
+
 StateReport InterpretStateReply(std::string_view reply, const std::string& portName) {
     StateReport report;
-    report.line = "Контроллер не найден на " + portName;
+    report.line = TrRussian("Контроллер не найден на %1", {portName});
     if (!WholeReply(reply, kStateReplyLength)) {
         report.version = "";
         return report;
@@ -48,7 +57,7 @@ StateReport InterpretStateReply(std::string_view reply, const std::string& portN
     const std::string version = Cp1251ToUtf8(raw);
     report.version = version;
     if (!IsSupportedVersion(raw)) {
-        report.line = "Версия " + version + " не поддерживается";
+        report.line = TrRussian("Версия %1 не поддерживается", {version});
         return report;
     }
     report.result = bytes[1];

@@ -15,6 +15,7 @@
 #include "model/field_catalogue.h"
 #include "model/field_table.h"
 #include "model/fields.h"
+#include "model/russian_text.h"
 
 namespace kvx {
 namespace {
@@ -114,6 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"output.3.switching", "импульс 250", "250"},
         ValueCase{"relay.1.switching", "импульс, 251 Сек.", nullptr, "1..250 Сек."},
         ValueCase{"relay.1.switching", "5", nullptr, "импульс, N Сек."},
+        // A table written in English: the items' and units' English texts.
+        ValueCase{"general.dial_priority", "Priority to the connection with the lower number.",
+                  "1"},
+        ValueCase{"connection.1.call_type", " Modem ", "1"},
+        ValueCase{"gps.tracking_period_unit", "HOUR", "2"},
+        ValueCase{"arming.mode", "ARMED/DISARMED switched by TOUCH", "3"},
+        ValueCase{"connection.1.call_duration", "30 sec", "30"},
+        ValueCase{"input.3.alarm_delay", "10 s", "5"},
+        ValueCase{"input.1.recovery_time", "30 min", "30"},
+        ValueCase{"relay.1.switching", "level", "0"}, ValueCase{"relay.1.switching", "pulse", "1"},
+        ValueCase{"relay.1.switching", "pulse, 5 sec", "5"},
+        ValueCase{"relay.1.switching", "pulse, 251 sec", nullptr, "1..250 Сек."},
         // Digits: the PIN and the DTMF password, BCD with 0xF after the last digit.
         ValueCase{"general.pin", "1234", "1234FFFF"}, ValueCase{"general.pin", "", "FFFFFFFF"},
         ValueCase{"general.pin", "12345678", "12345678"},
@@ -318,6 +331,27 @@ TEST(FieldValueBits, ApplyingChangesOnlyTheFieldsBits) {
         }
         // Random bytes rarely hold the sample already: the check above saw real writes.
         EXPECT_GT(changed, 300);
+    }
+}
+
+// Every item of every list, typed in English, chooses what its Russian text chooses: no English
+// text is missing or taken for another item's.
+TEST(FieldValueEnglish, EveryItemsEnglishChoosesTheSameItem) {
+    for (const FieldInfo& info : FieldCatalogue()) {
+        const Field* f = FindFieldByKey(info.key);
+        for (const std::string_view item : f->items) {
+            SCOPED_TRACE(info.key + " \"" + std::string(item) + "\"");
+            const std::string english = EnglishOf(item);
+            const bool cyrillic = item.find('\xD0') != std::string_view::npos ||
+                                  item.find('\xD1') != std::string_view::npos;
+            EXPECT_EQ(english.empty(), !cyrillic);
+            if (english.empty()) continue;
+            Images byRussian = StandardImages();
+            Images byEnglish = byRussian;
+            ASSERT_FALSE(ApplyFieldValue(byRussian, *f, item));
+            ASSERT_FALSE(ApplyFieldValue(byEnglish, *f, english));
+            EXPECT_TRUE(CompareImages(byRussian, byEnglish));
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "link/controller_link.h"
 #include "link/quiet_reporter.h"
+#include "model/text_catalogue.h"
 #include "panel/panel_clock.h"
 #include "panel/panel_state.h"
 #include "panel_fixture.h"
@@ -415,6 +416,27 @@ TEST_F(PanelSimTest, VanishedDeviceShowsAClosedPortAndPollingResumesOnReopen) {
     poller_->EndPortSetup();
     ASSERT_TRUE(port_.Connected());
     EXPECT_TRUE(Eventually([&] { return view_.LastStatus(3) == StateText(4); }))
+        << view_.LastStatus(3);
+}
+
+// Under English the poller's own status lines are English, the port's name in its place.
+TEST_F(PanelSimTest, StatusLinesFollowTheChosenLanguage) {
+    struct English {
+        English() { SetTextLanguage(Language::English); }
+        ~English() { SetTextLanguage(Language::Russian); }
+    } english;
+    StartPoller(0);
+    ASSERT_TRUE(Eventually([&] {
+        return view_.LastStatus(3) == "Registered in the network. Waiting...";
+    })) << view_.LastStatus(3);
+    ASSERT_TRUE(poller_->BeginPortSetup());
+    EXPECT_TRUE(Eventually([&] { return view_.LastStatus(3) == "Setting up the COM port..."; }))
+        << view_.LastStatus(3);
+    poller_->EndPortSetup();
+    ASSERT_TRUE(sim_.HangUp());
+    // The port layer's reason in brackets follows.
+    const std::string gone = " " + port_.Port() + " not found. (";
+    EXPECT_TRUE(Eventually([&] { return view_.LastStatus(3).starts_with(gone); }))
         << view_.LastStatus(3);
 }
 

@@ -9,6 +9,7 @@
 #include "link/transfer_reporter.h"
 #include "model/field.h"
 #include "model/fields.h"
+#include "model/russian_text.h"
 
 namespace kvx {
 
@@ -35,8 +36,9 @@ constexpr Block kBlockMap[] = {
 constexpr int kBlocks = static_cast<int>(std::size(kBlockMap));
 static_assert(std::size(kBlockMap) == std::size(kBlockOrder));
 
-std::string BlockName(int block) {
-    return "[" + std::to_string(block + 1) + "-й блок] ...";
+// A step on one block, from its whole sentence ("... [%1-й блок] ..."), in the chosen language.
+std::string BlockStep(const char* step, int block) {
+    return TrRussian(step, {std::to_string(block + 1)});
 }
 
 constexpr Piece kWholeBlock{0, kBlockSize};
@@ -73,7 +75,7 @@ void Show(TransferReporter& reporter, const std::string& text) {
 // IMEI query is still served, only its IMEI stays unknown.
 Problem Identified(ControllerLink& link, TransferReporter& reporter, const JobOptions& options,
                    ControllerIdentity& who) {
-    Show(reporter, "Идентификация...");
+    Show(reporter, TrRussian("Идентификация..."));
     if (Problem problem = link.Identify(); !problem.ok()) return problem;
     who.firmware = link.Version();
     who.roundTrip = link.RoundTrip();
@@ -91,13 +93,14 @@ Problem ReadConfiguration(ControllerLink& link, TransferReporter& reporter, cons
                           Images& readBack, const JobOptions& options,
                           const ControllerIdentity& who) {
     for (int block = 0; block < kBlocks; ++block) {
-        Show(reporter, stepText + BlockName(block));
+        Show(reporter, BlockStep(stepText, block));
         if (Problem problem = ReadBlockOf(link, block, readBack); !problem.ok()) return problem;
     }
     return options.configurationRead ? options.configurationRead(readBack, who) : Problem{};
 }
 
-const char* const kReadBackText = "Чтение конфигурации ";
+const char* const kReadBackText = "Чтение конфигурации [%1-й блок] ...";
+const char* const kProgramText = "Программирование [%1-й блок] ...";
 const char* const kProgrammed = "Программирование завершено успешно";
 
 // The read-back step of the program job: reads the block into readBack and compares it with the
@@ -107,7 +110,7 @@ const JobResult kNotVerified{JobOutcome::Different, {ProblemCode::NotVerified, 0
 // editor's, byte 138 not counted; a difference is the verification failure.
 JobResult VerifyBlock(ControllerLink& link, TransferReporter& reporter, int block, Images& readBack,
                       const Images& editor) {
-    Show(reporter, kReadBackText + BlockName(block));
+    Show(reporter, BlockStep(kReadBackText, block));
     if (Problem problem = ReadBlockOf(link, block, readBack); !problem.ok())
         return JobResult::FailedWith(std::move(problem));
     if (block == 0) readBack.main[kIgnoredByte] = 0;
@@ -122,7 +125,7 @@ JobResult ProgramBlocks(ControllerLink& link, TransferReporter& reporter, Images
         return JobResult::FailedWith(std::move(problem));
     editor.main[kIgnoredByte] = 0;
     for (int block = 0; block < kBlocks; ++block) {
-        Show(reporter, "Программирование " + BlockName(block));
+        Show(reporter, BlockStep(kProgramText, block));
         if (Problem problem = WriteBlockOf(link, block, editor, written); !problem.ok())
             return JobResult::FailedWith(std::move(problem));
         JobResult verified = VerifyBlock(link, reporter, block, readBack, editor);
@@ -130,7 +133,7 @@ JobResult ProgramBlocks(ControllerLink& link, TransferReporter& reporter, Images
     }
     if (Problem problem = link.SendFinish(); !problem.ok())
         return JobResult::FailedWith(std::move(problem));
-    return JobResult::Succeeded(kProgrammed);
+    return JobResult::Succeeded(TrRussian(kProgrammed));
 }
 
 // Reads the whole configuration first, then writes only the pieces of the write grid that
@@ -153,12 +156,12 @@ JobResult ProgramPieces(ControllerLink& link, TransferReporter& reporter, Images
                           kBlockSize, PieceLimit(block),
                           block == 0 ? std::optional<std::size_t>(kIgnoredByte) : std::nullopt);
         if (pieces.empty()) continue;
-        Show(reporter, "Программирование " + BlockName(block));
+        Show(reporter, BlockStep(kProgramText, block));
         for (const Piece& piece : pieces) {
             if (Problem problem = WriteBlockOf(link, block, editor, written, piece); !problem.ok())
                 return JobResult::FailedWith(std::move(problem));
         }
-        Show(reporter, kReadBackText + BlockName(block));
+        Show(reporter, BlockStep(kReadBackText, block));
         for (const Piece& piece : pieces) {
             if (Problem problem = ReadBlockOf(link, block, readBack, piece); !problem.ok())
                 return JobResult::FailedWith(std::move(problem));
@@ -168,8 +171,8 @@ JobResult ProgramPieces(ControllerLink& link, TransferReporter& reporter, Images
     }
     if (Problem problem = link.SendFinish(); !problem.ok())
         return JobResult::FailedWith(std::move(problem));
-    return JobResult::Succeeded(std::string(kProgrammed) +
-                                ", записано байт: " + std::to_string(written));
+    return JobResult::Succeeded(
+        TrRussian("Программирование завершено успешно, записано байт: %1", {std::to_string(written)}));
 }
 
 // The program jobs with what they wrote, also when they stopped part way.
@@ -188,11 +191,11 @@ JobResult ReadJob(ControllerLink& link, TransferReporter& reporter, Images& edit
         return JobResult::FailedWith(std::move(problem));
     // All or nothing: a failed read leaves the editor exactly as it was.
     readBack.main[kCarriedByte] = 0xFF;
-    if (Problem problem = ReadConfiguration(link, reporter, "Чтение ", readBack, options, who);
+    if (Problem problem = ReadConfiguration(link, reporter, "Чтение [%1-й блок] ...", readBack, options, who);
         !problem.ok())
         return JobResult::FailedWith(std::move(problem));
     editor = readBack;
-    return JobResult::Succeeded("Конфигурация считана");
+    return JobResult::Succeeded(TrRussian("Конфигурация считана"));
 }
 
 // Reads every block even after a difference, so that the caller can list all that differs.
@@ -207,7 +210,7 @@ JobResult CompareJob(ControllerLink& link, TransferReporter& reporter, Images& e
     readBack.main[kIgnoredByte] = 0;
     if (!CompareImages(readBack, editor))
         return {JobOutcome::Different, {ProblemCode::ConfigurationDiffers, 0, {}}, {}};
-    return JobResult::Succeeded("Конфигурация контроллера соответствует текущей");
+    return JobResult::Succeeded(TrRussian("Конфигурация контроллера соответствует текущей"));
 }
 
 JobResult ImeiJob(ControllerLink& link, TransferReporter& reporter, ControllerIdentity& who) {

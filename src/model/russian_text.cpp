@@ -14,19 +14,7 @@ std::string TrRussian(std::string_view russian) {
 }
 
 std::string TrRussian(std::string_view russian, std::initializer_list<std::string_view> args) {
-    const std::string text = TrRussian(russian);
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        const auto n = static_cast<std::size_t>(next - '1');
-        if (text[i] == '%' && next >= '1' && next <= '9' && n < args.size()) {
-            out += *(args.begin() + n);
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return Fill(TrRussian(russian), args);
 }
 
 std::string EnglishOf(std::string_view russian) {

@@ -2,6 +2,7 @@
 #include "app/sheet_document.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -299,7 +300,9 @@ int PaintSheet(const SheetContent& sheet, QPagedPaintDevice& device) {
         painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom,
                          QString::fromStdString(sheet.fileName));
         painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pages));
+                         QCoreApplication::translate("kvx::SheetDocument", "Страница %1 из %2")
+                             .arg(page + 1)
+                             .arg(pages));
     }
     return pages;
 }

@@ -148,10 +148,10 @@ void WindowPanelView::UpdateChart() {
 void WindowPanelView::UpdateLevelLabels() {
     InputPageWidget* page = InputPage();
     if (page == nullptr) return;
-    const LevelLabels labels = LevelLabelTexts(
-        page->hiBarrier()->value(), page->levelBar()->value(), page->loBarrier()->value(),
-        UnitOfButton(page->unitButton()->text().toStdString()), host_.pages.SelectedPage(),
-        QLocale::system().decimalPoint().toStdString());
+    const LevelLabels labels =
+        LevelLabelTexts(page->hiBarrier()->value(), page->levelBar()->value(),
+                        page->loBarrier()->value(), UnitOfButton(page->UnitCaption()),
+                        host_.pages.SelectedPage(), QLocale::system().decimalPoint().toStdString());
     page->hiBarrierLabel()->setText(Text(labels.hi));
     page->currentValueLabel()->setText(Text(labels.current));
     page->loBarrierLabel()->setText(Text(labels.lo));

@@ -41,7 +41,7 @@ NumericUpDown* UpDownOf(const QWidget& root, const Field& field) {
 QString Caption(const Field& field, std::string_view breakBefore) {
     QString caption = ModelText(field.caption);
     if (!breakBefore.empty()) {
-        const QString word = ModelText(breakBefore);
+        const QString word = FromUtf8(breakBefore);
         const qsizetype at = caption.indexOf(QLatin1Char(' ') + word);
         if (at >= 0) caption[at] = QLatin1Char('\n');
     }

@@ -123,8 +123,9 @@ InputPageWidget::InputPageWidget(QWidget* parent) : PageWidget(parent) {
         NewValueLabel(QStringLiteral("LabelCurrentVal"), QStringLiteral("0 В"), zone);
     currentValueLabel_->setAutoFillBackground(true);
     loBarrierLabel_ = NewValueLabel(QStringLiteral("LabelLoBarrier"), QStringLiteral("0"), zone);
-    unitButton_ = new QPushButton(QStringLiteral("В"), zone);
+    unitButton_ = new QPushButton(zone);
     unitButton_->setObjectName(QStringLiteral("ButtonVoltPerc"));
+    SetUnitCaption("В");
     unitButton_->setFixedSize(unitButton_->fontMetrics().horizontalAdvance(u'%') + 16,
                               unitButton_->fontMetrics().height() + 4);
     zoneGrid->addWidget(NewLabel(QString(), tr("Верхняя граница"), zone), 0, 0);
@@ -232,6 +233,17 @@ void InputPageWidget::StorePage(Images& images, int pageType) {
 void InputPageWidget::LoadPage(Images& images, int pageType) {
     heading_->setText(ModelText(InputHeading(pageType)));
     SetValues(LoadInputPage(images, pageType));
+}
+
+// The caption is kept as the panel words it, apart from the text shown, so the unit does not
+// depend on the window's language.
+std::string InputPageWidget::UnitCaption() const {
+    return unitButton_->property("unitCaption").toString().toStdString();
+}
+
+void InputPageWidget::SetUnitCaption(const std::string& caption) {
+    unitButton_->setProperty("unitCaption", QString::fromStdString(caption));
+    unitButton_->setText(ModelText(caption));
 }
 
 }  // namespace kvx

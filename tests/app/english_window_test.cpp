@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <set>
 
@@ -143,6 +145,7 @@ class EnglishWindowTest : public QObject {
     void initTestCase();
     void cleanupTestCase();
     void noRussianLeftInTheWindowsOwnTexts();
+    void everyTextHasEnglishWithItsPlaceholders();
     void qtOwnTextsAreEnglish();
     void languageSettingRoundTrips();
 };
@@ -199,6 +202,43 @@ void EnglishWindowTest::noRussianLeftInTheWindowsOwnTexts() {
     for (const QString& line : model) qInfo("  model: %s", qPrintable(line));
     if (!window.isEmpty()) qWarning("%s", qPrintable(window.join(QLatin1Char('\n'))));
     QVERIFY2(window.isEmpty(), "the window's own texts above are still Russian");
+}
+
+// Also the texts the walk cannot reach (messages, file dialogs): each has an English translation
+// carrying the same %1, %2 ... as its Russian, and no Cyrillic.
+void EnglishWindowTest::everyTextHasEnglishWithItsPlaceholders() {
+    QFile file(QStringLiteral(KVX_TEST_DATA "/../../i18n/kvx3180_en.ts"));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QXmlStreamReader xml(&file);
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    const auto placeholders = [](const QString& text) {
+        QStringList found;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();) found << it.next().captured();
+        found.sort();
+        return found;
+    };
+    QStringList problems;
+    int messages = 0;
+    QString source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+            ++messages;
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            const QString english = xml.readElementText();
+            if (!type.isEmpty() || english.isEmpty() || HasCyrillic(english)) {
+                problems << QStringLiteral("no English for: ") + source;
+            } else if (placeholders(source) != placeholders(english)) {
+                problems << QStringLiteral("placeholders differ: ") + source;
+            }
+        }
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY(messages > 0);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 void EnglishWindowTest::qtOwnTextsAreEnglish() {

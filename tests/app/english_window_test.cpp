@@ -148,6 +148,7 @@ class EnglishWindowTest : public QObject {
     void everyTextHasEnglishWithItsPlaceholders();
     void qtOwnTextsAreEnglish();
     void languageSettingRoundTrips();
+    void choosingALanguageClosesTheWindowToStartAgain();
 };
 
 void EnglishWindowTest::initTestCase() {
@@ -263,6 +264,31 @@ void EnglishWindowTest::languageSettingRoundTrips() {
     SetLanguageSetting(std::nullopt);
     QCOMPARE(LanguageSetting(), std::nullopt);
     QCOMPARE(ChooseWindowLanguage(std::nullopt), SystemLanguage());
+}
+
+void EnglishWindowTest::choosingALanguageClosesTheWindowToStartAgain() {
+    WorkFolder folder;
+    MainWindow window;
+    window.show();
+    Settle();
+    const auto choice = [&window](const char* name) {
+        return window.findChild<QAction*>(QString::fromLatin1(name));
+    };
+    QVERIFY(choice("LanguageSystem") != nullptr && choice("LanguageSystem")->isChecked());
+    // The language in use again: nothing to do.
+    choice("LanguageSystem")->trigger();
+    Settle();
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.RestartRequested());
+
+    QFile::remove(folder.File(QStringLiteral("default.cnt")));
+    choice("LanguageRussian")->trigger();
+    Settle();
+    QCOMPARE(LanguageSetting(), Language::Russian);
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.RestartRequested());
+    // Closed as "Закрыть" closes: the state is kept for the new start.
+    QVERIFY(QFile::exists(folder.File(QStringLiteral("default.cnt"))));
 }
 
 }  // namespace kvx::test

@@ -190,10 +190,10 @@ def main(path):
             continue
         translation.text = english
         translation.attrib.pop('type', None)
-    with open(path, 'wb') as out:
-        out.write(b'<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n')
-        tree.write(out, encoding='utf-8', xml_declaration=False)
-        out.write(b'\n')
+    # Written as lupdate writes it (apostrophes escaped), so its next run changes nothing.
+    body = ET.tostring(tree.getroot(), encoding='unicode').replace("'", '&apos;')
+    with open(path, 'w', encoding='utf-8') as out:
+        out.write('<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n' + body + '\n')
     for source in missing:
         print('no English for %r' % source, file=sys.stderr)
     return 1 if missing else 0

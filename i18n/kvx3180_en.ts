@@ -62,11 +62,11 @@
     </message>
     <message>
         <source>По часам контроллера</source>
-        <translation>By the controller's clock</translation>
+        <translation>By the controller&apos;s clock</translation>
     </message>
     <message>
         <source>По часам компьютера</source>
-        <translation>By the computer's clock</translation>
+        <translation>By the computer&apos;s clock</translation>
     </message>
 </context>
 <context>
@@ -293,7 +293,7 @@ Black - the history including the current position</translation>
     </message>
     <message>
         <source>Считать конфигурацию контроллера</source>
-        <translation>Read the controller's configuration</translation>
+        <translation>Read the controller&apos;s configuration</translation>
     </message>
     <message>
         <source>Считать</source>
@@ -305,7 +305,7 @@ Black - the history including the current position</translation>
     </message>
     <message>
         <source>Сравнить текущую конфигурацию с конфигурацией контроллера</source>
-        <translation>Compare the current configuration with the controller's</translation>
+        <translation>Compare the current configuration with the controller&apos;s</translation>
     </message>
     <message>
         <source>Сравнить</source>

@@ -2,7 +2,6 @@
 #include "app/sheet_document.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "files/backups.h"
+#include "model/text_catalogue.h"
 
 namespace kvx {
 
@@ -300,9 +300,9 @@ int PaintSheet(const SheetContent& sheet, QPagedPaintDevice& device) {
         painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom,
                          QString::fromStdString(sheet.fileName));
         painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
-                         QCoreApplication::translate("kvx::SheetDocument", "Страница %1 из %2")
-                             .arg(page + 1)
-                             .arg(pages));
+                         // Through the catalogue, as the rest of the sheet: kvx3180-sheet
+                         // has no window translation.
+                         QString::fromStdString(Tr("Страница %1 из %2")).arg(page + 1).arg(pages));
     }
     return pages;
 }

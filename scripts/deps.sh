@@ -9,8 +9,10 @@ for arg in "$@"; do
     if [ "$arg" = --fuzz ]; then extra+=(clang libclang-rt-14-dev); else extra+=("$arg"); fi
 done
 # poppler-utils: the configuration sheet's tests read the PDFs back with pdftotext and pdfinfo.
+# qt6-l10n-tools and qt6-tools-dev: lupdate, lrelease and qt_add_translations for the window's
+# English.
 packages=(g++ make cmake ninja-build pkg-config libgtest-dev libgmock-dev qt6-base-dev qt6-translations-l10n libgl-dev
-    poppler-utils
+    poppler-utils qt6-l10n-tools qt6-tools-dev
     ${extra[@]+"${extra[@]}"})
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Pictures of every page of the window, for checking that nothing is clipped or overlaps.
+# Pictures of every page of the window, in Russian and in English, for checking that nothing is
+# clipped or overlaps.
 #   scripts/screenshots.sh [BIN_DIR] [OUT_DIR]
 # BIN_DIR holds kvx3180-programmer (default build/bin); the PNGs go to OUT_DIR (default: the
 # folder screenshots beside BIN_DIR, so build/screenshots). Runs the window on a private Xvfb display from a scratch folder, so the user's
@@ -68,50 +69,64 @@ if [[ -x $bin/kvx3180-sim ]]; then
     export KVX3180_PORTS="$scratch/kvx-sim"
 fi
 
-# Every page in turn, the about box, the system check and the port dialog after a find, grabbed
-# by the window itself.
-(cd "$scratch/work" && "$program" --screenshot-dir "$out") >"$scratch/walk.log" 2>&1 || true
+# One walk of the window in a language: every page in turn, the about box, the system check and
+# the port dialog after a find, grabbed by the window itself; then the four menus, opened with
+# the mouse. $1: ru or en; $2: the folder; the rest: the menu titles' x offsets in the menu bar.
+walk() {
+    local lang=$1 dir=$2
+    shift 2
+    mkdir -p "$dir"
+    (cd "$scratch/work" && "$program" --lang "$lang" --screenshot-dir "$dir") >"$scratch/walk-$lang.log" 2>&1 || true
+    local count
+    count=$(find "$dir" -maxdepth 1 -name '[0-9][0-9]-*.png' | wc -l)
+    if [[ $count -lt 31 ]]; then
+        echo "screenshots: only $count page pictures ($lang); window output:" >&2
+        cat "$scratch/walk-$lang.log" >&2
+        return 1
+    fi
+
+    (cd "$scratch/work" && exec "$program" --lang "$lang") >"$scratch/menus-$lang.log" 2>&1 &
+    window_pid=$!
+    local win=""
+    for _ in $(seq 100); do
+        win=$(xdotool search --onlyvisible --name "KVX3180" 2>/dev/null | head -1 || true)
+        [[ -n $win ]] && break
+        sleep 0.1
+    done
+    if [[ -n $win ]]; then
+        sleep 0.5
+        eval "$(xdotool getwindowgeometry --shell "$win")"
+        local i=0 dx
+        for dx in "$@"; do
+            i=$((i + 1))
+            xdotool mousemove "$((X + dx))" "$((Y + 8))" click 1
+            sleep 0.4
+            import -window root -crop "620x320+$((X - 10))+$((Y - 10))" "$dir/menu-$i.png" 2>/dev/null || true
+            xdotool key Escape
+            sleep 0.2
+        done
+    else
+        echo "screenshots: the window did not appear; menus skipped ($lang)" >&2
+    fi
+    signal_child TERM "$window_pid" 2>/dev/null || true
+    wait "$window_pid" 2>/dev/null || true
+    window_pid=""
+
+    # One sheet with all pages, for a quick look.
+    montage "$dir"/[0-9][0-9]-*.png -tile 6x -geometry 286x361+4+4 "$dir/all-pages.png" 2>/dev/null || true
+}
+
+# Russian as always, in OUT_DIR; English beside it in OUT_DIR/en. Named, so that a language
+# chosen in the window's menu does not change the pictures. Menu titles (small font): Файл,
+# Настройка, Контроллер, ? and File, Settings, Controller, ?.
+status=0
+walk ru "$out" 18 72 150 205 || status=1
+walk en "$out/en" 18 62 130 178 || status=1
 if [[ -n $sim_pid ]]; then
     signal_child TERM "$sim_pid" 2>/dev/null || true
     wait "$sim_pid" 2>/dev/null || true
     unset KVX3180_PORTS
 fi
-count=$(find "$out" -maxdepth 1 -name '[0-9][0-9]-*.png' | wc -l)
-if [[ $count -lt 31 ]]; then
-    echo "screenshots: only $count page pictures; window output:" >&2
-    cat "$scratch/walk.log" >&2
-    exit 1
-fi
-
-# The four menus, opened with the mouse and grabbed from the screen.
-(cd "$scratch/work" && exec "$program") >"$scratch/menus.log" 2>&1 &
-window_pid=$!
-win=""
-for _ in $(seq 100); do
-    win=$(xdotool search --onlyvisible --name "KVX3180" 2>/dev/null | head -1 || true)
-    [[ -n $win ]] && break
-    sleep 0.1
-done
-if [[ -n $win ]]; then
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-    # Menu titles by their x offset in the menu bar (small font): Файл, Настройка, Контроллер, ?.
-    i=0
-    for dx in 18 72 150 205; do
-        i=$((i + 1))
-        xdotool mousemove "$((X + dx))" "$((Y + 8))" click 1
-        sleep 0.4
-        import -window root -crop "620x320+$((X - 10))+$((Y - 10))" "$out/menu-$i.png" 2>/dev/null || true
-        xdotool key Escape
-        sleep 0.2
-    done
-else
-    echo "screenshots: the window did not appear; menus skipped" >&2
-fi
-signal_child TERM "$window_pid" 2>/dev/null || true
-wait "$window_pid" 2>/dev/null || true
-window_pid=""
-
-# One sheet with all pages, for a quick look.
-montage "$out"/[0-9][0-9]-*.png -tile 6x -geometry 286x361+4+4 "$out/all-pages.png" 2>/dev/null || true
-echo "screenshots: $(find "$out" -maxdepth 1 -name '*.png' | wc -l) pictures in $out"
+echo "screenshots: $(find "$out" -maxdepth 1 -name '*.png' | wc -l) pictures in $out," \
+    "$(find "$out/en" -maxdepth 1 -name '*.png' | wc -l) in $out/en"
+exit "$status"

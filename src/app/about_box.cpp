@@ -40,7 +40,7 @@ QPixmap Banner(QSize size) {
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("О программе"));
+    setWindowTitle(tr("О программе"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
@@ -50,10 +50,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     panel->setLineWidth(2);
 
     auto* banner = new QLabel(panel);
-    auto* product =
-        new QLabel(QStringLiteral("Программатор GSM/GPS контроллера KVX3180 - G"), panel);
+    auto* product = new QLabel(tr("Программатор GSM/GPS контроллера KVX3180 - G"), panel);
     product->setObjectName(QStringLiteral("ProductName"));
-    auto* version = new QLabel(QStringLiteral("Версия 1.7.1   FW: G.02.06/04.06 (GPS Reg)"), panel);
+    auto* version = new QLabel(tr("Версия 1.7.1   FW: G.02.06/04.06 (GPS Reg)"), panel);
     version->setObjectName(QStringLiteral("Version"));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -14,7 +14,7 @@ namespace kvx {
 BackupsDialog::BackupsDialog(std::vector<BackupEntry> backups, QWidget* parent)
     : QDialog(parent), backups_(std::move(backups)) {
     setObjectName(QStringLiteral("BackupsDialog"));
-    setWindowTitle(QStringLiteral("Резервные копии"));
+    setWindowTitle(tr("Резервные копии"));
     resize(520, 360);
 
     auto* layout = new QVBoxLayout(this);
@@ -25,8 +25,7 @@ BackupsDialog::BackupsDialog(std::vector<BackupEntry> backups, QWidget* parent)
 
     table_ = new QTableWidget(static_cast<int>(backups_.size()), 3, this);
     table_->setObjectName(QStringLiteral("Backups"));
-    table_->setHorizontalHeaderLabels(
-        {QStringLiteral("Дата"), QStringLiteral("IMEI"), QStringLiteral("Прошивка")});
+    table_->setHorizontalHeaderLabels({tr("Дата"), QStringLiteral("IMEI"), tr("Прошивка")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -46,10 +45,9 @@ BackupsDialog::BackupsDialog(std::vector<BackupEntry> backups, QWidget* parent)
     layout->addWidget(table_, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    open_ = buttons->addButton(QStringLiteral("Открыть"), QDialogButtonBox::AcceptRole);
+    open_ = buttons->addButton(tr("Открыть"), QDialogButtonBox::AcceptRole);
     open_->setObjectName(QStringLiteral("Open"));
-    QPushButton* close =
-        buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("Close"));
     layout->addWidget(buttons);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/close_report.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 
@@ -14,13 +15,15 @@ void ReportCloseProblems(const std::vector<Problem>& problems, bool toStandardEr
     if (problems.empty()) return;
     QStringList lines;
     for (const Problem& problem : problems)
-        lines << ProblemMessage(QStringLiteral("Невозможно сохранить файл"), problem);
+        lines << ProblemMessage(
+            QCoreApplication::translate("kvx::CloseReport", "Невозможно сохранить файл"), problem);
     if (toStandardError) {
         QTextStream err(stderr);
         for (const QString& line : lines) err << "kvx3180-programmer: " << line << Qt::endl;
         return;
     }
-    prompts.Warn(parent, QStringLiteral("Сохранение конфигурации"), lines.join(QLatin1Char('\n')));
+    prompts.Warn(parent, QCoreApplication::translate("kvx::CloseReport", "Сохранение конфигурации"),
+                 lines.join(QLatin1Char('\n')));
 }
 
 }  // namespace kvx

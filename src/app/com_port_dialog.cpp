@@ -57,7 +57,7 @@ QString FoundLine(const ProbeResult& result) {
     QString line = QString::fromStdString(result.port) + QStringLiteral(": ") +
                    Trimmed(who.firmware) + QStringLiteral(", IMEI ") +
                    (who.imei.empty() ? QStringLiteral("?") : Trimmed(who.imei));
-    if (who.roundTrip) line += QStringLiteral(", %1 мс").arg(who.roundTrip->count());
+    if (who.roundTrip) line += PortDialog::tr(", %1 мс").arg(who.roundTrip->count());
     return line;
 }
 
@@ -71,7 +71,7 @@ int AvailableWidth() {
 PortDialog::PortDialog(ComPort& port, std::vector<PortChoice> ports, QWidget* parent, Lister relist)
     : QDialog(parent), port_(port), relist_(std::move(relist)) {
     setObjectName(QStringLiteral("TFormCOMPortConfig"));
-    setWindowTitle(QStringLiteral("Выбор COM порта"));
+    setWindowTitle(tr("Выбор COM порта"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     QFont small = font();
@@ -108,7 +108,7 @@ PortDialog::PortDialog(ComPort& port, std::vector<PortChoice> ports, QWidget* pa
     setFixedSize(width, kClientHeight);
 
     // Below the list, within the panel: the probe of `kvx3180-cli find`.
-    findButton_ = new QPushButton(QStringLiteral("Найти контроллер"), panel_);
+    findButton_ = new QPushButton(tr("Найти контроллер"), panel_);
     findButton_->setObjectName(QStringLiteral("FindButton"));
     findButton_->setGeometry(16, 50, listWidth, 23);
     findButton_->setAutoDefault(false);
@@ -122,7 +122,7 @@ PortDialog::PortDialog(ComPort& port, std::vector<PortChoice> ports, QWidget* pa
     button1_->setObjectName(QStringLiteral("Button1"));
     button1_->setGeometry(16, 96, 75, 25);
     button1_->setDefault(true);
-    button2_ = new QPushButton(QStringLiteral("Отмена"), this);
+    button2_ = new QPushButton(tr("Отмена"), this);
     button2_->setObjectName(QStringLiteral("Button2"));
     button2_->setGeometry(108, 96, 75, 25);
     button2_->setAutoDefault(false);
@@ -201,7 +201,7 @@ void PortDialog::Find() {
     }
     findButton_->setEnabled(false);
     button1_->setEnabled(false);  // the probe may be using the port that OK would reopen
-    ShowFindResult(QStringLiteral("Поиск контроллера..."));
+    ShowFindResult(tr("Поиск контроллера..."));
     probe_ = std::thread([this, ports = std::move(ports), inUse] {
         std::vector<ProbeResult> results = ProbeControllers(ports, inUse);
         QMetaObject::invokeMethod(
@@ -225,7 +225,7 @@ void PortDialog::Found(const std::vector<ProbeResult>& results) {
         lines << FoundLine(result);
     }
     if (lines.isEmpty()) {
-        lines << QStringLiteral("Контроллер не найден (опрошено портов: %1)").arg(results.size());
+        lines << tr("Контроллер не найден (опрошено портов: %1)").arg(results.size());
     }
     ShowFindResult(lines.join(QLatin1Char('\n')));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/configuration_document.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,15 @@ namespace kvx {
 
 namespace {
 
-const QString kSaveCaption = QStringLiteral("Сохранение конфигурации");
-const QString kOpenCaption = QStringLiteral("Открытие файла конфигурации");
-const QString kCannotSave = QStringLiteral("Невозможно сохранить файл");
+QString SaveCaption() {
+    return QCoreApplication::translate("kvx::ConfigurationDocument", "Сохранение конфигурации");
+}
+QString OpenCaption() {
+    return QCoreApplication::translate("kvx::ConfigurationDocument", "Открытие файла конфигурации");
+}
+QString CannotSave() {
+    return QCoreApplication::translate("kvx::ConfigurationDocument", "Невозможно сохранить файл");
+}
 const QString kDefaultFileName = QString::fromLatin1(kDefaultConfigFile);
 
 // The program and compare jobs clear this byte of the main image: not an edit of the user's.
@@ -152,10 +159,11 @@ bool ConfigurationDocument::Open(const QString& path) {
         MarkSaved();
         return true;
     }
-    const QString lead = problem.code == ProblemCode::BadChecksum
-                             ? QStringLiteral("Неизвестный формат файла")
-                             : QStringLiteral("Невозможно открыть файл");
-    prompts_->Warn(parent_, kOpenCaption, ProblemMessage(lead, problem));
+    const QString lead =
+        problem.code == ProblemCode::BadChecksum
+            ? QCoreApplication::translate("kvx::ConfigurationDocument", "Неизвестный формат файла")
+            : QCoreApplication::translate("kvx::ConfigurationDocument", "Невозможно открыть файл");
+    prompts_->Warn(parent_, OpenCaption(), ProblemMessage(lead, problem));
     return false;
 }
 
@@ -169,19 +177,21 @@ void ConfigurationDocument::Save() {
     }
     QString path = prompts_->SaveFileName(parent_, initial);
     while (!path.isEmpty() && InBackupFolder(path)) {
-        prompts_->Warn(parent_, kSaveCaption,
-                       QStringLiteral("В папке резервных копий файл не сохраняется, "
-                                      "выберите другую папку"));
+        prompts_->Warn(parent_, SaveCaption(),
+                       QCoreApplication::translate("kvx::ConfigurationDocument",
+                                                   "В папке резервных копий файл не сохраняется, "
+                                                   "выберите другую папку"));
         path = prompts_->SaveFileName(parent_, QFileInfo(path).fileName());
     }
     if (path.isEmpty()) return;
     if (QFileInfo::exists(path) &&
-        !prompts_->AskYesNo(parent_, kSaveCaption,
-                            QStringLiteral("Файл уже существует, заменить?"))) {
+        !prompts_->AskYesNo(parent_, SaveCaption(),
+                            QCoreApplication::translate("kvx::ConfigurationDocument",
+                                                        "Файл уже существует, заменить?"))) {
         return;
     }
     if (const Problem problem = WriteConfigFile(FsPath(path), images_); !problem.ok()) {
-        prompts_->Warn(parent_, kSaveCaption, ProblemMessage(kCannotSave, problem));
+        prompts_->Warn(parent_, SaveCaption(), ProblemMessage(CannotSave(), problem));
         return;
     }
     copy_ = false;

@@ -91,8 +91,7 @@ bool ControllerActions::HoldPoller(QAction* action) {
     // so nothing is sent and the user may try again.
     ResumePoller();
     if (action != nullptr) action->setEnabled(true);
-    ProgramApplication::ShowError(
-        QStringLiteral("Опрос контроллера не остановился, повторите операцию"));
+    ProgramApplication::ShowError(tr("Опрос контроллера не остановился, повторите операцию"));
     return false;
 }
 

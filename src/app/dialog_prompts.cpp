@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/dialog_prompts.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "app/main_window.h"
+#include "app/model_text.h"
 #include "link/transfer_reporter.h"
 
 namespace kvx {
 
 namespace {
 
-const QString kConfigFilter = QStringLiteral("Файлы конфигурации (*.cnt)");
+QString ConfigFilter() {
+    return QCoreApplication::translate("kvx::DialogPrompts", "Файлы конфигурации (*.cnt)");
+}
 
 QString RunFileDialog(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode,
                       const QString& initial) {
@@ -24,7 +28,7 @@ QString RunFileDialog(QWidget* parent, const QString& title, QFileDialog::Accept
     // Save: any name in an existing folder; open: the file must exist.
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                        : QFileDialog::ExistingFile);
-    dialog.setNameFilter(kConfigFilter);
+    dialog.setNameFilter(ConfigFilter());
     dialog.setDefaultSuffix(QStringLiteral("cnt"));
     // The window asks its own question before replacing a file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -48,13 +52,15 @@ QString RunFileDialog(QWidget* parent, const QString& title, QFileDialog::Accept
 }  // namespace
 
 QString DialogPrompts::SaveFileName(QWidget* parent, const QString& initial) {
-    return RunFileDialog(parent, QStringLiteral("Сохранение конфигурации"), QFileDialog::AcceptSave,
-                         initial);
+    return RunFileDialog(
+        parent, QCoreApplication::translate("kvx::DialogPrompts", "Сохранение конфигурации"),
+        QFileDialog::AcceptSave, initial);
 }
 
 QString DialogPrompts::OpenFileName(QWidget* parent, const QString& initial) {
-    return RunFileDialog(parent, QStringLiteral("Открытие файла конфигурации"),
-                         QFileDialog::AcceptOpen, initial);
+    return RunFileDialog(
+        parent, QCoreApplication::translate("kvx::DialogPrompts", "Открытие файла конфигурации"),
+        QFileDialog::AcceptOpen, initial);
 }
 
 bool DialogPrompts::AskYesNo(QWidget* parent, const QString& caption, const QString& text) {
@@ -64,11 +70,16 @@ bool DialogPrompts::AskYesNo(QWidget* parent, const QString& caption, const QStr
 }
 
 WindowPrompts::SaveChoice DialogPrompts::AskSaveChanges(QWidget* parent) {
-    QMessageBox box(QMessageBox::Question, MainWindow::Title(),
-                    QStringLiteral("Сохранить изменения в файле?"), QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    QMessageBox box(
+        QMessageBox::Question, MainWindow::Title(),
+        QCoreApplication::translate("kvx::DialogPrompts", "Сохранить изменения в файле?"),
+        QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QCoreApplication::translate("kvx::DialogPrompts", "Да"),
+                                     QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QCoreApplication::translate("kvx::DialogPrompts", "Нет"),
+                                    QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QCoreApplication::translate("kvx::DialogPrompts", "Отмена"),
+                                        QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
     box.exec();
@@ -79,11 +90,14 @@ WindowPrompts::SaveChoice DialogPrompts::AskSaveChanges(QWidget* parent) {
 
 bool DialogPrompts::AskProgramWithoutBackup(QWidget* parent, const QString& reason) {
     QMessageBox box(QMessageBox::Warning, MainWindow::Title(),
-                    QString::fromUtf8(kBackupNotSaved) + reason +
-                        QStringLiteral(". Программировать без резервной копии?"),
+                    ModelText(kBackupNotSaved) + reason +
+                        QCoreApplication::translate("kvx::DialogPrompts",
+                                                    ". Программировать без резервной копии?"),
                     QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(QCoreApplication::translate("kvx::DialogPrompts", "Да"),
+                                     QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QCoreApplication::translate("kvx::DialogPrompts", "Нет"),
+                                    QMessageBox::NoRole);
     // Enter and Escape both keep the controller as it is: its old configuration is kept nowhere.
     box.setDefaultButton(no);
     box.setEscapeButton(no);

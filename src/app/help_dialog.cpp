@@ -17,7 +17,7 @@ QString UserGuide(const QString& readme) {
 
 HelpDialog::HelpDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("HelpDialog"));
-    setWindowTitle(QStringLiteral("Справка"));
+    setWindowTitle(tr("Справка"));
     QFile readme(QStringLiteral(":/help/README.md"));
     if (readme.open(QIODevice::ReadOnly)) text_ = UserGuide(QString::fromUtf8(readme.readAll()));
     auto* browser = new QTextBrowser(this);

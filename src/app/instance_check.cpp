@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/instance_check.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 #include "app/file_handoff.h"
@@ -13,7 +14,8 @@ bool RefuseSecondInstance(SingleInstanceLock& lock, const QString& file) {
     if (lock.TryAcquire()) return false;
     if (!file.isEmpty() && HandFileToRunningCopy(HandoffSocketPath(lock.path()), file)) return true;
     QMessageBox box(QMessageBox::Warning, MainWindow::Title(),
-                    QStringLiteral("Программа уже запущена"), QMessageBox::Ok);
+                    QCoreApplication::translate("kvx::InstanceCheck", "Программа уже запущена"),
+                    QMessageBox::Ok);
     box.setObjectName(QStringLiteral("AlreadyRunning"));
     box.exec();
     return true;

@@ -113,9 +113,7 @@ void LivePanel::WireControls() {
             });
         }
         connect(input->unitButton(), &QPushButton::clicked, this, [this, input] {
-            QPushButton* button = input->unitButton();
-            button->setText(
-                QString::fromStdString(ToggledUnitCaption(button->text().toStdString())));
+            input->SetUnitCaption(ToggledUnitCaption(input->UnitCaption()));
             view_.UpdateLevelLabels();
         });
         connect(input->activeLevelList(), &QComboBox::currentIndexChanged, this,

@@ -2,6 +2,7 @@
 // kvx3180-programmer: the window of the KVX3180 programmer.
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QStringList>
 #include <QTextStream>
 #include <QTimer>
@@ -17,13 +18,14 @@
 #include "app/screenshot_walk.h"
 #include "app/single_instance_lock.h"
 #include "app/termination_signals.h"
+#include "app/window_language.h"
 #include "app/window_options.h"
 #include "kvx_version.h"
 
 namespace {
 
 constexpr const char* kHelp =
-    "usage: kvx3180-programmer [--data-dir] [FILE.cnt]\n"
+    "usage: kvx3180-programmer [--lang ru|en] [--data-dir] [FILE.cnt]\n"
     "       kvx3180-programmer --help | --version\n"
     "\n"
     "The window of the KVX3180 programmer: edit the controller's configuration, program it,\n"
@@ -32,6 +34,8 @@ constexpr const char* kHelp =
     "current folder. Qt's own options (-platform, -style, ...) are taken as well.\n"
     "\n"
     "  FILE.cnt     open this configuration file at start, as \"Открыть\" does\n"
+    "  --lang ru|en speak Russian or English, whatever the setting (\"Настройка\" > \"Язык\")\n"
+    "               and the system's language say\n"
     "  --data-dir   keep default.cnt and DODIrev.cfg in $XDG_DATA_HOME/kvx3180 instead\n"
     "               (~/.local/share/kvx3180), as the desktop menu entry does\n"
     "  --help, -h   show this help and exit\n"
@@ -62,6 +66,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    kvx::InstallLanguage(app, kvx::ChooseWindowLanguage(options.language));
+
     // A file named on the command line is found from the folder the program was started in.
     const QString file =
         options.file.isEmpty() ? QString() : QFileInfo(options.file).absoluteFilePath();
@@ -76,6 +82,7 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    bool restart = false;
     try {
         kvx::MainWindow window;
         window.show();
@@ -96,8 +103,15 @@ int main(int argc, char* argv[]) {
             });
         }
         QApplication::exec();
+        restart = window.RestartRequested();
     } catch (const std::exception& error) {
         kvx::ProgramApplication::ShowError(QString::fromLocal8Bit(error.what()));
+    }
+    if (restart) {
+        // The new copy must find the single-instance lock free, or it would hand itself over.
+        lock.Release();
+        QProcess::startDetached(QApplication::applicationFilePath(),
+                                kvx::RestartArguments(options));
     }
     return 0;
 }

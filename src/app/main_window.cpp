@@ -27,6 +27,7 @@
 #include "app/dialog_prompts.h"
 #include "app/file_drop.h"
 #include "app/help_dialog.h"
+#include "app/language_menu.h"
 #include "app/live_panel.h"
 #include "app/page_area.h"
 #include "app/page_tree.h"
@@ -56,7 +57,7 @@ constexpr int kHandedFileRetryMs = 200;
 }  // namespace
 
 QString MainWindow::Title() {
-    return QStringLiteral("Программатор GSM/GPS контроллера KVX3180");
+    return tr("Программатор GSM/GPS контроллера KVX3180");
 }
 
 MainWindow::MainWindow(PageFactory factory, QWidget* parent)
@@ -74,9 +75,8 @@ MainWindow::MainWindow(PageFactory factory, QWidget* parent)
     small.setPointSize(8);
     setFont(small);
 
-    traceSwitch_ = new TraceSwitch(this, [this](const QString& text) {
-        prompts().Warn(this, QStringLiteral("Журнал обмена"), text);
-    });
+    traceSwitch_ = new TraceSwitch(
+        this, [this](const QString& text) { prompts().Warn(this, tr("Журнал обмена"), text); });
     CreateActions();
     CreateMenus();
     CreateStatusBar();
@@ -135,47 +135,43 @@ void MainWindow::CreateActions() {
         return action;
     };
     // The three file actions have no caption of their own: the menu items carry the texts.
-    newAction_ = make("FileNew1", QStringLiteral("Установить стандартную конфигурацию"),
-                      QStringLiteral("Установить стандартную конфигурацию"), 0, QKeySequence::New,
-                      &MainWindow::FileNew);
-    openAction_ = make("FileOpen1", QStringLiteral("Открыть файл конфигурации..."),
-                       QStringLiteral("Открыть файл конфигурации"), 1, QKeySequence::Open,
-                       &MainWindow::FileOpen);
-    saveAction_ = make("FileSave1", QStringLiteral("Сохранить текущую конфигурацию в файл..."),
-                       QStringLiteral("Сохранить текущую конфигурацию в файл"), 2,
-                       QKeySequence::Save, &MainWindow::FileSave);
+    newAction_ =
+        make("FileNew1", tr("Установить стандартную конфигурацию"),
+             tr("Установить стандартную конфигурацию"), 0, QKeySequence::New, &MainWindow::FileNew);
+    openAction_ =
+        make("FileOpen1", tr("Открыть файл конфигурации..."), tr("Открыть файл конфигурации"), 1,
+             QKeySequence::Open, &MainWindow::FileOpen);
+    saveAction_ = make("FileSave1", tr("Сохранить текущую конфигурацию в файл..."),
+                       tr("Сохранить текущую конфигурацию в файл"), 2, QKeySequence::Save,
+                       &MainWindow::FileSave);
     // Menu items show text(), tool-bar buttons iconText(): "Считать конфигурацию" in the menu,
     // "Считать" on the button, as one action.
-    programAction_ =
-        make("Programm", QStringLiteral("Программировать"),
-             QStringLiteral("Загрузить конфигурацию в контроллер"), 4, Qt::Key_F5, nullptr);
-    programAction_->setIconText(QStringLiteral("Программировать"));
-    readAction_ = make("ReadConf", QStringLiteral("Считать конфигурацию"),
-                       QStringLiteral("Считать конфигурацию контроллера"), 5, Qt::Key_F6, nullptr);
-    readAction_->setIconText(QStringLiteral("Считать"));
-    compareAction_ =
-        make("CompareConf", QStringLiteral("Сравнить конфигурацию"),
-             QStringLiteral("Сравнить текущую конфигурацию с конфигурацией контроллера"), 6,
-             Qt::Key_F7, nullptr);
-    compareAction_->setIconText(QStringLiteral("Сравнить"));
-    readImeiAction_ =
-        make("ReadIMEI", QStringLiteral("Показать IMEI"), {}, -1, Qt::Key_F10, nullptr);
-    programChangesAction_ = make("ProgramChanges", QStringLiteral("Программировать изменения"),
-                                 QStringLiteral("Загрузить в контроллер только изменённые данные"),
-                                 8, QKeySequence(Qt::SHIFT | Qt::Key_F5), nullptr);
-    backupsAction_ =
-        make("Backups", QStringLiteral("Резервные копии…"), {}, -1, {}, &MainWindow::Backups);
+    programAction_ = make("Programm", tr("Программировать"),
+                          tr("Загрузить конфигурацию в контроллер"), 4, Qt::Key_F5, nullptr);
+    programAction_->setIconText(tr("Программировать"));
+    readAction_ = make("ReadConf", tr("Считать конфигурацию"),
+                       tr("Считать конфигурацию контроллера"), 5, Qt::Key_F6, nullptr);
+    readAction_->setIconText(tr("Считать"));
+    compareAction_ = make("CompareConf", tr("Сравнить конфигурацию"),
+                          tr("Сравнить текущую конфигурацию с конфигурацией контроллера"), 6,
+                          Qt::Key_F7, nullptr);
+    compareAction_->setIconText(tr("Сравнить"));
+    readImeiAction_ = make("ReadIMEI", tr("Показать IMEI"), {}, -1, Qt::Key_F10, nullptr);
+    programChangesAction_ = make("ProgramChanges", tr("Программировать изменения"),
+                                 tr("Загрузить в контроллер только изменённые данные"), 8,
+                                 QKeySequence(Qt::SHIFT | Qt::Key_F5), nullptr);
+    backupsAction_ = make("Backups", tr("Резервные копии…"), {}, -1, {}, &MainWindow::Backups);
     stationAction_ =
-        make("BatchProgramming", QStringLiteral("Пакетное программирование…"), {}, -1, {}, nullptr);
-    portAction_ = make("ComPortConfig", QStringLiteral("COM порт..."),
-                       QStringLiteral("Настройка COM порта"), 7, {}, nullptr);
-    aboutAction_ = make("Abaut", QStringLiteral("О программе..."), {}, -1, {}, &MainWindow::About);
-    systemCheckAction_ = make("SystemCheckAction", QStringLiteral("Проверка системы…"), {}, -1, {},
-                              &MainWindow::CheckSystem);
-    helpAction_ = make("HelpAction", QStringLiteral("Справка"), {}, -1, QKeySequence::HelpContents,
-                       &MainWindow::Help);
+        make("BatchProgramming", tr("Пакетное программирование…"), {}, -1, {}, nullptr);
+    portAction_ =
+        make("ComPortConfig", tr("COM порт..."), tr("Настройка COM порта"), 7, {}, nullptr);
+    aboutAction_ = make("Abaut", tr("О программе..."), {}, -1, {}, &MainWindow::About);
+    systemCheckAction_ =
+        make("SystemCheckAction", tr("Проверка системы…"), {}, -1, {}, &MainWindow::CheckSystem);
+    helpAction_ =
+        make("HelpAction", tr("Справка"), {}, -1, QKeySequence::HelpContents, &MainWindow::Help);
     // The shortcut text is part of the caption; the window manager owns Alt+F4 itself.
-    closeAction_ = new QAction(QStringLiteral("Закрыть          Alt+F4"), this);
+    closeAction_ = new QAction(tr("Закрыть          Alt+F4"), this);
     connect(closeAction_, &QAction::triggered, this, &QWidget::close);
     // The desktop's Quit key closes too; kept off the menu, whose caption already names a key.
     quitAction_ = make("QuitAction", closeAction_->text(), {}, -1, {}, nullptr);
@@ -197,7 +193,7 @@ void MainWindow::CreateActions() {
 }
 
 void MainWindow::CreateMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Файл"));
+    QMenu* file = menuBar()->addMenu(tr("Файл"));
     file->addAction(newAction_);
     file->addAction(openAction_);
     file->addAction(saveAction_);
@@ -212,10 +208,18 @@ void MainWindow::CreateMenus() {
     connect(recent_, &RecentFiles::openRequested, this, [this](const QString& path) {
         if (document_->ConfirmDiscard() && !document_->Open(path)) recent_->Remove(path);
     });
-    QMenu* setup = menuBar()->addMenu(QStringLiteral("Настройка"));
+    QMenu* setup = menuBar()->addMenu(tr("Настройка"));
     setup->addAction(portAction_);
     setup->addAction(traceSwitch_->action());
-    QMenu* controller = menuBar()->addMenu(QStringLiteral("Контроллер"));
+    // A new language is taken up by starting again: the window closes as "Закрыть" does, keeping
+    // its state in default.cnt, and the program starts itself once it has gone.
+    setup->addMenu(new LanguageMenu(
+        [this] {
+            restartRequested_ = true;
+            close();
+        },
+        setup));
+    QMenu* controller = menuBar()->addMenu(tr("Контроллер"));
     controller->addAction(programAction_);
     controller->addAction(programChangesAction_);
     controller->addAction(readAction_);

@@ -100,6 +100,8 @@ class MainWindow : public QMainWindow {
     ControllerActions* controllerActions() const { return actions_; }
     LivePanel* livePanel() const { return live_.get(); }
     TraceSwitch* traceSwitch() const { return traceSwitch_; }
+    // True once the window closed for a new language: the program is to start itself again.
+    bool RestartRequested() const { return restartRequested_; }
 
   signals:
     // After every selection change, once CurrentPage holds the new page (picture pages too).
@@ -143,6 +145,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<ConfigurationDocument> document_;
     ComPort port_;
     bool closed_ = false;
+    bool restartRequested_ = false;
     bool titlePending_ = false;  // a look at the unsaved edits is queued
 
     PageTree* tree_ = nullptr;
@@ -150,7 +153,7 @@ class MainWindow : public QMainWindow {
     StatusPanels statusPanels_{};
     ControllerActions* actions_ = nullptr;  // the controller operations and the port dialog
     RecentFiles* recent_ = nullptr;
-    SheetActions* sheet_ = nullptr;  // "Печать…", "Экспорт в PDF…"
+    SheetActions* sheet_ = nullptr;       // "Печать…", "Экспорт в PDF…"
     TraceSwitch* traceSwitch_ = nullptr;  // a child: outlives the poller and the workers
 
     QAction* newAction_ = nullptr;

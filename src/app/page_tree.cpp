@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QPalette>
 
+#include "app/model_text.h"
 #include "app/pages/page_ui.h"
 #include "model/describe.h"
 #include "model/page_type.h"
@@ -27,7 +28,7 @@ constexpr int kLevels[kLastPageType + 1] = {
 
 QString PageTree::Caption(int pageType) {
     // The same captions the command-line tool prints its pages under.
-    return FromUtf8(PageCaption(pageType));
+    return ModelText(PageCaption(pageType));
 }
 
 PageTree::PageTree(QWidget* parent) : QTreeWidget(parent) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/picture_page.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 #include <QPainter>
@@ -137,14 +138,15 @@ void DrawController(QPainter& p) {
     p.setPen(QColor(20, 50, 110));
     Text(p, plate.adjusted(0, 6, 0, -30), QStringLiteral("KVX3180"), Qt::AlignCenter, 24, true);
     p.setPen(kInk);
-    Text(p, plate.adjusted(0, 40, 0, -4), QStringLiteral("GSM/GPS контроллер"), Qt::AlignCenter,
+    Text(p, plate.adjusted(0, 40, 0, -4),
+         QCoreApplication::translate("kvx::PicturePage", "GSM/GPS контроллер"), Qt::AlignCenter,
          11);
     // Indicators.
     const QList<std::pair<QColor, QString>> leds = {
-        {QColor(40, 200, 60), QStringLiteral("Питание")},
+        {QColor(40, 200, 60), QCoreApplication::translate("kvx::PicturePage", "Питание")},
         {QColor(240, 190, 30), QStringLiteral("GSM")},
         {QColor(60, 130, 240), QStringLiteral("GPS")},
-        {QColor(230, 40, 40), QStringLiteral("Тревога")},
+        {QColor(230, 40, 40), QCoreApplication::translate("kvx::PicturePage", "Тревога")},
     };
     qreal y = body.top() + 130;
     for (const auto& [colour, name] : leds) {
@@ -178,7 +180,7 @@ void DrawController(QPainter& p) {
     p.drawPath(shell);
     p.setPen(Qt::white);
     Text(p, QRectF(port.left() - 20, port.bottom() + 2, port.width() + 40, 16),
-         QStringLiteral("COM порт"), Qt::AlignCenter, 10, true);
+         QCoreApplication::translate("kvx::PicturePage", "COM порт"), Qt::AlignCenter, 10, true);
     // Terminal strip along the bottom.
     const QRectF strip(body.left() + 16, body.bottom() - 110, body.width() - 32, 90);
     p.setPen(QPen(kInk, 1));
@@ -196,16 +198,18 @@ void DrawController(QPainter& p) {
     }
     p.setPen(Qt::white);
     Text(p, QRectF(strip.left(), strip.top() - 20, strip.width(), 18),
-         QStringLiteral("Входы, реле, выходы, питание"), Qt::AlignCenter, 10);
+         QCoreApplication::translate("kvx::PicturePage", "Входы, реле, выходы, питание"),
+         Qt::AlignCenter, 10);
 }
 
 void DrawSensorWiring(QPainter& p) {
     const qreal blockX = 70;
     qreal y = 20;
     const qreal pitch = 40;
-    QList<QString> names = {QStringLiteral("+12 В")};
-    for (int i = 1; i <= 8; ++i) names << QStringLiteral("Вход %1").arg(i);
-    names << QStringLiteral("Общий");
+    QList<QString> names = {QCoreApplication::translate("kvx::PicturePage", "+12 В")};
+    for (int i = 1; i <= 8; ++i)
+        names << QCoreApplication::translate("kvx::PicturePage", "Вход %1").arg(i);
+    names << QCoreApplication::translate("kvx::PicturePage", "Общий");
     // The terminal block of the controller.
     p.setPen(QPen(kInk, 1));
     p.setBrush(QColor(235, 238, 242));
@@ -234,7 +238,7 @@ void DrawSensorWiring(QPainter& p) {
     p.setBrush(QColor(225, 235, 250));
     p.drawRect(sensor);
     p.setPen(kInk);
-    Text(p, sensor, QStringLiteral("Датчик"), Qt::AlignCenter, 10);
+    Text(p, sensor, QCoreApplication::translate("kvx::PicturePage", "Датчик"), Qt::AlignCenter, 10);
     ToBus(QPointF(sensor.right(), ends[1].y()));
     // Input 2: a normally closed contact (door, window).
     Wire(p, {ends[2], QPointF(deviceLeft, ends[2].y())}, kWire);
@@ -251,8 +255,10 @@ void DrawSensorWiring(QPainter& p) {
     ToBus(QPointF(deviceRight, ends[4].y()));
     // Captions under the examples.
     const QString captions[] = {
-        QStringLiteral("аналоговый 0 ... 12 В"), QStringLiteral("нормально замкнутый"),
-        QStringLiteral("нормально разомкнутый"), QStringLiteral("с оконечным резистором")};
+        QCoreApplication::translate("kvx::PicturePage", "аналоговый 0 ... 12 В"),
+        QCoreApplication::translate("kvx::PicturePage", "нормально замкнутый"),
+        QCoreApplication::translate("kvx::PicturePage", "нормально разомкнутый"),
+        QCoreApplication::translate("kvx::PicturePage", "с оконечным резистором")};
     for (int i = 0; i < 4; ++i) {
         Caption(p, QRectF(deviceLeft - 6, ends[i + 1].y() + 14, 150, 16), captions[i]);
     }
@@ -262,16 +268,18 @@ void DrawSensorWiring(QPainter& p) {
         p.drawLine(ends[i], QPointF(deviceLeft + 40, ends[i].y()));
     }
     Caption(p, QRectF(deviceLeft + 46, ends[6].y() + 4, 134, 30),
-            QStringLiteral("любой из датчиков выше"));
+            QCoreApplication::translate("kvx::PicturePage", "любой из датчиков выше"));
     // Legend.
     const qreal legendY = y + 10;
     Wire(p, {QPointF(20, legendY), QPointF(60, legendY)}, kWire);
     p.setPen(kInk);
-    Text(p, QRectF(66, legendY - 9, 120, 18), QStringLiteral("сигнал"),
+    Text(p, QRectF(66, legendY - 9, 120, 18),
+         QCoreApplication::translate("kvx::PicturePage", "сигнал"),
          Qt::AlignLeft | Qt::AlignVCenter);
     Wire(p, {QPointF(170, legendY), QPointF(210, legendY)}, kGroundWire);
     p.setPen(kInk);
-    Text(p, QRectF(216, legendY - 9, 120, 18), QStringLiteral("общий провод"),
+    Text(p, QRectF(216, legendY - 9, 120, 18),
+         QCoreApplication::translate("kvx::PicturePage", "общий провод"),
          Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -289,10 +297,12 @@ void DrawRelayWiring(QPainter& p) {
     qreal y = 24;
     // Two relays with changeover contacts: the load switched from its own supply.
     for (int relay = 1; relay <= 2; ++relay) {
-        Group(p, QRectF(10, y - 16, 320, 128), QStringLiteral("Реле %1").arg(relay), 120);
+        Group(p, QRectF(10, y - 16, 320, 128),
+              QCoreApplication::translate("kvx::PicturePage", "Реле %1").arg(relay), 120);
         const qreal blockX = 70;
-        const QList<QString> names = {QStringLiteral("НР"), QStringLiteral("Общ."),
-                                      QStringLiteral("НЗ")};
+        const QList<QString> names = {QCoreApplication::translate("kvx::PicturePage", "НР"),
+                                      QCoreApplication::translate("kvx::PicturePage", "Общ."),
+                                      QCoreApplication::translate("kvx::PicturePage", "НЗ")};
         QList<QPointF> ends;
         qreal ty = y + 16;
         for (const QString& name : names) {
@@ -308,26 +318,29 @@ void DrawRelayWiring(QPainter& p) {
              {QPointF(289, ends[0].y()), QPointF(loopX, ends[0].y()), QPointF(loopX, ends[1].y()),
               QPointF(206, ends[1].y())},
              kGroundWire);
-        Supply(p, QPointF(200, ends[1].y()), QStringLiteral("до 30 В"));
+        Supply(p, QPointF(200, ends[1].y()),
+               QCoreApplication::translate("kvx::PicturePage", "до 30 В"));
         Wire(p, {ends[1], QPointF(200, ends[1].y())}, kWire);
         p.setPen(kInk);
-        Text(p, QRectF(240, ends[0].y() + 10, 80, 16), QStringLiteral("нагрузка"), Qt::AlignCenter,
-             9);
+        Text(p, QRectF(240, ends[0].y() + 10, 80, 16),
+             QCoreApplication::translate("kvx::PicturePage", "нагрузка"), Qt::AlignCenter, 9);
         p.setPen(QPen(kWire, 1.2, Qt::DotLine));
         p.drawLine(ends[2], ends[2] + QPointF(50, 0));
         p.setPen(kInk);
         Text(p, QRectF(ends[2].x() + 54, ends[2].y() - 8, 180, 16),
-             QStringLiteral("свободен (или нагрузка при выкл.)"), Qt::AlignLeft | Qt::AlignVCenter,
-             9);
+             QCoreApplication::translate("kvx::PicturePage", "свободен (или нагрузка при выкл.)"),
+             Qt::AlignLeft | Qt::AlignVCenter, 9);
         y += 140;
     }
     // Open-collector outputs: the load between +12 V and the output.
-    Group(p, QRectF(10, y - 16, 320, 290), QStringLiteral("Выходы (открытый коллектор)"), 300);
+    Group(p, QRectF(10, y - 16, 320, 290),
+          QCoreApplication::translate("kvx::PicturePage", "Выходы (открытый коллектор)"), 300);
     const qreal blockX = 70;
     qreal ty = y + 16;
     QList<QPointF> ends;
-    QList<QString> names = {QStringLiteral("+12 В")};
-    for (int i = 1; i <= 5; ++i) names << QStringLiteral("Выход %1").arg(i);
+    QList<QString> names = {QCoreApplication::translate("kvx::PicturePage", "+12 В")};
+    for (int i = 1; i <= 5; ++i)
+        names << QCoreApplication::translate("kvx::PicturePage", "Выход %1").arg(i);
     for (const QString& name : names) {
         Terminal(p, QPointF(blockX, ty), name);
         ends << QPointF(blockX + 26, ty + 9);
@@ -350,7 +363,7 @@ void DrawRelayWiring(QPainter& p) {
     }
     p.setPen(kInk);
     Text(p, QRectF(110, ends[5].y() + 14, 210, 32),
-         QStringLiteral("лампа, реле, сирена: не более 0,5 А"),
+         QCoreApplication::translate("kvx::PicturePage", "лампа, реле, сирена: не более 0,5 А"),
          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, 9);
 }
 
@@ -377,15 +390,21 @@ QString PicturePage::Heading() const {
 PicturePage* PicturePage::ForPageType(int pageType, QWidget* parent) {
     switch (pageType) {
         case 0:
-            return new PicturePage(Picture::Controller,
-                                   QStringLiteral("GSM/GPS контроллер KVX3180"), parent);
+            return new PicturePage(
+                Picture::Controller,
+                QCoreApplication::translate("kvx::PicturePage", "GSM/GPS контроллер KVX3180"),
+                parent);
         case 14:
-            return new PicturePage(Picture::SensorWiring,
-                                   QStringLiteral("Клеммы подключения датчиков"), parent);
+            return new PicturePage(
+                Picture::SensorWiring,
+                QCoreApplication::translate("kvx::PicturePage", "Клеммы подключения датчиков"),
+                parent);
         case 23:
-            return new PicturePage(Picture::RelayWiring,
-                                   QStringLiteral("Клеммы подключения внешней нагрузки к реле"),
-                                   parent);
+            return new PicturePage(
+                Picture::RelayWiring,
+                QCoreApplication::translate("kvx::PicturePage",
+                                            "Клеммы подключения внешней нагрузки к реле"),
+                parent);
         default:
             return nullptr;
     }

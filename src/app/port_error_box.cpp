@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/port_error_box.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -18,7 +19,8 @@ void ShowPortError(QWidget* parent, const Problem& problem, const std::string& p
                     PortProblemMessage(problem, failing), QMessageBox::Ok, parent);
     QPushButton* check = nullptr;
     if (failing != nullptr) {
-        check = box.addButton(QStringLiteral("Проверка системы…"), QMessageBox::ActionRole);
+        check = box.addButton(QCoreApplication::translate("kvx::PortErrorBox", "Проверка системы…"),
+                              QMessageBox::ActionRole);
         check->setObjectName(QString::fromLatin1(kSystemCheckButton));
     }
     box.exec();

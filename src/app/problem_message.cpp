@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/problem_message.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
+#include "app/model_text.h"
 #include "link/system_check.h"
 
 namespace kvx {
 
 QString ProblemMessage(const Problem& problem) {
-    const QString reason = QString::fromStdString(ProblemReason(problem));
+    const QString reason = ModelText(ProblemReason(problem));
     if (!NamesFile(problem)) return reason;
     return QFile::decodeName(QByteArray::fromStdString(problem.detail)) + QStringLiteral(": ") +
            reason;
@@ -21,10 +23,9 @@ QString ProblemMessage(const QString& lead, const Problem& problem) {
 QString PortProblemMessage(const Problem& problem, const CheckResult* firstFailing) {
     QString text = ProblemMessage(problem);
     if (firstFailing == nullptr) return text;
-    text += QStringLiteral("\n\nПроверка системы: ") + QString::fromStdString(firstFailing->name) +
-            QStringLiteral(": ") + QString::fromStdString(firstFailing->text);
-    if (!firstFailing->fix.empty())
-        text += QLatin1Char('\n') + QString::fromStdString(firstFailing->fix);
+    text += QCoreApplication::translate("kvx::ProblemMessage", "\n\nПроверка системы: ") +
+            ModelText(firstFailing->name) + QStringLiteral(": ") + ModelText(firstFailing->text);
+    if (!firstFailing->fix.empty()) text += QLatin1Char('\n') + ModelText(firstFailing->fix);
     return text;
 }
 

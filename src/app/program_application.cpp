@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program_application.h"
 
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 #include <exception>
 
 #include "app/main_window.h"
@@ -15,14 +13,6 @@ ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(ar
     setApplicationName(QStringLiteral("kvx3180-programmer"));
     // Lets the desktop match the window with its menu entry and icon.
     setDesktopFileName(QStringLiteral("org.kvx3180.programmer"));
-    // Qt's own dialogs and buttons speak the program's language, whatever the desktop's locale.
-    // Without the translation files they stay in English; start-up reports nothing.
-    auto* translator = new QTranslator(this);
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (translator->load(QStringLiteral("qtbase_ru"), folder) ||
-        translator->load(QStringLiteral("qt_ru"), folder)) {
-        installTranslator(translator);
-    }
 }
 
 bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
@@ -31,7 +21,7 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         ShowError(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        ShowError(QStringLiteral("Неизвестная ошибка"));
+        ShowError(tr("Неизвестная ошибка"));
     }
     return false;
 }

@@ -16,19 +16,13 @@
 
 namespace kvx {
 
-namespace {
-
-const QString kExportTitle = QStringLiteral("Экспорт в PDF");
-
-}  // namespace
-
 SheetActions::SheetActions(QWidget& window, ConfigurationDocument& document)
     : QObject(&window), window_(window), document_(document) {
-    print_ = new QAction(QStringLiteral("Печать…"), this);
+    print_ = new QAction(tr("Печать…"), this);
     print_->setObjectName(QStringLiteral("SheetPrint"));
     print_->setShortcut(QKeySequence::Print);
     print_->setShortcutContext(Qt::WindowShortcut);
-    export_ = new QAction(QStringLiteral("Экспорт в PDF…"), this);
+    export_ = new QAction(tr("Экспорт в PDF…"), this);
     export_->setObjectName(QStringLiteral("SheetExport"));
     window.addAction(print_);
     window.addAction(export_);
@@ -37,7 +31,7 @@ SheetActions::SheetActions(QWidget& window, ConfigurationDocument& document)
 
     askSheet = [](SheetDialog& dialog) { return dialog.exec() == QDialog::Accepted; };
     choosePdf = [](QWidget* parent, const QString& initial) {
-        return QFileDialog::getSaveFileName(parent, kExportTitle, initial,
+        return QFileDialog::getSaveFileName(parent, tr("Экспорт в PDF"), initial,
                                             QStringLiteral("PDF (*.pdf)"));
     };
     showPreview = [](QPrintPreviewDialog& preview) { preview.exec(); };
@@ -55,7 +49,7 @@ SheetContent SheetActions::CurrentSheet(const SheetDialog& dialog) {
 }
 
 void SheetActions::Print() {
-    SheetDialog dialog(QStringLiteral("Печать"), &window_);
+    SheetDialog dialog(tr("Печать"), &window_);
     if (!askSheet(dialog)) return;
     dialog.Remember();
     const SheetContent sheet = CurrentSheet(dialog);
@@ -64,14 +58,14 @@ void SheetActions::Print() {
     printer.setPageLayout(SheetPageLayout());
     printer.setDocName(QString::fromStdString(sheet.fileName));
     QPrintPreviewDialog preview(&printer, &window_);
-    preview.setWindowTitle(QStringLiteral("Печать"));
+    preview.setWindowTitle(tr("Печать"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [&sheet](QPrinter* device) { PaintSheet(sheet, *device); });
     showPreview(preview);
 }
 
 void SheetActions::ExportPdf() {
-    SheetDialog dialog(kExportTitle, &window_);
+    SheetDialog dialog(tr("Экспорт в PDF"), &window_);
     if (!askSheet(dialog)) return;
     dialog.Remember();
     const SheetContent sheet = CurrentSheet(dialog);
@@ -82,9 +76,8 @@ void SheetActions::ExportPdf() {
     const QString path = choosePdf(&window_, offered);
     if (path.isEmpty()) return;
     if (const QString error = WriteSheetPdf(sheet, path); !error.isEmpty()) {
-        document_.prompts().Warn(
-            &window_, kExportTitle,
-            QStringLiteral("Невозможно сохранить файл: %1: %2").arg(path, error));
+        document_.prompts().Warn(&window_, tr("Экспорт в PDF"),
+                                 tr("Невозможно сохранить файл: %1: %2").arg(path, error));
     }
 }
 

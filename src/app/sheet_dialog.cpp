@@ -27,12 +27,11 @@ SheetDialog::SheetDialog(const QString& title, QWidget* parent) : QDialog(parent
     site_->setObjectName(QStringLiteral("SheetSite"));
     installer_ = new QLineEdit(settings.value(kInstallerKey).toString(), this);
     installer_->setObjectName(QStringLiteral("SheetInstaller"));
-    secrets_ = new QCheckBox(QStringLiteral("Показать пароли"), this);
+    secrets_ = new QCheckBox(tr("Показать пароли"), this);
     secrets_->setObjectName(QStringLiteral("SheetSecrets"));
-    warning_ = new QLabel(
-        QStringLiteral("Лист будет содержать пароли и PIN код: любой, кто его увидит, сможет "
-                       "управлять контроллером."),
-        this);
+    warning_ = new QLabel(tr("Лист будет содержать пароли и PIN код: любой, кто его увидит, сможет "
+                             "управлять контроллером."),
+                          this);
     warning_->setObjectName(QStringLiteral("SheetSecretsWarning"));
     warning_->setWordWrap(true);
     warning_->setStyleSheet(QStringLiteral("color: #a00000;"));
@@ -40,8 +39,8 @@ SheetDialog::SheetDialog(const QString& title, QWidget* parent) : QDialog(parent
     connect(secrets_, &QCheckBox::toggled, warning_, &QLabel::setVisible);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Объект:"), site_);
-    form->addRow(QStringLiteral("Установщик:"), installer_);
+    form->addRow(tr("Объект:"), site_);
+    form->addRow(tr("Установщик:"), installer_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "files/backups.h"
+#include "model/text_catalogue.h"
 
 namespace kvx {
 
@@ -299,7 +300,9 @@ int PaintSheet(const SheetContent& sheet, QPagedPaintDevice& device) {
         painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom,
                          QString::fromStdString(sheet.fileName));
         painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("Страница %1 из %2").arg(page + 1).arg(pages));
+                         // Through the catalogue, as the rest of the sheet: kvx3180-sheet
+                         // has no window translation.
+                         QString::fromStdString(Tr("Страница %1 из %2")).arg(page + 1).arg(pages));
     }
     return pages;
 }

@@ -11,7 +11,9 @@
 
 #include "app/sheet_document.h"
 #include "files/config_file.h"
+#include "model/language.h"
 #include "model/sheet_content.h"
+#include "model/text_catalogue.h"
 
 namespace {
 
@@ -44,6 +46,9 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietNotes);
     QGuiApplication app(argc, argv);
+    // The sheet speaks the user's language, which the command-line tool passes on in the
+    // environment.
+    kvx::SetTextLanguage(kvx::SystemLanguage());
 
     const QString file = QString::fromLocal8Bit(argv[1]);
     const QString output = QString::fromLocal8Bit(argv[2]);

@@ -57,12 +57,12 @@ StationDialog::StationDialog(const Images& templateImages, const std::vector<Por
                              QWidget* parent)
     : QDialog(parent), template_(templateImages) {
     setObjectName(QStringLiteral("StationDialog"));
-    setWindowTitle(QStringLiteral("Пакетное программирование"));
+    setWindowTitle(tr("Пакетное программирование"));
     setModal(true);
 
     auto* layout = new QVBoxLayout(this);
 
-    auto* portBox = new QGroupBox(QStringLiteral("Порты"), this);
+    auto* portBox = new QGroupBox(tr("Порты"), this);
     auto* portLayout = new QVBoxLayout(portBox);
     ports_ = new QListWidget(portBox);
     ports_->setObjectName(QStringLiteral("StationPorts"));
@@ -74,8 +74,8 @@ StationDialog::StationDialog(const Images& templateImages, const std::vector<Por
     auto* typedRow = new QHBoxLayout;
     typedPort_ = new QLineEdit(portBox);
     typedPort_->setObjectName(QStringLiteral("StationTypedPort"));
-    typedPort_->setPlaceholderText(QStringLiteral("Другой порт: имя или путь"));
-    addPort_ = new QPushButton(QStringLiteral("Добавить"), portBox);
+    typedPort_->setPlaceholderText(tr("Другой порт: имя или путь"));
+    addPort_ = new QPushButton(tr("Добавить"), portBox);
     addPort_->setObjectName(QStringLiteral("StationAddPort"));
     addPort_->setAutoDefault(false);
     typedRow->addWidget(typedPort_, 1);
@@ -98,8 +98,8 @@ StationDialog::StationDialog(const Images& templateImages, const std::vector<Por
         return row;
     };
     table_ = FileField(QStringLiteral("StationTable"), this);
-    table_->setPlaceholderText(QStringLiteral("без таблицы: всем контроллерам одно и то же"));
-    form->addRow(QStringLiteral("Таблица значений:"), fileRow(table_, &StationDialog::ChooseTable));
+    table_->setPlaceholderText(tr("без таблицы: всем контроллерам одно и то же"));
+    form->addRow(tr("Таблица значений:"), fileRow(table_, &StationDialog::ChooseTable));
     problems_ = new QLabel(this);
     problems_->setObjectName(QStringLiteral("StationProblems"));
     problems_->setWordWrap(true);
@@ -110,28 +110,28 @@ StationDialog::StationDialog(const Images& templateImages, const std::vector<Por
     problems_->hide();
     form->addRow(problems_);
     auto* modeRow = new QHBoxLayout;
-    full_ = new QRadioButton(QStringLiteral("Полностью"), this);
-    changes_ = new QRadioButton(QStringLiteral("Только изменения"), this);
+    full_ = new QRadioButton(tr("Полностью"), this);
+    changes_ = new QRadioButton(tr("Только изменения"), this);
     changes_->setObjectName(QStringLiteral("StationChanges"));
     full_->setChecked(true);
     modeRow->addWidget(full_);
     modeRow->addWidget(changes_);
     modeRow->addStretch(1);
-    form->addRow(QStringLiteral("Программировать:"), modeRow);
-    watch_ = new QCheckBox(QStringLiteral("Ждать следующий контроллер"), this);
+    form->addRow(tr("Программировать:"), modeRow);
+    watch_ = new QCheckBox(tr("Ждать следующий контроллер"), this);
     watch_->setObjectName(QStringLiteral("StationWatch"));
     form->addRow(QString(), watch_);
     log_ = FileField(QStringLiteral("StationLog"), this);
     log_->setText(FromFsPath(DefaultProductionLog()));
-    form->addRow(QStringLiteral("Журнал:"), fileRow(log_, &StationDialog::ChooseLog));
+    form->addRow(tr("Журнал:"), fileRow(log_, &StationDialog::ChooseLog));
     layout->addLayout(form);
 
     auto* buttons = new QHBoxLayout;
-    start_ = new QPushButton(QStringLiteral("Старт"), this);
+    start_ = new QPushButton(tr("Старт"), this);
     start_->setObjectName(QStringLiteral("StationStart"));
-    stop_ = new QPushButton(QStringLiteral("Стоп"), this);
+    stop_ = new QPushButton(tr("Стоп"), this);
     stop_->setObjectName(QStringLiteral("StationStop"));
-    retry_ = new QPushButton(QStringLiteral("Повторить неудачные"), this);
+    retry_ = new QPushButton(tr("Повторить неудачные"), this);
     retry_->setObjectName(QStringLiteral("StationRetry"));
     for (QPushButton* button : {start_, stop_, retry_}) {
         button->setAutoDefault(false);
@@ -142,9 +142,8 @@ StationDialog::StationDialog(const Images& templateImages, const std::vector<Por
 
     units_ = new QTableWidget(0, kColumns, this);
     units_->setObjectName(QStringLiteral("StationUnits"));
-    units_->setHorizontalHeaderLabels({QStringLiteral("Порт"), QStringLiteral("IMEI"),
-                                       QStringLiteral("Строка"), QStringLiteral("Ход"),
-                                       QStringLiteral("Шаг"), QStringLiteral("Время")});
+    units_->setHorizontalHeaderLabels(
+        {tr("Порт"), QStringLiteral("IMEI"), tr("Строка"), tr("Ход"), tr("Шаг"), tr("Время")});
     units_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     units_->setSelectionMode(QAbstractItemView::NoSelection);
     units_->setFocusPolicy(Qt::NoFocus);
@@ -165,7 +164,7 @@ StationDialog::StationDialog(const Images& templateImages, const std::vector<Por
     auto* bottom = new QHBoxLayout;
     counters_ = new QLabel(this);
     counters_->setObjectName(QStringLiteral("StationCounters"));
-    close_ = new QPushButton(QStringLiteral("Закрыть"), this);
+    close_ = new QPushButton(tr("Закрыть"), this);
     close_->setObjectName(QStringLiteral("StationClose"));
     close_->setAutoDefault(false);
     bottom->addWidget(counters_, 1);
@@ -244,17 +243,15 @@ bool StationDialog::Running() const {
 }
 
 void StationDialog::ChooseTable() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Таблица значений"), table_->text(),
-                                     QStringLiteral("Таблицы CSV (*.csv);;Все файлы (*)"));
+    const QString path = QFileDialog::getOpenFileName(this, tr("Таблица значений"), table_->text(),
+                                                      tr("Таблицы CSV (*.csv);;Все файлы (*)"));
     if (!path.isEmpty()) table_->setText(path);
 }
 
 void StationDialog::ChooseLog() {
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Журнал"), log_->text(),
-                                     QStringLiteral("Таблицы CSV (*.csv);;Все файлы (*)"), nullptr,
-                                     QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(this, tr("Журнал"), log_->text(),
+                                                      tr("Таблицы CSV (*.csv);;Все файлы (*)"),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty()) log_->setText(path);
 }
 
@@ -269,12 +266,12 @@ void StationDialog::Start() {
     settings.ports = CheckedPorts();
     settings.templateImages = template_;
     QStringList problems;
-    if (settings.ports.empty()) problems << QStringLiteral("Не отмечен ни один порт");
+    if (settings.ports.empty()) problems << tr("Не отмечен ни один порт");
     // Two names of one device would have the station open it twice.
     for (std::size_t a = 0; a < settings.ports.size(); ++a) {
         for (std::size_t b = a + 1; b < settings.ports.size(); ++b) {
             if (SamePort(settings.ports[a], settings.ports[b])) {
-                problems << QStringLiteral("%1 и %2 — один и тот же порт")
+                problems << tr("%1 и %2 — один и тот же порт")
                                 .arg(QString::fromStdString(settings.ports[a]),
                                      QString::fromStdString(settings.ports[b]));
             }
@@ -293,7 +290,7 @@ void StationDialog::Start() {
         if (settings.tableName.empty()) settings.tableName = FsPath(tablePath).string();
     }
     const QString logPath = log_->text().trimmed();
-    if (logPath.isEmpty()) problems << QStringLiteral("Не указан файл журнала");
+    if (logPath.isEmpty()) problems << tr("Не указан файл журнала");
     if (!problems.isEmpty()) {
         ShowProblems(problems);
         return;
@@ -337,7 +334,7 @@ void StationDialog::Start() {
     };
     if (const Problem problem = station_->Start(); !problem.ok()) {
         station_.reset();
-        ShowProblems({ProblemMessage(QStringLiteral("Журнал"), problem)});
+        ShowProblems({ProblemMessage(tr("Журнал"), problem)});
         return;
     }
     SetRunning(true);
@@ -395,7 +392,7 @@ void StationDialog::ShowLine(int index) {
     units_->item(index, kTime)
         ->setText(line.state == PortState::Waiting
                       ? QString()
-                      : QStringLiteral("%1 с").arg(board_->Seconds(index), 0, 'f', 1));
+                      : tr("%1 с").arg(board_->Seconds(index), 0, 'f', 1));
 }
 
 void StationDialog::ShowCounters() {
@@ -403,10 +400,8 @@ void StationDialog::ShowCounters() {
     const int failed = board_ != nullptr ? board_->Failed() : 0;
     const QString left = station_ != nullptr && hasTable_ ? QString::number(station_->RowsLeft())
                                                           : QStringLiteral("—");
-    counters_->setText(QStringLiteral("Готово: %1     Ошибок: %2     Осталось строк: %3")
-                           .arg(done)
-                           .arg(failed)
-                           .arg(left));
+    counters_->setText(
+        tr("Готово: %1     Ошибок: %2     Осталось строк: %3").arg(done).arg(failed).arg(left));
 }
 
 void StationDialog::Tick() {

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <algorithm>
 
+#include "app/model_text.h"
 #include "app/status_bar_panel.h"
 #include "files/config_file.h"
 #include "panel/panel_state.h"
@@ -30,8 +31,7 @@ StatusPanels AddStatusPanels(QStatusBar& bar, const QFont& font) {
     int stateLine = 0;
     // Codes 0 to 6 have texts of their own; 7 stands for every other code.
     for (int code = 0; code <= 7; ++code) {
-        stateLine =
-            std::max(stateLine, metrics.horizontalAdvance(QString::fromStdString(StateText(code))));
+        stateLine = std::max(stateLine, metrics.horizontalAdvance(ModelText(StateText(code))));
     }
     const int minimum[kStatusPanelCount] = {
         metrics.horizontalAdvance(QString::fromLatin1(kDefaultConfigFile)) + padding,

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/model_text.h"
 #include "link/system_check.h"
 
 namespace kvx {
@@ -14,7 +15,7 @@ namespace kvx {
 SystemCheckDialog::SystemCheckDialog(std::string port, QWidget* parent)
     : QDialog(parent), port_(std::move(port)) {
     setObjectName(QStringLiteral("SystemCheck"));
-    setWindowTitle(QStringLiteral("Проверка системы"));
+    setWindowTitle(tr("Проверка системы"));
     auto* layout = new QVBoxLayout(this);
     report_ = new QPlainTextEdit(this);
     report_->setObjectName(QStringLiteral("SystemCheckReport"));
@@ -23,8 +24,7 @@ SystemCheckDialog::SystemCheckDialog(std::string port, QWidget* parent)
     report_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(report_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* again =
-        buttons->addButton(QStringLiteral("Проверить снова"), QDialogButtonBox::ActionRole);
+    QPushButton* again = buttons->addButton(tr("Проверить снова"), QDialogButtonBox::ActionRole);
     again->setObjectName(QStringLiteral("CheckAgain"));
     connect(again, &QPushButton::clicked, this, &SystemCheckDialog::Check);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -39,7 +39,7 @@ QString SystemCheckDialog::ReportText() const {
 
 void SystemCheckDialog::Check() {
     const std::vector<CheckResult> results = CheckSystem(port_, SystemRoots{}, CurrentUser());
-    report_->setPlainText(QString::fromStdString(CheckReport(results)));
+    report_->setPlainText(ModelText(CheckReport(results)));
 }
 
 }  // namespace kvx

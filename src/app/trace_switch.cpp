@@ -13,7 +13,7 @@ namespace kvx {
 
 TraceSwitch::TraceSwitch(QObject* parent, std::function<void(const QString& text)> warn)
     : QObject(parent), warn_(std::move(warn)) {
-    action_ = new QAction(QStringLiteral("Журнал обмена…"), this);
+    action_ = new QAction(tr("Журнал обмена…"), this);
     action_->setObjectName(QStringLiteral("TraceLog"));
     action_->setCheckable(true);
     connect(action_, &QAction::toggled, this, &TraceSwitch::SetOn);
@@ -30,14 +30,14 @@ void TraceSwitch::SetOn(bool on) {
     const QString shown = QFile::decodeName(path.c_str());
     const FrameTrace::Opened opened = trace_.OpenFile(path);
     if (opened.tightened) {
-        warn_(QStringLiteral("Папка журнала была открыта другим пользователям; теперь она "
-                             "доступна только вам: ") +
+        warn_(tr("Папка журнала была открыта другим пользователям; теперь она "
+                 "доступна только вам: ") +
               QFile::decodeName(path.parent_path().c_str()));
     }
     if (!opened.problem.ok()) {
         const QSignalBlocker quiet(action_);
         action_->setChecked(false);
-        warn_(QStringLiteral("Невозможно открыть файл журнала ") + shown + QStringLiteral(": ") +
+        warn_(tr("Невозможно открыть файл журнала ") + shown + QStringLiteral(": ") +
               ProblemMessage(opened.problem));
         return;
     }

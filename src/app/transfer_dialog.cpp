@@ -14,6 +14,7 @@
 #include <QThread>
 #include <algorithm>
 
+#include "app/model_text.h"
 #include "app/problem_message.h"
 #include "app/termination_signals.h"
 #include "app/thread_handoff.h"
@@ -26,7 +27,7 @@ QColor ResultColour(JobOutcome outcome) {
 
 TransferDialog::TransferDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TFormReadWriteAtion"));
-    setWindowTitle(QStringLiteral("Передача данных"));
+    setWindowTitle(tr("Передача данных"));
     // A title and nothing else: no close box, no system menu.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -55,12 +56,12 @@ TransferDialog::TransferDialog(QWidget* parent) : QDialog(parent) {
     progressBar_->setValue(0);
     progressBar_->setTextVisible(false);
 
-    button2_ = new QPushButton(QStringLiteral("Скопировать в буфер"), this);
+    button2_ = new QPushButton(tr("Скопировать в буфер"), this);
     button2_->setObjectName(QStringLiteral("Button2"));
     button2_->setGeometry(144, 80, 131, 25);
     button2_->hide();
 
-    button1_ = new QPushButton(QStringLiteral("Закрыть"), this);
+    button1_ = new QPushButton(tr("Закрыть"), this);
     button1_->setObjectName(QStringLiteral("Button1"));
     button1_->setGeometry(288, 80, 75, 25);
     // Both buttons keep Qt's auto-default, so Enter presses the one that has the focus, as Space
@@ -95,15 +96,13 @@ void TransferDialog::OnDialogThread(Call call, bool wait) {
 }
 
 void TransferDialog::SetLabelText(const std::string& text) {
-    OnDialogThread([this, shown = QString::fromStdString(text)] { actionName_->setText(shown); },
-                   false);
+    OnDialogThread([this, shown = ModelText(text)] { actionName_->setText(shown); }, false);
 }
 
 void TransferDialog::ShowResult(const JobResult& result) {
     // The one place the window words a job's result: what was done in blue, a problem in red.
     const bool success = result.outcome == JobOutcome::Success;
-    const QString text =
-        success ? QString::fromStdString(result.done) : ProblemMessage(result.problem);
+    const QString text = success ? ModelText(result.done) : ProblemMessage(result.problem);
     OnDialogThread(
         [this, colour = ResultColour(result.outcome), text] {
             QPalette palette = actionName_->palette();
@@ -177,8 +176,7 @@ void TransferDialog::ShowDifferences(const std::vector<DifferenceRow>& rows) {
             differences_ = new QTableWidget(static_cast<int>(rows.size()), 4, this);
             differences_->setObjectName(QStringLiteral("Differences"));
             differences_->setHorizontalHeaderLabels(
-                {QStringLiteral("Страница"), QStringLiteral("Поле"),
-                 QStringLiteral("В контроллере"), QStringLiteral("В редакторе")});
+                {tr("Страница"), tr("Поле"), tr("В контроллере"), tr("В редакторе")});
             differences_->setEditTriggers(QAbstractItemView::NoEditTriggers);
             differences_->setSelectionBehavior(QAbstractItemView::SelectRows);
             differences_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -186,9 +184,8 @@ void TransferDialog::ShowDifferences(const std::vector<DifferenceRow>& rows) {
             differences_->setWordWrap(false);
             for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
                 const DifferenceRow& row = rows[static_cast<std::size_t>(r)];
-                const QString cells[] = {
-                    QString::fromStdString(row.page), QString::fromStdString(row.field),
-                    QString::fromStdString(row.a), QString::fromStdString(row.b)};
+                const QString cells[] = {ModelText(row.page), ModelText(row.field),
+                                         ModelText(row.a), ModelText(row.b)};
                 for (int c = 0; c < 4; ++c) {
                     auto* item = new QTableWidgetItem(cells[c]);
                     item->setData(Qt::UserRole, row.pageType);
@@ -215,9 +212,9 @@ void TransferDialog::ShowDifferences(const std::vector<DifferenceRow>& rows) {
 
 void TransferDialog::ReportBackup(const BackupReport& backup) {
     QStringList lines;
-    if (!backup.note.empty()) lines << QString::fromStdString(backup.note);
+    if (!backup.note.empty()) lines << ModelText(backup.note);
     if (!backup.error.empty())
-        lines << QString::fromUtf8(kBackupNotSaved) + QString::fromStdString(backup.error);
+        lines << ModelText(kBackupNotSaved) + QString::fromStdString(backup.error);
     if (lines.isEmpty()) return;
     OnDialogThread(
         [this, shown = lines.join(QLatin1Char('\n'))] {

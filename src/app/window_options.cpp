@@ -14,6 +14,15 @@ WindowOptions ParseWindowOptions(const QStringList& arguments) {
             optionsEnded = true;
         } else if (!optionsEnded && a == QLatin1String("--data-dir")) {
             options.dataFolder = true;
+        } else if (!optionsEnded && a == QLatin1String("--lang")) {
+            options.language = i + 1 < arguments.size()
+                                   ? ParseLanguage(arguments.at(i + 1).toStdString())
+                                   : std::nullopt;
+            if (!options.language) {
+                options.error = QStringLiteral("--lang needs ru or en");
+                return options;
+            }
+            ++i;
         } else if (!optionsEnded && a == QLatin1String("--screenshot-dir")) {
             if (i + 1 >= arguments.size()) {
                 options.error = QStringLiteral("--screenshot-dir needs a folder");
@@ -33,8 +42,14 @@ WindowOptions ParseWindowOptions(const QStringList& arguments) {
     return options;
 }
 
+QStringList RestartArguments(const WindowOptions& options) {
+    QStringList arguments;
+    if (options.dataFolder) arguments << QStringLiteral("--data-dir");
+    return arguments;
+}
+
 QString WindowUsage() {
-    return QStringLiteral("usage: kvx3180-programmer [--data-dir] [FILE.cnt]");
+    return QStringLiteral("usage: kvx3180-programmer [--lang ru|en] [--data-dir] [FILE.cnt]");
 }
 
 }  // namespace kvx

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -13,6 +14,7 @@
 #include <QSlider>
 #include <algorithm>
 
+#include "app/model_text.h"
 #include "app/page_area.h"
 #include "app/pages/arming_page_widget.h"
 #include "app/pages/clock_page_widget.h"
@@ -51,7 +53,7 @@ std::optional<int> WindowPanelView::SelectedPage() {
 }
 
 void WindowPanelView::SetStatusText(int panel, const std::string& text) {
-    host_.setStatusPanel(panel, Text(text));
+    host_.setStatusPanel(panel, ModelText(text));
 }
 
 std::optional<std::array<std::uint8_t, 4>> WindowPanelView::PinBytes() {
@@ -82,7 +84,7 @@ void WindowPanelView::WriteKeyRow(int row, const KeyRow& keyRow) {
 }
 
 void WindowPanelView::ShowMessage(const std::string& caption, const std::string& text) {
-    QMessageBox box(QMessageBox::Warning, Text(caption), Text(text), QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Warning, ModelText(caption), ModelText(text), QMessageBox::Ok,
                     host_.dialogParent);
     box.exec();
 }
@@ -135,18 +137,21 @@ void WindowPanelView::UpdateChart() {
     chart->SetValueText(page->currentValueLabel()->text());
     page->measureButton()->setEnabled(ready);
     page->measureButton()->setToolTip(
-        ready ? QStringLiteral("Границы вокруг уровня, измеренного за последние 5 минут")
-              : QStringLiteral("Мало измерений: нужно не меньше %1 за последние 5 минут")
-                    .arg(kFewestSamplesForLimits));
+        ready
+            ? QCoreApplication::translate("kvx::WindowPanelView",
+                                          "Границы вокруг уровня, измеренного за последние 5 минут")
+            : QCoreApplication::translate("kvx::WindowPanelView",
+                                          "Мало измерений: нужно не меньше %1 за последние 5 минут")
+                  .arg(kFewestSamplesForLimits));
 }
 
 void WindowPanelView::UpdateLevelLabels() {
     InputPageWidget* page = InputPage();
     if (page == nullptr) return;
-    const LevelLabels labels = LevelLabelTexts(
-        page->hiBarrier()->value(), page->levelBar()->value(), page->loBarrier()->value(),
-        UnitOfButton(page->unitButton()->text().toStdString()), host_.pages.SelectedPage(),
-        QLocale::system().decimalPoint().toStdString());
+    const LevelLabels labels =
+        LevelLabelTexts(page->hiBarrier()->value(), page->levelBar()->value(),
+                        page->loBarrier()->value(), UnitOfButton(page->UnitCaption()),
+                        host_.pages.SelectedPage(), QLocale::system().decimalPoint().toStdString());
     page->hiBarrierLabel()->setText(Text(labels.hi));
     page->currentValueLabel()->setText(Text(labels.current));
     page->loBarrierLabel()->setText(Text(labels.lo));

@@ -423,13 +423,19 @@ void MainWindowTest::menusHoldTheirItemsInOrder() {
             "Файл: Установить стандартную конфигурацию | Открыть файл конфигурации... "
             "| Сохранить текущую конфигурацию в файл... | - | Печать… | Экспорт в PDF… | - "
             "| Закрыть          Alt+F4"),
-        QStringLiteral("Настройка: COM порт... | Журнал обмена…"),
+        QStringLiteral("Настройка: COM порт... | Журнал обмена… | Язык"),
         QStringLiteral("Контроллер: Программировать | Программировать изменения | Считать "
                        "конфигурацию | Сравнить конфигурацию | Показать IMEI | Пакетное "
                        "программирование… | - | Резервные копии…"),
         QStringLiteral("?: Справка | Проверка системы… | О программе..."),
     };
     QCOMPARE(menus, expected);
+    // "Язык": the system's language, or one named, in the languages' own words.
+    const auto* language = window.findChild<QMenu*>(QStringLiteral("LanguageMenu"));
+    QVERIFY(language != nullptr);
+    QStringList languages;
+    for (const QAction* item : language->actions()) languages << item->text();
+    QCOMPARE(languages.join(QLatin1String(" | ")), QStringLiteral("Системный | Русский | English"));
 }
 
 // The check looks at the port the window uses; one that is not there fails its device check.

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <stdexcept>
 
+#include "app/window_language.h"
 #include "modal_helper.h"
 
 namespace kvx::test {
@@ -76,6 +77,7 @@ void ProgramApplicationTest::qtOwnTextsAreRussian() {
 
 int main(int argc, char* argv[]) {
     kvx::ProgramApplication app(argc, argv);
+    kvx::InstallLanguage(app, kvx::Language::Russian);
     kvx::test::ProgramApplicationTest test;
     return QTest::qExec(&test, argc, argv);
 }

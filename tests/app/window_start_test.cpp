@@ -148,6 +148,9 @@ class WindowStartTest : public QObject {
     void badArgumentsEndWithUsage();
     void secondStartHandsItsFileOver_data();
     void secondStartHandsItsFileOver();
+    void parsesTheLanguage_data();
+    void parsesTheLanguage();
+    void restartKeepsTheFolderOnly();
 };
 
 void WindowStartTest::parsesItsCommandLine_data() {
@@ -198,6 +201,54 @@ void WindowStartTest::parsesItsCommandLine() {
     QCOMPARE(options.dataFolder, dataFolder);
     QCOMPARE(options.file, file);
     QCOMPARE(options.screenshotDir, screenshotDir);
+}
+
+void WindowStartTest::parsesTheLanguage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("language");  // "ru", "en", or empty for none named
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("error");
+    const QString p = QStringLiteral("kvx3180-programmer");
+    const QString l = QStringLiteral("--lang");
+    QTest::newRow("none") << QStringList{p} << QString() << QString() << QString();
+    QTest::newRow("en") << QStringList{p, l, QStringLiteral("en")} << QStringLiteral("en")
+                        << QString() << QString();
+    QTest::newRow("ru, then a file")
+        << QStringList{p, l, QStringLiteral("ru"), QStringLiteral("a.cnt")} << QStringLiteral("ru")
+        << QStringLiteral("a.cnt") << QString();
+    // The value is never taken for the file, nor the file for the value.
+    QTest::newRow("unknown language") << QStringList{p, l, QStringLiteral("de")} << QString()
+                                      << QString() << QStringLiteral("--lang needs ru or en");
+    QTest::newRow("a file, not a language")
+        << QStringList{p, l, QStringLiteral("a.cnt")} << QString() << QString()
+        << QStringLiteral("--lang needs ru or en");
+    QTest::newRow("no value") << QStringList{p, l} << QString() << QString()
+                              << QStringLiteral("--lang needs ru or en");
+    QTest::newRow("after --, a file")
+        << QStringList{p, QStringLiteral("--"), l} << QString() << l << QString();
+}
+
+void WindowStartTest::parsesTheLanguage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, language);
+    QFETCH(QString, file);
+    QFETCH(QString, error);
+    const WindowOptions options = ParseWindowOptions(arguments);
+    QCOMPARE(options.error, error);
+    if (!error.isEmpty()) return;
+    QCOMPARE(options.language ? QString::fromLatin1(LanguageCode(*options.language)) : QString(),
+             language);
+    QCOMPARE(options.file, file);
+}
+
+void WindowStartTest::restartKeepsTheFolderOnly() {
+    // The file and the language are left to default.cnt and the setting the menu just wrote.
+    const QString p = QStringLiteral("kvx3180-programmer");
+    QCOMPARE(RestartArguments(
+                 ParseWindowOptions({p, QStringLiteral("--lang"), QStringLiteral("en"),
+                                     QStringLiteral("--data-dir"), QStringLiteral("a.cnt")})),
+             QStringList{QStringLiteral("--data-dir")});
+    QCOMPARE(RestartArguments(ParseWindowOptions({p, QStringLiteral("a.cnt")})), QStringList());
 }
 
 void WindowStartTest::dataFolderFollowsXdgDataHome_data() {

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/model_text.h"
 #include "app/pages/bound_controls.h"
 #include "app/pages/key_grid.h"
 #include "app/pages/numeric_up_down.h"
@@ -54,7 +55,7 @@ ArmingPageWidget::ArmingPageWidget(QWidget* parent) : PageWidget(parent) {
         QStringLiteral("RadioButtonPulsARM"), QStringLiteral("RadioButtonTouchAD")};
     auto* group = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        QString caption = FromUtf8(kArmModeItems[i]);
+        QString caption = ModelText(kArmModeItems[i]);
         // The level button's caption is wider than the page: two lines.
         if (i == 1) caption.replace(QStringLiteral(", от"), QStringLiteral(",\nот"));
         mode_[i] = NewRadio(names[i], caption, modes);
@@ -62,7 +63,7 @@ ArmingPageWidget::ArmingPageWidget(QWidget* parent) : PageWidget(parent) {
         modeColumn->addWidget(mode_[i]);
         if (i == kPulsArm) {
             pulsArmContinuation_ =
-                NewLabel(QStringLiteral("Label22"), FromUtf8(kArmModePulsArmContinuation), modes);
+                NewLabel(QStringLiteral("Label22"), ModelText(kArmModePulsArmContinuation), modes);
             // Indented to line up with the button's caption.
             pulsArmContinuation_->setIndent(mode_[i]->iconSize().width() + 8);
             pulsArmContinuation_->installEventFilter(this);
@@ -82,8 +83,8 @@ ArmingPageWidget::ArmingPageWidget(QWidget* parent) : PageWidget(parent) {
     QCheckBox* gpsOnArm = NewCheckBox(kSendGpsOnArm, this);
     QCheckBox* gpsOnDisarm = NewCheckBox(kSendGpsOnDisarm, this);
     // The first title has no leading space in the window.
-    page->addWidget(NewActionGroup(QStringLiteral("При переходе в реж. ОХРАНА "), kArmToReleLists,
-                                   gpsOnArm, this));
+    page->addWidget(
+        NewActionGroup(tr("При переходе в реж. ОХРАНА "), kArmToReleLists, gpsOnArm, this));
     page->addWidget(
         NewActionGroup(GroupTitle(kDisarmGroup), kDisarmToReleLists, gpsOnDisarm, this));
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSlider>
 
+#include "app/model_text.h"
 #include "app/pages/numeric_up_down.h"
 #include "app/pages/page_ui.h"
 
@@ -38,7 +39,7 @@ NumericUpDown* UpDownOf(const QWidget& root, const Field& field) {
 }  // namespace
 
 QString Caption(const Field& field, std::string_view breakBefore) {
-    QString caption = FromUtf8(field.caption);
+    QString caption = ModelText(field.caption);
     if (!breakBefore.empty()) {
         const QString word = FromUtf8(breakBefore);
         const qsizetype at = caption.indexOf(QLatin1Char(' ') + word);
@@ -48,7 +49,7 @@ QString Caption(const Field& field, std::string_view breakBefore) {
 }
 
 QString GroupTitle(std::string_view group) {
-    return QLatin1Char(' ') + FromUtf8(group) + QLatin1Char(' ');
+    return QLatin1Char(' ') + ModelText(group) + QLatin1Char(' ');
 }
 
 QCheckBox* NewCheckBox(const FieldRef<FieldKind::Flag>& f, QWidget* parent,

@@ -45,7 +45,7 @@ ClockPageWidget::ClockPageWidget(QWidget* parent) : PageWidget(parent) {
     grid->setColumnStretch(2, 1);
     page->addWidget(points);
 
-    QGroupBox* clocks = NewGroup(QStringLiteral(" Текущее время и дата "), this);
+    QGroupBox* clocks = NewGroup(tr(" Текущее время и дата "), this);
     auto* clockGrid = new QGridLayout(clocks);
     controllerClock_ = NewMaskedEdit(QStringLiteral("MaskEditContrCurTime"),
                                      QStringLiteral("00.00.00 00:00:\\0\\0; "), clocks);
@@ -59,7 +59,7 @@ ClockPageWidget::ClockPageWidget(QWidget* parent) : PageWidget(parent) {
     blue.setColor(QPalette::Text, QColor(0, 0, 255));
     controllerClock_->setPalette(blue);
     controllerClock_->setText(QStringLiteral("  .  .     :  :00"));
-    setClock_ = new QPushButton(QStringLiteral("Установить"), clocks);
+    setClock_ = new QPushButton(tr("Установить"), clocks);
     setClock_->setObjectName(QStringLiteral("Button2"));
 
     pcClock_ = NewMaskedEdit(QStringLiteral("MaskEditPCCurTime"),
@@ -70,13 +70,13 @@ ClockPageWidget::ClockPageWidget(QWidget* parent) : PageWidget(parent) {
     grey.setColor(QPalette::Base, palette().color(QPalette::Window));
     pcClock_->setPalette(grey);
     pcClock_->setText(QStringLiteral("  .  .     :  :  "));
-    syncClock_ = new QPushButton(QStringLiteral("Синхро."), clocks);
+    syncClock_ = new QPushButton(tr("Синхро."), clocks);
     syncClock_->setObjectName(QStringLiteral("Button3"));
 
-    clockGrid->addWidget(NewWrappedLabel(QStringLiteral("По часам контроллера"), clocks), 0, 0);
+    clockGrid->addWidget(NewWrappedLabel(tr("По часам контроллера"), clocks), 0, 0);
     clockGrid->addWidget(controllerClock_, 0, 1);
     clockGrid->addWidget(setClock_, 0, 2);
-    clockGrid->addWidget(NewWrappedLabel(QStringLiteral("По часам компьютера"), clocks), 1, 0);
+    clockGrid->addWidget(NewWrappedLabel(tr("По часам компьютера"), clocks), 1, 0);
     clockGrid->addWidget(pcClock_, 1, 1);
     clockGrid->addWidget(syncClock_, 1, 2);
     clockGrid->setColumnStretch(0, 1);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "app/model_text.h"
 #include "app/pages/bound_controls.h"
 #include "app/pages/page_ui.h"
 #include "model/connection_page.h"
@@ -54,17 +55,17 @@ ConnectionPageWidget::ConnectionPageWidget(QWidget* parent) : PageWidget(parent)
     QComboBox* transpPrior = NewList(kTranspPrior, this);
     transpPrior->setEnabled(false);
     transpPrior->hide();
-    NewLabel(QStringLiteral("Label77"), QStringLiteral("Приоритет"), this)->hide();
-    NewLabel(QStringLiteral("Label78"), QStringLiteral("транспорта"), this)->hide();
+    NewLabel(QStringLiteral("Label77"), tr("Приоритет"), this)->hide();
+    NewLabel(QStringLiteral("Label78"), tr("транспорта"), this)->hide();
 
     page->addWidget(NewReportsGroup(
         {kDialGroup, kDialCount, kDialTranspWaitTime, kMaskDInputs, kMaskDPower, kMaskDTest,
          kMaskDArm, kMaskDDisarm},
         [](QWidget* sources) {
             QCheckBox* gps = NewThreeStateBox(kDialGps, sources);
-            gps->setToolTip(QStringLiteral(
-                "Во время автотрекинга передавать:\nСерый - текущую координату\nЧерный - "
-                "предысторию включая текущую координату"));
+            gps->setToolTip(
+                tr("Во время автотрекинга передавать:\nСерый - текущую координату\nЧерный - "
+                   "предысторию включая текущую координату"));
             return gps;
         }));
     page->addWidget(
@@ -89,8 +90,7 @@ QWidget* ConnectionPageWidget::NewReportsGroup(const ReportFields& f,
     grid->addWidget(waitTime, 1, 1, Qt::AlignLeft);
     grid->setColumnStretch(0, 1);
 
-    QGroupBox* sources =
-        NewGroup(QStringLiteral(" Передавать сообщения от следующих источников "), group);
+    QGroupBox* sources = NewGroup(tr(" Передавать сообщения от следующих источников "), group);
     auto* boxes = new QGridLayout(sources);
     boxes->setContentsMargins(4, 2, 4, 2);
     boxes->setVerticalSpacing(2);
@@ -121,7 +121,7 @@ void ConnectionPageWidget::StorePage(Images& images, int pageType) {
 }
 
 void ConnectionPageWidget::LoadPage(Images& images, int pageType) {
-    heading_->setText(FromUtf8(ConnectionHeading(pageType)));
+    heading_->setText(ModelText(ConnectionHeading(pageType)));
     SetValues(LoadConnectionPage(images, pageType));
 }
 

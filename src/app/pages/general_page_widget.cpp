@@ -29,10 +29,9 @@ GeneralPageWidget::GeneralPageWidget(QWidget* parent) : PageWidget(parent) {
 
     pin_ = NewMaskedEdit(FromUtf8(kPin.field.control), QStringLiteral("00000000; "), security);
     EchoHash(pin_);
-    pinButton_ = new QPushButton(QStringLiteral("Установить"), security);
+    pinButton_ = new QPushButton(tr("Установить"), security);
     pinButton_->setObjectName(QStringLiteral("Button1"));
-    pinButton_->setToolTip(
-        QStringLiteral("Установить PIN-код и попытаться зарегистрироваться в сети"));
+    pinButton_->setToolTip(tr("Установить PIN-код и попытаться зарегистрироваться в сети"));
     auto* pinRow = new QHBoxLayout;
     pinRow->addWidget(pin_);
     pinRow->addWidget(pinButton_);

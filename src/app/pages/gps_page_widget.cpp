@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/model_text.h"
 #include "app/pages/bound_controls.h"
 #include "app/pages/numeric_up_down.h"
 #include "app/pages/page_ui.h"
@@ -39,10 +40,10 @@ GpsPageWidget::GpsPageWidget(QWidget* parent) : PageWidget(parent) {
     QGroupBox* transport = NewGroup(GroupTitle(kGpsTransport.field.caption), tracking);
     auto* transportRow = new QHBoxLayout(transport);
     trModem_ =
-        NewRadio(QStringLiteral("RadioButtonTrModem"), FromUtf8(kGpsTransportItems[0]), transport);
+        NewRadio(QStringLiteral("RadioButtonTrModem"), ModelText(kGpsTransportItems[0]), transport);
     // The field's control is the button of its stored 1.
-    trSms_ =
-        NewRadio(FromUtf8(kGpsTransport.field.control), FromUtf8(kGpsTransportItems[1]), transport);
+    trSms_ = NewRadio(FromUtf8(kGpsTransport.field.control), ModelText(kGpsTransportItems[1]),
+                      transport);
     transportRow->addWidget(trModem_);
     transportRow->addWidget(trSms_);
     transportRow->addStretch();
@@ -51,8 +52,7 @@ GpsPageWidget::GpsPageWidget(QWidget* parent) : PageWidget(parent) {
 
     QGroupBox* blackBox = NewGroup(GroupTitle(kBlackBoxGroup), this);
     auto* bbGrid = new QGridLayout(blackBox);
-    bbOn_ = NewCheckBox(QStringLiteral("CheckBoxBBOnOff"), QStringLiteral("Регистратор включен"),
-                        blackBox);
+    bbOn_ = NewCheckBox(QStringLiteral("CheckBoxBBOnOff"), tr("Регистратор включен"), blackBox);
     bbGrid->addWidget(bbOn_, 0, 0, 1, 3);
     bbSavePeriod_ = NewUpDown(kBbSavePeriod, blackBox);
     // Its lower limit follows the unit (ApplyBlackBoxUnit).

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include "app/model_text.h"
 #include "app/pages/bound_controls.h"
 #include "app/pages/level_chart.h"
 #include "app/pages/numeric_up_down.h"
@@ -122,25 +123,26 @@ InputPageWidget::InputPageWidget(QWidget* parent) : PageWidget(parent) {
         NewValueLabel(QStringLiteral("LabelCurrentVal"), QStringLiteral("0 В"), zone);
     currentValueLabel_->setAutoFillBackground(true);
     loBarrierLabel_ = NewValueLabel(QStringLiteral("LabelLoBarrier"), QStringLiteral("0"), zone);
-    unitButton_ = new QPushButton(QStringLiteral("В"), zone);
+    unitButton_ = new QPushButton(zone);
     unitButton_->setObjectName(QStringLiteral("ButtonVoltPerc"));
+    SetUnitCaption("В");
     unitButton_->setFixedSize(unitButton_->fontMetrics().horizontalAdvance(u'%') + 16,
                               unitButton_->fontMetrics().height() + 4);
-    zoneGrid->addWidget(NewLabel(QString(), QStringLiteral("Верхняя граница"), zone), 0, 0);
+    zoneGrid->addWidget(NewLabel(QString(), tr("Верхняя граница"), zone), 0, 0);
     zoneGrid->addWidget(hiBarrier_, 0, 1);
     zoneGrid->addWidget(hiBarrierLabel_, 0, 2);
-    zoneGrid->addWidget(NewLabel(QString(), QStringLiteral("Текущее значение"), zone), 1, 0);
+    zoneGrid->addWidget(NewLabel(QString(), tr("Текущее значение"), zone), 1, 0);
     zoneGrid->addWidget(levelBar_, 1, 1);
     zoneGrid->addWidget(currentValueLabel_, 1, 2);
     zoneGrid->addWidget(unitButton_, 1, 3);
-    zoneGrid->addWidget(NewLabel(QString(), QStringLiteral("Нижняя граница"), zone), 2, 0);
+    zoneGrid->addWidget(NewLabel(QString(), tr("Нижняя граница"), zone), 2, 0);
     zoneGrid->addWidget(loBarrier_, 2, 1);
     zoneGrid->addWidget(loBarrierLabel_, 2, 2);
     // The chart of the last minutes under the limits it is drawn against, the button beside it.
     auto* chartRow = new QHBoxLayout;
     levelChart_ = new LevelChart(zone);
     levelChart_->setFixedHeight(kLevelChartHeight);
-    measureButton_ = new QPushButton(QStringLiteral("Установить по измерению"), zone);
+    measureButton_ = new QPushButton(tr("Установить по измерению"), zone);
     measureButton_->setObjectName(QStringLiteral("ButtonLimitsFromLevel"));
     measureButton_->setEnabled(false);
     chartRow->addWidget(levelChart_, 1);
@@ -229,8 +231,19 @@ void InputPageWidget::StorePage(Images& images, int pageType) {
 }
 
 void InputPageWidget::LoadPage(Images& images, int pageType) {
-    heading_->setText(FromUtf8(InputHeading(pageType)));
+    heading_->setText(ModelText(InputHeading(pageType)));
     SetValues(LoadInputPage(images, pageType));
+}
+
+// The caption is kept as the panel words it, apart from the text shown, so the unit does not
+// depend on the window's language.
+std::string InputPageWidget::UnitCaption() const {
+    return unitButton_->property("unitCaption").toString().toStdString();
+}
+
+void InputPageWidget::SetUnitCaption(const std::string& caption) {
+    unitButton_->setProperty("unitCaption", QString::fromStdString(caption));
+    unitButton_->setText(ModelText(caption));
 }
 
 }  // namespace kvx

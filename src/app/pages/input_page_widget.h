@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Вход 1" … "Вход 8": one widget, the page type picks the input record and its texts.
+#include <string>
+
 #include "app/pages/page_widget.h"
 
 class QComboBox;
@@ -34,12 +36,14 @@ class InputPageWidget : public PageWidget {
     QSlider* loBarrier() const { return loBarrier_; }
     // Live controls the panel fills: ProgressBarCurrentVal (0..255), the three value labels
     // LabelHiBarrier, LabelCurrentVal, LabelLoBarrier, and ButtonVoltPerc whose caption names
-    // the unit a click switches to ("В" or "%").
+    // the unit a click switches to ("В" or "%"; UnitCaption, shown in the window's language).
     QProgressBar* levelBar() const { return levelBar_; }
     QLabel* hiBarrierLabel() const { return hiBarrierLabel_; }
     QLabel* currentValueLabel() const { return currentValueLabel_; }
     QLabel* loBarrierLabel() const { return loBarrierLabel_; }
     QPushButton* unitButton() const { return unitButton_; }
+    std::string UnitCaption() const;
+    void SetUnitCaption(const std::string& caption);
     QComboBox* activeLevelList() const { return sensActLevel_; }
     // The level over the last minutes, and the button that sets the limits from it.
     LevelChart* levelChart() const { return levelChart_; }

@@ -20,8 +20,7 @@ KeyGrid::KeyGrid(QWidget* parent) : QTableWidget(kRows, 2, parent) {
     bold.setBold(true);
     setFont(bold);
     setItemDelegate(new KeyCellDelegate(this));
-    setHorizontalHeaderLabels(
-        {QStringLiteral("Код ключа TOUCH"), QStringLiteral("Имя пользователя")});
+    setHorizontalHeaderLabels({tr("Код ключа TOUCH"), tr("Имя пользователя")});
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(true);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/model_text.h"
 #include "app/pages/bound_controls.h"
 #include "app/pages/numeric_up_down.h"
 #include "app/pages/page_ui.h"
@@ -42,15 +43,16 @@ OutputPageWidget::OutputPageWidget(QWidget* parent) : PageWidget(parent) {
     QGroupBox* switching = NewGroup(GroupTitle(kRelePulse.field.caption), this);
     auto* switchRow = new QHBoxLayout(switching);
     level_ =
-        NewRadio(QStringLiteral("RadioButtonReleLevel"), FromUtf8(kSwitchTypeItems[0]), switching);
-    pulse_ = NewRadio(FromUtf8(kRelePulse.field.control), FromUtf8(kSwitchTypeItems[1]), switching);
+        NewRadio(QStringLiteral("RadioButtonReleLevel"), ModelText(kSwitchTypeItems[0]), switching);
+    pulse_ =
+        NewRadio(FromUtf8(kRelePulse.field.control), ModelText(kSwitchTypeItems[1]), switching);
     pulseTime_ = new NumericUpDown(QStringLiteral("EditRelePulseTime"),
                                    QStringLiteral("UpDownRelePulseTime"), switching);
     pulseTime_->setLimits(kRelePulseLimits);
     switchRow->addWidget(level_);
     switchRow->addWidget(pulse_);
     switchRow->addWidget(pulseTime_);
-    switchRow->addWidget(NewLabel(QString(), QStringLiteral("Сек."), switching));
+    switchRow->addWidget(NewLabel(QString(), tr("Сек."), switching));
     switchRow->addStretch();
     page->addWidget(switching);
 
@@ -90,8 +92,8 @@ void OutputPageWidget::StorePage(Images& images, int pageType) {
 }
 
 void OutputPageWidget::LoadPage(Images& images, int pageType) {
-    heading_->setText(FromUtf8(OutputHeading(pageType)));
-    releEn_->setText(FromUtf8(OutputEnableCaption(pageType)));
+    heading_->setText(ModelText(OutputHeading(pageType)));
+    releEn_->setText(ModelText(OutputEnableCaption(pageType)));
     SetValues(LoadOutputPage(images, pageType));
 }
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/model_text.h"
 #include "app/pages/masked_line_edit.h"
 #include "app/pages/stored_text_validator.h"
 #include "model/cp1251.h"
@@ -35,7 +36,7 @@ std::string ToImageText(const QString& text) {
 void FillList(QComboBox* box, std::span<const std::string_view> items) {
     const QSignalBlocker block(box);
     box->clear();
-    for (std::string_view item : items) box->addItem(FromUtf8(item));
+    for (std::string_view item : items) box->addItem(ModelText(item));
     box->setCurrentIndex(-1);
 }
 

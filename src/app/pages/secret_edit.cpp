@@ -15,7 +15,7 @@ SecretEdit::SecretEdit(const QString& editName, const QString& mask, QWidget* pa
     reveal_->setObjectName(editName + QStringLiteral("Show"));
     reveal_->setCheckable(true);
     reveal_->setText(QStringLiteral("abc"));
-    reveal_->setToolTip(QStringLiteral("Показать пароль"));
+    reveal_->setToolTip(tr("Показать пароль"));
     reveal_->setFocusPolicy(Qt::TabFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

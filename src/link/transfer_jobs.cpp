@@ -171,8 +171,8 @@ JobResult ProgramPieces(ControllerLink& link, TransferReporter& reporter, Images
     }
     if (Problem problem = link.SendFinish(); !problem.ok())
         return JobResult::FailedWith(std::move(problem));
-    return JobResult::Succeeded(
-        TrRussian("Программирование завершено успешно, записано байт: %1", {std::to_string(written)}));
+    return JobResult::Succeeded(TrRussian("Программирование завершено успешно, записано байт: %1",
+                                          {std::to_string(written)}));
 }
 
 // The program jobs with what they wrote, also when they stopped part way.
@@ -191,7 +191,8 @@ JobResult ReadJob(ControllerLink& link, TransferReporter& reporter, Images& edit
         return JobResult::FailedWith(std::move(problem));
     // All or nothing: a failed read leaves the editor exactly as it was.
     readBack.main[kCarriedByte] = 0xFF;
-    if (Problem problem = ReadConfiguration(link, reporter, "Чтение [%1-й блок] ...", readBack, options, who);
+    if (Problem problem =
+            ReadConfiguration(link, reporter, "Чтение [%1-й блок] ...", readBack, options, who);
         !problem.ok())
         return JobResult::FailedWith(std::move(problem));
     editor = readBack;

@@ -570,10 +570,10 @@ void ComPortDialogTest::portErrorNamesTheFirstFailingCheck() {
     QVERIFY(script.Done());
     QVERIFY2(message.startsWith(QStringLiteral("Unable to open com port")), qPrintable(message));
     const QString check =
-        QStringLiteral("\n\nПроверка системы: device: %1 does not exist\n").arg(missing);
+        QStringLiteral("\n\nПроверка системы: устройство: %1 не существует\n").arg(missing);
     QVERIFY2(message.contains(check), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("kvx3180-cli ports")), qPrintable(message));
-    QVERIFY2(report.startsWith(QStringLiteral("FAIL  device: ") + missing), qPrintable(report));
+    QVERIFY2(report.startsWith(QStringLiteral("СБОЙ  устройство: ") + missing), qPrintable(report));
     QVERIFY(dialogStayed);
 }
 

@@ -83,11 +83,12 @@ void MainWindowFilesTest::openBadFileChangesNothing_data() {
     QTest::addColumn<QString>("message");
     // The message, then the file and the reason (PATH stands for the file).
     const QString cannotOpen = QStringLiteral("Невозможно открыть файл: PATH: ");
-    const QString unknown = QStringLiteral("Неизвестный формат файла: PATH: bad checksum");
-    QTest::newRow("missing") << "missing" << cannotOpen + QStringLiteral("no such file");
-    QTest::newRow("header") << "header" << cannotOpen + QStringLiteral("not a configuration file");
-    QTest::newRow("short") << "short" << cannotOpen + QStringLiteral("not a configuration file");
-    QTest::newRow("fifo") << "fifo" << cannotOpen + QStringLiteral("not a regular file");
+    const QString unknown =
+        QStringLiteral("Неизвестный формат файла: PATH: неверная контрольная сумма");
+    QTest::newRow("missing") << "missing" << cannotOpen + QStringLiteral("нет такого файла");
+    QTest::newRow("header") << "header" << cannotOpen + QStringLiteral("не файл конфигурации");
+    QTest::newRow("short") << "short" << cannotOpen + QStringLiteral("не файл конфигурации");
+    QTest::newRow("fifo") << "fifo" << cannotOpen + QStringLiteral("не обычный файл");
     QTest::newRow("touch-key checksum") << "touch" << unknown;
     QTest::newRow("text checksum") << "text" << unknown;
 }
@@ -221,13 +222,13 @@ void MainWindowFilesTest::saveFailureKeepsFileName_data() {
     QTest::addColumn<QString>("reason");
     // Each fails for root as well.
     QTest::newRow("folder missing") << "no-such-folder/x.cnt"
-                                    << "no such file";
+                                    << "нет такого файла";
     QTest::newRow("below a file") << "plain/x.cnt"
-                                  << "not a folder";
+                                  << "не папка";
     QTest::newRow("a folder") << "folder"
-                              << "is a folder";
+                              << "это папка";
     QTest::newRow("a FIFO") << "fifo"
-                            << "not a regular file";
+                            << "не обычный файл";
 }
 
 void MainWindowFilesTest::saveFailureKeepsFileName() {
@@ -280,10 +281,10 @@ void MainWindowFilesTest::closeTellsWhatCouldNotBeWritten() {
     QVERIFY(!f.window.isVisible());
     QStringList lines;
     if (settingsFails) {
-        lines << QStringLiteral("Невозможно сохранить файл: DODIrev.cfg: not a regular file");
+        lines << QStringLiteral("Невозможно сохранить файл: DODIrev.cfg: не обычный файл");
     }
     if (defaultFails) {
-        lines << QStringLiteral("Невозможно сохранить файл: default.cnt: is a folder");
+        lines << QStringLiteral("Невозможно сохранить файл: default.cnt: это папка");
     }
     if (lines.isEmpty()) {
         QVERIFY(f.asked().empty());

@@ -452,8 +452,9 @@ void MainWindowTest::systemCheckNamesTheWindowsPort() {
         dialog->reject();
     });
     window.findChild<QAction*>(QStringLiteral("SystemCheckAction"))->trigger();
-    QVERIFY2(report.contains(QStringLiteral("FAIL  device: /nonexistent/ttyUSB9 does not exist\n")),
-             qPrintable(report));
+    QVERIFY2(
+        report.contains(QStringLiteral("СБОЙ  устройство: /nonexistent/ttyUSB9 не существует\n")),
+        qPrintable(report));
     QVERIFY(report.contains(QStringLiteral("ModemManager: ")));
 }
 

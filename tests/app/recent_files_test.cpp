@@ -149,8 +149,8 @@ void RecentFilesTest::entryOpensItsFileAndAFailureDropsIt() {
     QVERIFY(entry(gone) != nullptr);
     entry(gone)->trigger();
     QCOMPARE(w.prompts->asked->size(), std::size_t{1});
-    QCOMPARE(w.prompts->asked->front().text,
-             QStringLiteral("Невозможно открыть файл: ") + gone + QStringLiteral(": no such file"));
+    QCOMPARE(w.prompts->asked->front().text, QStringLiteral("Невозможно открыть файл: ") + gone +
+                                                 QStringLiteral(": нет такого файла"));
     QCOMPARE(w.window.StatusPanel(0), good);
     QCOMPARE(w.window.recentFiles()->Files(), QStringList{good});
     QVERIFY(entry(gone) == nullptr);

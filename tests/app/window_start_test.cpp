@@ -330,12 +330,11 @@ void WindowStartTest::signalCloseTellsWhatCouldNotBeWrittenOnStandardError() {
     QVERIFY2(program.Start({}), program.process.readAllStandardError().constData());
     QVERIFY(program.StopWith(SIGTERM));
     const QString err = QString::fromUtf8(program.process.readAllStandardError());
-    QVERIFY2(
-        err.contains(QStringLiteral(
-            "kvx3180-programmer: Невозможно сохранить файл: DODIrev.cfg: not a regular file\n")),
-        qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral(
-                 "kvx3180-programmer: Невозможно сохранить файл: default.cnt: is a folder\n")),
+                 "kvx3180-programmer: Невозможно сохранить файл: DODIrev.cfg: не обычный файл\n")),
+             qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral(
+                 "kvx3180-programmer: Невозможно сохранить файл: default.cnt: это папка\n")),
              qPrintable(err));
 }
 

@@ -57,10 +57,10 @@ TEST(ApplyCommand, WritesTheRowsConfigurationThatShowAndDiffRead) {
 
     const test::ChildRun show = RunCli({cli, "show", out});
     ASSERT_EQ(show.code, 0) << show.err;
-    for (const char* line : {"[2] Соединение 1\n    Номер = \"+79161234568\"\n",
-                             "    Ключ 1: Имя пользователя = \"Пётр\"\n",
-                             "[16] Вход 2\n    Разрешен = [ ]\n    Название входа = \"Окно; 2\"\n",
-                             "    Тип коммутации = импульс, 5 Сек.\n"}) {
+    for (const char* line :
+         {"[2] Connection 1\n    Number = \"+79161234568\"\n", "    Key 1: User name = \"Пётр\"\n",
+          "[16] Input 2\n    Enabled = [ ]\n    Input name = \"Окно; 2\"\n",
+          "    Switching = pulse, 5 sec\n"}) {
         EXPECT_NE(show.out.find(line), std::string::npos) << line << "\nin\n" << show.out;
     }
 
@@ -69,7 +69,7 @@ TEST(ApplyCommand, WritesTheRowsConfigurationThatShowAndDiffRead) {
     // The changed fields (the PIN by its name only), no raw bytes.
     EXPECT_EQ(diff.out.find("5678"), std::string::npos) << diff.out;
     EXPECT_EQ(diff.out.find("main["), std::string::npos) << diff.out;
-    for (const char* shown : {"+79161234568", "Пётр", "Окно; 2", "импульс, 5 Сек.", "PIN код"}) {
+    for (const char* shown : {"+79161234568", "Пётр", "Окно; 2", "pulse, 5 sec", "PIN code"}) {
         EXPECT_NE(diff.out.find(shown), std::string::npos) << shown << " in\n" << diff.out;
     }
 }
@@ -179,10 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "usage: kvx3180-cli apply TEMPLATE TABLE --row N -o OUT\n"},
         ApplyFault{"MissingTemplate",
                    {"@/none.cnt", "@/units.csv", "--row", "1", "-o", "@/new.cnt"},
-                   "kvx3180-cli apply: @/none.cnt: Невозможно открыть файл: no such file\n"},
+                   "kvx3180-cli apply: @/none.cnt: Cannot open the file: no such file\n"},
         ApplyFault{"OutputFolderMissing",
                    {kStandard, "@/units.csv", "--row", "1", "-o", "@/no/new.cnt"},
-                   "kvx3180-cli apply: @/no/new.cnt: Невозможно сохранить файл: no such folder: "
+                   "kvx3180-cli apply: @/no/new.cnt: Cannot save the file: no such folder: "
                    "@/no\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

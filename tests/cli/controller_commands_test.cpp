@@ -24,6 +24,7 @@
 #include "model/describe.h"
 #include "model/difference_list.h"
 #include "model/fields.h"
+#include "model/russian_text.h"
 #include "sim/simulator.h"
 
 namespace kvx {
@@ -102,9 +103,8 @@ TEST_F(ControllerCommandTest, ProgramWritesTheFileIntoTheController) {
     ASSERT_TRUE(WriteConfigFile(File("a.cnt"), file).ok());
 
     EXPECT_EQ(Run(RunProgramCommand, WithPort({File("a.cnt")})), CliSuccess) << err_.str();
-    EXPECT_EQ(out_.str(), "Программирование завершено успешно\n");
-    EXPECT_NE(err_.str().find("Идентификация...\nПрограммирование [1-й блок] ...\n"),
-              std::string::npos)
+    EXPECT_EQ(out_.str(), "Programming completed successfully\n");
+    EXPECT_NE(err_.str().find("Identification...\nProgramming [block 1] ...\n"), std::string::npos)
         << err_.str();
     file.main[138] = 0;
     EXPECT_TRUE(CompareImages(sim_.ReadImages(), file));
@@ -114,7 +114,7 @@ TEST_F(ControllerCommandTest, ReadWritesTheFileAfterAWholeRead) {
     const Images controller = Pattern(2);
     sim_.LoadImages(controller);
     EXPECT_EQ(Run(RunReadCommand, WithPort({File("r.cnt")})), CliSuccess) << err_.str();
-    EXPECT_EQ(out_.str(), "Конфигурация считана\n");
+    EXPECT_EQ(out_.str(), "Configuration read\n");
     Images read = FreshImages();
     ASSERT_TRUE(ReadConfigFile(File("r.cnt"), read).ok());
     EXPECT_TRUE(CompareImages(read, controller));
@@ -128,7 +128,7 @@ TEST_F(ControllerCommandTest, FailedReadWritesNothing) {
         sim_.InjectFault(CmdReadExt, SimFault::BadChecksum);
         EXPECT_EQ(Run(RunReadCommand, WithPort({File(name)})), CliError) << name;
         EXPECT_EQ(out_.str(), "");
-        EXPECT_NE(err_.str().find("Ошибка передачи данных\n"), std::string::npos) << err_.str();
+        EXPECT_NE(err_.str().find("Data transfer error\n"), std::string::npos) << err_.str();
     }
     EXPECT_FALSE(fs::exists(File("new.cnt")));
     EXPECT_EQ(ReadAll(File("old.cnt")), old);
@@ -172,12 +172,13 @@ TEST_P(CompareCommandTest, ReportsTheResultAndTheFieldsThatDiffer) {
 INSTANTIATE_TEST_SUITE_P(
     Files, CompareCommandTest,
     ::testing::Values(CompareCase{"Equal", [](Images&) {}, CliSuccess,
-                                  "Конфигурация контроллера соответствует текущей", ""},
+                                  "The controller's configuration matches the current one", ""},
                       CompareCase{"OnlyByte138", [](Images& i) { i.main[138] ^= 0xFF; }, CliSuccess,
-                                  "Конфигурация контроллера соответствует текущей", ""},
+                                  "The controller's configuration matches the current one", ""},
                       CompareCase{"PhoneNumber",
                                   [](Images& i) { EncodePhoneNumber(i.phone, 2, "+79001234567"); },
-                                  CliDifferent, "Конфигурация контроллера отличается от текущей",
+                                  CliDifferent,
+                                  "The controller's configuration differs from the current one",
                                   "-> \"+79001234567\"\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -204,7 +205,7 @@ TEST_P(ImeiCommandTest, PrintsTheControllersLine) {
         EXPECT_EQ(out_.str(), c.shown + "\n");
     } else {
         EXPECT_EQ(out_.str(), "");
-        EXPECT_NE(err_.str().find("Контроллер не найден на " + sim_.SlavePath() + "\n"),
+        EXPECT_NE(err_.str().find("Controller not found on " + sim_.SlavePath() + "\n"),
                   std::string::npos);
     }
 }
@@ -295,7 +296,7 @@ TEST_F(ControllerCommandTest, PortThatCannotBeOpenedSaysWhy) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Run(RunImeiCommand, {"--port", c.port}), CliError) << c.name;
-        EXPECT_EQ(err_.str(), "Указанный COM порт не найден (" + c.reason + ")\n") << c.name;
+        EXPECT_EQ(err_.str(), "The serial port given was not found (" + c.reason + ")\n") << c.name;
         EXPECT_EQ(out_.str(), "") << c.name;
     }
     holder.Close();
@@ -309,7 +310,8 @@ TEST_F(ControllerCommandTest, PortTheUserMayNotOpenSaysWhichGroupToJoin) {
     ASSERT_EQ(run.failure, "");
     EXPECT_EQ(run.code, CliError);
     EXPECT_EQ(run.err,
-              "Указанный COM порт не найден (no permission: join dialout, sudo usermod -aG dialout "
+              "The serial port given was not found (no permission: join dialout, sudo usermod -aG "
+              "dialout "
               "$USER, log in again)\n");
 }
 
@@ -330,7 +332,7 @@ TEST_F(ControllerCommandTest, ProgramWhoseReadBackDiffersIsAnError) {
     sim_.InjectFault(CmdRead, SimFault::WrongEcho, 1, 6);  // a data byte of the first read-back
     EXPECT_EQ(Run(RunProgramCommand, WithPort({File("a.cnt")})), CliError);
     EXPECT_EQ(out_.str(), "");
-    EXPECT_TRUE(err_.str().ends_with("Ошибка в конфигурации контроллера\n")) << err_.str();
+    EXPECT_TRUE(err_.str().ends_with("Error in the controller's configuration\n")) << err_.str();
 }
 
 // read FILE refuses a FILE it could not save before it talks to the controller.
@@ -349,7 +351,7 @@ TEST_F(ControllerCommandTest, ReadRefusesAnUnwritableFileFirst) {
     for (const auto& c : cases) {
         EXPECT_EQ(Run(RunReadCommand, WithPort({c.file})), CliError) << c.name;
         EXPECT_EQ(err_.str(),
-                  "kvx3180-cli read: " + c.file + ": Невозможно сохранить файл: " + c.reason + "\n")
+                  "kvx3180-cli read: " + c.file + ": Cannot save the file: " + c.reason + "\n")
             << c.name;
         EXPECT_EQ(out_.str(), "") << c.name;
     }
@@ -373,8 +375,8 @@ TEST_F(ControllerCommandTest, ReadRefusesAnUnwritableFileFirst) {
         const test::ChildRun run = RunAsOrdinaryUser({"read", c.file, "--port", sim_.SlavePath()});
         ASSERT_EQ(run.failure, "") << c.file;
         EXPECT_EQ(run.code, CliError) << c.file;
-        EXPECT_EQ(run.err, "kvx3180-cli read: " + c.file +
-                               ": Невозможно сохранить файл: " + c.reason + "\n");
+        EXPECT_EQ(run.err,
+                  "kvx3180-cli read: " + c.file + ": Cannot save the file: " + c.reason + "\n");
     }
     EXPECT_TRUE(sim_.Requests().empty());
 }
@@ -392,8 +394,8 @@ TEST_F(ControllerCommandTest, ReadTellsSuccessOnlyAfterTheFileIsSaved) {
     remover.join();
     EXPECT_EQ(code, CliError);
     EXPECT_EQ(out_.str(), "");
-    EXPECT_TRUE(err_.str().ends_with("kvx3180-cli read: " + File("out/r.cnt") +
-                                     ": Невозможно сохранить файл\n"))
+    EXPECT_TRUE(
+        err_.str().ends_with("kvx3180-cli read: " + File("out/r.cnt") + ": Cannot save the file\n"))
         << err_.str();
 }
 
@@ -462,13 +464,13 @@ TEST_F(ControllerCommandTest, CompareListsEveryBlockThatDiffers) {
 
     EXPECT_EQ(Run(RunCompareCommand, WithPort({File("c.cnt")})), CliDifferent) << err_.str();
     const std::string out = out_.str();
-    EXPECT_EQ(
-        out.rfind("Конфигурация контроллера отличается от текущей\ncontroller -> file:\n[17] " +
-                      std::string(PageCaption(17)) + "\n",
-                  0),
-        0u)
+    EXPECT_EQ(out.rfind("The controller's configuration differs from the current one\ncontroller "
+                        "-> file:\n[17] " +
+                            PageTitle(17) + "\n",
+                        0),
+              0u)
         << out;
-    EXPECT_NE(out.find(std::string(average.caption)), std::string::npos) << out;
+    EXPECT_NE(out.find(TrRussian(average.caption)), std::string::npos) << out;
     EXPECT_NE(out.find("touch[200]"), std::string::npos) << out;
     EXPECT_EQ(out.find("not compared"), std::string::npos) << out;
 }
@@ -538,7 +540,7 @@ TEST_F(ControllerCommandTest, ABackupThatCannotBeWrittenDoesNotFailTheRead) {
     fs::create_directories(dir_ / "data");
     { std::ofstream(dir_ / "data" / "kvx3180") << "a file in the way"; }
     EXPECT_EQ(Run(RunReadCommand, WithPort({File("r.cnt")})), CliSuccess);
-    EXPECT_EQ(out_.str(), "Конфигурация считана\n");
+    EXPECT_EQ(out_.str(), "Configuration read\n");
     EXPECT_NE(err_.str().find("kvx3180-cli: backup not saved: "), std::string::npos) << err_.str();
     EXPECT_TRUE(fs::exists(File("r.cnt")));
 }
@@ -552,7 +554,7 @@ TEST_F(ControllerCommandTest, ProgramChangedLeavesWhatTheFullProgramWould) {
     EXPECT_EQ(Run(RunProgramCommand, WithPort({File("p.cnt"), "--changed", "--no-backup"})),
               CliSuccess)
         << err_.str();
-    EXPECT_EQ(out_.str().rfind("Программирование завершено успешно, записано байт: ", 0), 0u)
+    EXPECT_EQ(out_.str().rfind("Programming completed successfully, bytes written: ", 0), 0u)
         << out_.str();
     file.main[138] = 0;
     EXPECT_TRUE(CompareImages(sim_.ReadImages(), file));
@@ -583,7 +585,7 @@ TEST_F(ControllerCommandTest, ProgramChangedWritesNothingWithoutItsBackup) {
         }
         EXPECT_EQ(code, CliError);
         EXPECT_EQ(out_.str(), "");
-        EXPECT_NE(err_.str().find("Резервная копия не сохранена: " + (dir_ / "data").string()),
+        EXPECT_NE(err_.str().find("The backup was not saved: " + (dir_ / "data").string()),
                   std::string::npos)
             << err_.str();
         EXPECT_NE(err_.str().find("not a folder"), std::string::npos) << err_.str();

@@ -54,25 +54,25 @@ TEST(FileCommandsTest, ShowPrintsEveryPageThenTheBytesOutsideTheFields) {
     EXPECT_EQ(run.err, "");
     // In page-tree order, each line after the one before it.
     const char* expected[] = {
-        "[0] GSM/GPS контроллер KVX3180\n[1] Общие параметры соединений\n",
-        "    Режим радиомолчания: Включен = [x]\n",
-        "    Безопасность: Пароль доступа для DTMF управления = \"####\"\n",
-        "    Безопасность: PIN код = \"####\"\n",
-        "[3] Соединение 2\n    Номер = \"+79161234567\"\n",
-        "    Продолжительность соединения = Задается DTMF упр.\n",
-        "    Точки выдачи тестового SMS,  ЧЧ:ММ - Ч: Точка 1 = 07:05, Каждый день.\n",
-        "    Внешнее питание: Время усреднения сигнала = 16 Сек.\n",
-        "    Аккумулятор: Считать разрядом значение меньше или равное, % = 20 %\n",
-        "    Период автотрекинга = 1 МИН.\n",
-        "    Ключ 1: Код ключа TOUCH = \"0000000000000001\"\n",
-        "    Ключ 1: Имя пользователя = \"Иван\"\n",
-        "[14] Входы\n[15] Вход 1\n    Разрешен = [ ]\n    Название входа = \"SENSOR1\"\n",
-        "[16] Вход 2\n    Разрешен = [x]\n    Название входа = \"ДВЕРЬ\"\n",
-        "    Границы тревожной зоны: верхняя = 170\n",
-        "[23] Выходы\n[24] Реле 1\n",
-        "[25] Реле 2\n    Разрешено = [x]\n    Название реле = \"RELE2\"\n"
-        "    Тип коммутации = импульс, 5 Сек.\n",
-        "[30] Выход 5\n",
+        "[0] KVX3180 GSM/GPS controller\n[1] General connection settings\n",
+        "    Radio silence: On = [x]\n",
+        "    Security: Access password for DTMF control = \"####\"\n",
+        "    Security: PIN code = \"####\"\n",
+        "[3] Connection 2\n    Number = \"+79161234567\"\n",
+        "    Call duration = Set by DTMF control\n",
+        "    Test SMS times, HH:MM - days: Point 1 = 07:05, Every day.\n",
+        "    External power: Signal averaging time = 16 sec\n",
+        "    Battery: Discharged at or below, % = 20 %\n",
+        "    Auto-tracking period = 1 MIN\n",
+        "    Key 1: TOUCH key code = \"0000000000000001\"\n",
+        "    Key 1: User name = \"Иван\"\n",
+        "[14] Inputs\n[15] Input 1\n    Enabled = [ ]\n    Input name = \"SENSOR1\"\n",
+        "[16] Input 2\n    Enabled = [x]\n    Input name = \"ДВЕРЬ\"\n",
+        "    Alarm zone limits: upper = 170\n",
+        "[23] Outputs\n[24] Relay 1\n",
+        "[25] Relay 2\n    Enabled = [x]\n    Relay name = \"RELE2\"\n"
+        "    Switching = pulse, 5 sec\n",
+        "[30] Output 5\n",
         "Bytes outside the fields that differ from the standard configuration:\n"
         "    main[123] = 00, standard C0 (bits C0)\n"
         "    main[140] = 12, standard FF\n",
@@ -90,7 +90,7 @@ TEST(FileCommandsTest, ShowOfTheStandardConfigurationHasNoRawBytes) {
     const Outcome run = Execute(RunShowCommand, {kStandard});
     ASSERT_EQ(run.code, CliSuccess) << run.err;
     EXPECT_EQ(run.out.find("Bytes"), std::string::npos);
-    EXPECT_TRUE(run.out.ends_with("    Инверсия выхода = [ ]\n"));
+    EXPECT_TRUE(run.out.ends_with("    Inverted output = [ ]\n"));
 }
 
 TEST(FileCommandsTest, DiffPrintsOnlyWhatDiffers) {
@@ -98,24 +98,24 @@ TEST(FileCommandsTest, DiffPrintsOnlyWhatDiffers) {
     EXPECT_EQ(run.code, CliDifferent);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
-              "[1] Общие параметры соединений\n"
-              "    Режим радиомолчания: Включен = [ ] -> [x]\n"
-              "    Безопасность: PIN код = \"##\" -> \"####\"\n"
-              "[3] Соединение 2\n"
-              "    Номер = \"+7\" -> \"+79161234567\"\n"
-              "    Продолжительность соединения = По длине сообщения -> Задается DTMF упр.\n"
-              "[10] Часы и тестовые сообщения\n"
-              "    Точки выдачи тестового SMS,  ЧЧ:ММ - Ч: Точка 1 = 00:00, Нет оповещения. -> "
-              "07:05, Каждый день.\n"
-              "[13] Вход [ОХРАНА]\n"
-              "    Ключ 1: Код ключа TOUCH = \"\" -> \"0000000000000001\"\n"
-              "    Ключ 1: Имя пользователя = \"\" -> \"Иван\"\n"
-              "[16] Вход 2\n"
-              "    Разрешен = [ ] -> [x]\n"
-              "    Название входа = \"SENSOR2\" -> \"ДВЕРЬ\"\n"
-              "[25] Реле 2\n"
-              "    Разрешено = [ ] -> [x]\n"
-              "    Тип коммутации = уровень -> импульс, 5 Сек.\n"
+              "[1] General connection settings\n"
+              "    Radio silence: On = [ ] -> [x]\n"
+              "    Security: PIN code = \"##\" -> \"####\"\n"
+              "[3] Connection 2\n"
+              "    Number = \"+7\" -> \"+79161234567\"\n"
+              "    Call duration = By the message's length -> Set by DTMF control\n"
+              "[10] Clock and test messages\n"
+              "    Test SMS times, HH:MM - days: Point 1 = 00:00, No message. -> "
+              "07:05, Every day.\n"
+              "[13] Input [ARM]\n"
+              "    Key 1: TOUCH key code = \"\" -> \"0000000000000001\"\n"
+              "    Key 1: User name = \"\" -> \"Иван\"\n"
+              "[16] Input 2\n"
+              "    Enabled = [ ] -> [x]\n"
+              "    Input name = \"SENSOR2\" -> \"ДВЕРЬ\"\n"
+              "[25] Relay 2\n"
+              "    Enabled = [ ] -> [x]\n"
+              "    Switching = level -> pulse, 5 sec\n"
               "Bytes:\n"
               "    main[123] = C0 -> 00\n"
               "    main[140] = FF -> 12\n");
@@ -160,28 +160,28 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ShowMissing",
                   RunShowCommand,
                   {"@/missing.cnt"},
-                  "missing.cnt: Невозможно открыть файл: no such file\n"},
+                  "missing.cnt: Cannot open the file: no such file\n"},
         ErrorCase{"ShowBadChecksum",
                   RunShowCommand,
                   {"@/bad.cnt"},
-                  "bad.cnt: Неизвестный формат файла: bad checksum\n"},
+                  "bad.cnt: Unknown file format: bad checksum\n"},
         ErrorCase{"ShowNotAConfigurationFile",
                   RunShowCommand,
                   {"@/plain"},
-                  "plain: Невозможно открыть файл: not a configuration file\n"},
-        ErrorCase{"ShowAFolder", RunShowCommand, {"@"}, ": Невозможно открыть файл: is a folder\n"},
+                  "plain: Cannot open the file: not a configuration file\n"},
+        ErrorCase{"ShowAFolder", RunShowCommand, {"@"}, ": Cannot open the file: is a folder\n"},
         ErrorCase{"DiffSecondMissing",
                   RunDiffCommand,
                   {kSample, "@/missing.cnt"},
-                  "missing.cnt: Невозможно открыть файл: no such file\n"},
+                  "missing.cnt: Cannot open the file: no such file\n"},
         ErrorCase{"DiffFirstBad",
                   RunDiffCommand,
                   {"@/bad.cnt", kSample},
-                  "bad.cnt: Неизвестный формат файла: bad checksum\n"},
+                  "bad.cnt: Unknown file format: bad checksum\n"},
         ErrorCase{"DefaultsUnwritable",
                   RunDefaultsCommand,
                   {"@/plain/x.cnt"},
-                  "x.cnt: Невозможно сохранить файл"},
+                  "x.cnt: Cannot save the file"},
         ErrorCase{"ShowWithoutFile", RunShowCommand, {}, "usage: kvx3180-cli show FILE"},
         ErrorCase{"DiffWithOneFile", RunDiffCommand, {kSample}, "usage: kvx3180-cli diff A B"},
         ErrorCase{"DefaultsTwoFiles",
@@ -217,7 +217,7 @@ TEST(FileCommandsTest, ReadOnlyFilesAreReadAndUnreadableOnesSayWhy) {
         {"ShowUnreadable",
          {"show", unreadable},
          CliError,
-         "kvx3180-cli show: " + unreadable + ": Невозможно открыть файл: no permission\n"},
+         "kvx3180-cli show: " + unreadable + ": Cannot open the file: no permission\n"},
     };
     for (const auto& c : cases) {
         test::ChildOptions options;
@@ -262,7 +262,7 @@ TEST(FileCommandsTest, NonRegularFilesAreRefusedWithoutWaiting) {
         ASSERT_EQ(run.failure, "");
         EXPECT_EQ(run.code, CliError);
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find(c.refused + ": Невозможно открыть файл: not a regular file\n"),
+        EXPECT_NE(run.err.find(c.refused + ": Cannot open the file: not a regular file\n"),
                   std::string::npos)
             << run.err;
     }
@@ -282,10 +282,10 @@ TEST(FileCommandsTest, FieldsListsEveryKeyOnce) {
     }
     EXPECT_GT(count, 300u);
     EXPECT_EQ(keys.size(), count);
-    EXPECT_NE(run.out.find("general.pin\tОбщие параметры соединений\tБезопасность: PIN код\tpin\t"
+    EXPECT_NE(run.out.find("general.pin\tGeneral connection settings\tSecurity: PIN code\tpin\t"
                            "up to 8 digits\n"),
               std::string::npos);
-    EXPECT_NE(run.out.find("connection.8.number\tСоединение 8\t"), std::string::npos);
+    EXPECT_NE(run.out.find("connection.8.number\tConnection 8\t"), std::string::npos);
 
     const Outcome extra = Execute(RunFieldsCommand, {kSample});
     EXPECT_EQ(extra.code, CliError);

@@ -30,9 +30,9 @@ TEST(SheetCommand, RefusesBadArgumentsAndUnusablePathsWritingNothing) {
         {{kStandard, "-o", pdf, "--site"}, "kvx3180-cli sheet: "},
         {{kStandard, "-o", pdf, "--colour"}, "unexpected argument '--colour'"},
         {{kStandard, kStandard, "-o", pdf}, "unexpected argument"},
-        {{missing, "-o", pdf}, "kvx3180-cli sheet: " + missing + ": Невозможно открыть файл"},
+        {{missing, "-o", pdf}, "kvx3180-cli sheet: " + missing + ": Cannot open the file"},
         {{kStandard, "-o", (folder / "no" / "sheet.pdf").string()},
-         "Невозможно сохранить файл: no such folder"},
+         "Cannot save the file: no such folder"},
     };
     for (const auto& c : cases) {
         const test::Outcome outcome = test::Execute(RunSheetCommand, c.args);

@@ -19,13 +19,15 @@ namespace {
 class PortTextsTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        before_ = TextLanguage();
         SetTextLanguage(Language::Russian);
         ClearMissingTranslations();
     }
     void TearDown() override {
         EXPECT_EQ(MissingTranslations(), std::vector<std::string>{});
-        SetTextLanguage(Language::English);
+        SetTextLanguage(before_);
     }
+    Language before_ = Language::Russian;
 };
 
 TEST_F(PortTextsTest, ReasonsInBracketsAreRussian) {

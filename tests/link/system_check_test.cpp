@@ -15,6 +15,7 @@
 
 #include "link/frame_trace.h"
 #include "link/latency_notice.h"
+#include "model/text_catalogue.h"
 
 namespace kvx {
 namespace {
@@ -25,6 +26,11 @@ namespace fs = std::filesystem;
 // may make), and fake /proc, sysfs, udev folders and /etc/group around it.
 class SystemCheckTest : public ::testing::Test {
   protected:
+    // The checks are written in English; these tests read that English.
+    SystemCheckTest() : before_(TextLanguage()) { SetTextLanguage(Language::English); }
+    ~SystemCheckTest() override { SetTextLanguage(before_); }
+    const Language before_;
+
     void SetUp() override {
         char pattern[] = "/tmp/kvx-check-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);

@@ -144,7 +144,7 @@ class EnglishWindowTest : public QObject {
   private slots:
     void initTestCase();
     void cleanupTestCase();
-    void noRussianLeftInTheWindowsOwnTexts();
+    void noRussianLeftOnAnEnglishScreen();
     void everyTextHasEnglishWithItsPlaceholders();
     void qtOwnTextsAreEnglish();
     void languageSettingRoundTrips();
@@ -159,7 +159,7 @@ void EnglishWindowTest::cleanupTestCase() {
     SetTextLanguage(Language::Russian);
 }
 
-void EnglishWindowTest::noRussianLeftInTheWindowsOwnTexts() {
+void EnglishWindowTest::noRussianLeftOnAnEnglishScreen() {
     WorkFolder folder;
     ClearMissingTranslations();
     TextCollector texts;
@@ -198,11 +198,11 @@ void EnglishWindowTest::noRussianLeftInTheWindowsOwnTexts() {
     QStringList window;
     QStringList model;
     texts.Split(&window, &model);
-    // The model's part is for its catalogue to fill; it is counted here, not judged.
-    qInfo("model texts still Russian: %lld", static_cast<long long>(model.size()));
-    for (const QString& line : model) qInfo("  model: %s", qPrintable(line));
+    // Kept apart so a failure says which catalogue lacks the text: the .ts file or en.po.
     if (!window.isEmpty()) qWarning("%s", qPrintable(window.join(QLatin1Char('\n'))));
-    QVERIFY2(window.isEmpty(), "the window's own texts above are still Russian");
+    if (!model.isEmpty()) qWarning("%s", qPrintable(model.join(QLatin1Char('\n'))));
+    QVERIFY2(window.isEmpty(), "the window's own texts above are still Russian (the .ts file)");
+    QVERIFY2(model.isEmpty(), "the model's texts above are still Russian (data/i18n/en.po)");
 }
 
 // Also the texts the walk cannot reach (messages, file dialogs): each has an English translation

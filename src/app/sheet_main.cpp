@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kArgumentCount = 6;
+constexpr int kArgumentCount = 7;
 
 // Qt's notes about the environment (no runtime folder, no session) mean nothing for a PDF;
 // what goes wrong here is said by Fail.
@@ -35,9 +35,10 @@ void Fail(const QString& text) {
 
 int main(int argc, char* argv[]) {
     if (argc != kArgumentCount ||
-        (std::strcmp(argv[5], "secrets") != 0 && std::strcmp(argv[5], "masked") != 0)) {
+        (std::strcmp(argv[5], "secrets") != 0 && std::strcmp(argv[5], "masked") != 0) ||
+        !kvx::ParseLanguage(argv[6])) {
         std::fputs(
-            "usage: kvx3180-sheet FILE OUT SITE INSTALLER secrets|masked\n"
+            "usage: kvx3180-sheet FILE OUT SITE INSTALLER secrets|masked ru|en\n"
             "(run by kvx3180-cli sheet; see kvx3180-cli --help)\n",
             stderr);
         return 2;
@@ -46,9 +47,8 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietNotes);
     QGuiApplication app(argc, argv);
-    // The sheet speaks the user's language, which the command-line tool passes on in the
-    // environment.
-    kvx::SetTextLanguage(kvx::SystemLanguage());
+    // The sheet speaks the language the command-line tool speaks (its --lang included).
+    kvx::SetTextLanguage(*kvx::ParseLanguage(argv[6]));
 
     const QString file = QString::fromLocal8Bit(argv[1]);
     const QString output = QString::fromLocal8Bit(argv[2]);

@@ -130,7 +130,7 @@ int RunSheetCommand(const CliArgs& args, std::ostream& /*out*/, std::ostream& er
         return CliError;
     }
     return RunHelper({helper, parsed->file, parsed->output, parsed->site, parsed->installer,
-                      parsed->secrets ? "secrets" : "masked"},
+                      parsed->secrets ? "secrets" : "masked", LanguageCode(TextLanguage())},
                      err);
 }
 

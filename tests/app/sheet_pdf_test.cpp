@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -104,6 +105,7 @@ class SheetPdfTest : public QObject {
     void secretsAreShownOnlyWhenAskedForAndTheFileIsPrivate();
     void headerNamesTheControllerABackupCameFrom();
     void standardFileGivesTheShortForm();
+    void sheetSpeaksTheToolsLanguage();
     void fullRandomConfigurationStaysWithinItsPages();
     void noTableRowIsCutByAPageBreak_data();
     void noTableRowIsCutByAPageBreak();
@@ -202,6 +204,20 @@ void SheetPdfTest::standardFileGivesTheShortForm() {
     }
     const int pages = PdfPages(pdf);
     QVERIFY2(pages >= 1 && pages <= kMostPagesOfAShortSheet, qPrintable(QString::number(pages)));
+}
+
+// The helper that draws the sheet gets the tool's language, --lang included.
+void SheetPdfTest::sheetSpeaksTheToolsLanguage() {
+    const QString english =
+        PdfText(Sheet(StandardImages(), QStringLiteral("en"), {"--lang", "en"}));
+    QVERIFY2(english.contains(QStringLiteral("Page 1 of")), qPrintable(english));
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    const QRegularExpressionMatch russian = cyrillic.match(english);
+    QVERIFY2(!russian.hasMatch(),
+             qPrintable(english.mid(std::max<qsizetype>(0, russian.capturedStart() - 40), 80)));
+    const QString russianSheet =
+        PdfText(Sheet(StandardImages(), QStringLiteral("ru"), {"--lang", "ru"}));
+    QVERIFY(russianSheet.contains(QStringLiteral("Страница 1 из")));
 }
 
 void SheetPdfTest::fullRandomConfigurationStaysWithinItsPages() {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 #include "app/data_folder.h"
 #include "app/file_handoff.h"
@@ -21,6 +22,7 @@
 #include "app/window_language.h"
 #include "app/window_options.h"
 #include "kvx_version.h"
+#include "model/text_catalogue.h"
 
 namespace {
 
@@ -46,10 +48,16 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Answered before any window: these work without a display.
+    // Answered before any window: these work without a display, in the language --lang or the
+    // system asks for (the window's own setting needs the window's settings file).
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kHelp, stdout);
+            std::optional<kvx::Language> language;
+            for (int j = 1; j + 1 < argc; ++j) {
+                if (std::strcmp(argv[j], "--lang") == 0) language = kvx::ParseLanguage(argv[j + 1]);
+            }
+            kvx::SetTextLanguage(language.value_or(kvx::SystemLanguage()));
+            std::fputs(kvx::Tr(kHelp).c_str(), stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {

@@ -218,6 +218,15 @@ TEST(LanguageTest, HelpIsWhollyInTheLanguageAsked) {
     EXPECT_EQ(sim.code, 0);
     EXPECT_NE(sim.text.find("Параметры:"), std::string::npos) << sim.text;
     EXPECT_EQ(EnglishProse(sim.text), std::vector<std::string>{});
+
+    // The window's help, where the window is built.
+    if (test::BuiltProgram("kvx3180-programmer").empty()) return;
+    const Ran window = RunProgram("kvx3180-programmer", {"--lang", "ru", "--help"});
+    EXPECT_EQ(window.code, 0);
+    EXPECT_NE(window.text.find("Код завершения:"), std::string::npos) << window.text;
+    EXPECT_EQ(EnglishProse(window.text), std::vector<std::string>{});
+    const Ran windowEnglish = RunProgram("kvx3180-programmer", {"--help", "--lang", "en"});
+    EXPECT_NE(windowEnglish.text.find("Exit status:"), std::string::npos) << windowEnglish.text;
 }
 
 struct CommandLineCase {

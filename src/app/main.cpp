@@ -45,6 +45,15 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 when the window was closed, 2 on a bad argument or data folder.\n";
 
+// The language of what is said before the window has its settings: --lang, else the system's.
+kvx::Language EarlyLanguage(int argc, char* argv[]) {
+    std::optional<kvx::Language> language;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--lang") == 0) language = kvx::ParseLanguage(argv[i + 1]);
+    }
+    return language.value_or(kvx::SystemLanguage());
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -52,11 +61,7 @@ int main(int argc, char* argv[]) {
     // system asks for (the window's own setting needs the window's settings file).
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::optional<kvx::Language> language;
-            for (int j = 1; j + 1 < argc; ++j) {
-                if (std::strcmp(argv[j], "--lang") == 0) language = kvx::ParseLanguage(argv[j + 1]);
-            }
-            kvx::SetTextLanguage(language.value_or(kvx::SystemLanguage()));
+            kvx::SetTextLanguage(EarlyLanguage(argc, argv));
             std::fputs(kvx::Tr(kHelp).c_str(), stdout);
             return 0;
         }
@@ -67,6 +72,7 @@ int main(int argc, char* argv[]) {
     }
     kvx::ProgramApplication app(argc, argv);
 
+    kvx::SetTextLanguage(EarlyLanguage(argc, argv));
     const kvx::WindowOptions options = kvx::ParseWindowOptions(QApplication::arguments());
     if (!options.error.isEmpty()) {
         QTextStream(stderr) << "kvx3180-programmer: " << options.error << '\n'

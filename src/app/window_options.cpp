@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window_options.h"
 
+#include "model/text_catalogue.h"
+
 namespace kvx {
 
 WindowOptions ParseWindowOptions(const QStringList& arguments) {
@@ -19,23 +21,24 @@ WindowOptions ParseWindowOptions(const QStringList& arguments) {
                                    ? ParseLanguage(arguments.at(i + 1).toStdString())
                                    : std::nullopt;
             if (!options.language) {
-                options.error = QStringLiteral("--lang needs ru or en");
+                options.error = QString::fromStdString(Tr("--lang needs ru or en"));
                 return options;
             }
             ++i;
         } else if (!optionsEnded && a == QLatin1String("--screenshot-dir")) {
             if (i + 1 >= arguments.size()) {
-                options.error = QStringLiteral("--screenshot-dir needs a folder");
+                options.error = QString::fromStdString(Tr("--screenshot-dir needs a folder"));
                 return options;
             }
             options.screenshotDir = arguments.at(++i);
         } else if (!optionsEnded && a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            options.error = QStringLiteral("unknown option %1").arg(a);
+            options.error = QString::fromStdString(Tr("unknown option %1", {a.toStdString()}));
             return options;
         } else if (options.file.isEmpty()) {
             options.file = a;
         } else {
-            options.error = QStringLiteral("one configuration file at most, not also %1").arg(a);
+            options.error = QString::fromStdString(
+                Tr("one configuration file at most, not also %1", {a.toStdString()}));
             return options;
         }
     }
@@ -49,7 +52,8 @@ QStringList RestartArguments(const WindowOptions& options) {
 }
 
 QString WindowUsage() {
-    return QStringLiteral("usage: kvx3180-programmer [--lang ru|en] [--data-dir] [FILE.cnt]");
+    return QString::fromStdString(
+        Tr("usage: kvx3180-programmer [--lang ru|en] [--data-dir] [FILE.cnt]"));
 }
 
 }  // namespace kvx

@@ -178,13 +178,14 @@ void WindowStartTest::parsesItsCommandLine_data() {
                                  << false << QString() << QStringLiteral("shots") << QString();
     QTest::newRow("screenshots without a folder")
         << QStringList{p, QStringLiteral("--screenshot-dir")} << false << QString() << QString()
-        << QStringLiteral("--screenshot-dir needs a folder");
+        << QStringLiteral("--screenshot-dir требует папку");
     QTest::newRow("unknown option")
         << QStringList{p, QStringLiteral("--data-dir=/tmp")} << false << QString() << QString()
-        << QStringLiteral("unknown option --data-dir=/tmp");
+        << QStringLiteral("неизвестный параметр --data-dir=/tmp");
     QTest::newRow("two files") << QStringList{p, QStringLiteral("a.cnt"), QStringLiteral("b.cnt")}
                                << false << QStringLiteral("a.cnt") << QString()
-                               << QStringLiteral("one configuration file at most, not also b.cnt");
+                               << QStringLiteral(
+                                      "не больше одного файла конфигурации, а не ещё и b.cnt");
     QTest::newRow("a lone dash is a file name") << QStringList{p, QStringLiteral("-")} << false
                                                 << QStringLiteral("-") << QString() << QString();
 }
@@ -218,12 +219,12 @@ void WindowStartTest::parsesTheLanguage_data() {
         << QStringLiteral("a.cnt") << QString();
     // The value is never taken for the file, nor the file for the value.
     QTest::newRow("unknown language") << QStringList{p, l, QStringLiteral("de")} << QString()
-                                      << QString() << QStringLiteral("--lang needs ru or en");
+                                      << QString() << QStringLiteral("--lang требует ru или en");
     QTest::newRow("a file, not a language")
         << QStringList{p, l, QStringLiteral("a.cnt")} << QString() << QString()
-        << QStringLiteral("--lang needs ru or en");
+        << QStringLiteral("--lang требует ru или en");
     QTest::newRow("no value") << QStringList{p, l} << QString() << QString()
-                              << QStringLiteral("--lang needs ru or en");
+                              << QStringLiteral("--lang требует ru или en");
     QTest::newRow("after --, a file")
         << QStringList{p, QStringLiteral("--"), l} << QString() << l << QString();
 }
@@ -385,8 +386,8 @@ void WindowStartTest::badArgumentsEndWithUsage() {
     QVERIFY(program.process.waitForFinished(20000));
     QCOMPARE(program.process.exitCode(), 2);
     const QByteArray err = program.process.readAllStandardError();
-    QVERIFY2(err.contains("unknown option --bogus"), err.constData());
-    QVERIFY(err.contains("usage: kvx3180-programmer"));
+    QVERIFY2(err.contains("неизвестный параметр --bogus"), err.constData());
+    QVERIFY(err.contains("использование: kvx3180-programmer"));
 }
 
 void WindowStartTest::secondStartHandsItsFileOver_data() {

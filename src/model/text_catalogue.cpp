@@ -29,15 +29,6 @@ const std::map<std::string, std::string>& Catalogue(Language language) {
     return language == Language::English ? english : russian;
 }
 
-bool HasCyrillic(std::string_view text) {
-    // UTF-8 lead bytes 0xD0 and 0xD1 start the basic Cyrillic letters.
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0xD0 || byte == 0xD1) return true;
-    }
-    return false;
-}
-
 bool HasLatinWord(std::string_view text) {
     int run = 0;
     for (const char c : text) {
@@ -72,6 +63,15 @@ std::string_view Trimmed(std::string_view s) {
 }
 
 }  // namespace
+
+bool HasCyrillic(std::string_view text) {
+    // UTF-8 lead bytes 0xD0 and 0xD1 start the basic Cyrillic letters.
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0xD0 || byte == 0xD1) return true;
+    }
+    return false;
+}
 
 void SetTextLanguage(Language language) {
     g_language = language;

@@ -26,6 +26,9 @@ std::string Tr(std::string_view source, std::initializer_list<std::string_view> 
 // `text` with %1, %2, ... replaced by args in order; a place with no argument stays as it is.
 std::string Fill(std::string_view text, std::initializer_list<std::string_view> args);
 
+// Whether a UTF-8 text holds a Cyrillic letter: a Russian text, or one left untranslated.
+bool HasCyrillic(std::string_view text);
+
 // What Tr was asked for and could not give in the chosen language: a text in the other language
 // (Cyrillic under English, none under Russian) that the catalogue lacks. For tests; sorted.
 std::vector<std::string> MissingTranslations();

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <algorithm>
 #include <string>
 
 #include "english_texts.h"
@@ -12,11 +11,7 @@ class EnglishTextsComplete : public kvx::test::EnglishTexts {
     void TearDown() override {
         std::string missing;
         for (const std::string& text : kvx::MissingTranslations()) {
-            const bool cyrillic = std::any_of(text.begin(), text.end(), [](char c) {
-                return static_cast<unsigned char>(c) == 0xD0 ||
-                       static_cast<unsigned char>(c) == 0xD1;
-            });
-            if (cyrillic) missing += "\n  " + text;
+            if (kvx::HasCyrillic(text)) missing += "\n  " + text;
         }
         EXPECT_TRUE(missing.empty())
             << "Russian texts without English in data/i18n/en.po:" << missing;

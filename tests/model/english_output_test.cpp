@@ -20,14 +20,6 @@
 namespace kvx {
 namespace {
 
-bool HasCyrillic(const std::string& text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0xD0 || byte == 0xD1) return true;
-    }
-    return false;
-}
-
 // Random bytes in every image, then Latin letters in every text a user types (random bytes there
 // would be Cyrillic of the user's own, which stays as typed in any language).
 Images RandomConfiguration(unsigned seed) {

@@ -17,14 +17,6 @@
 namespace kvx {
 namespace {
 
-bool HasCyrillic(const std::string& text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0xD0 || byte == 0xD1) return true;
-    }
-    return false;
-}
-
 std::string StateReply(std::uint8_t code, const std::string& version) {
     Bytes bytes{0x21, code};
     bytes.insert(bytes.end(), version.begin(), version.end());

@@ -40,11 +40,23 @@ NumericUpDown* UpDownOf(const QWidget& root, const Field& field) {
 
 QString Caption(const Field& field, std::string_view breakBefore) {
     QString caption = ModelText(field.caption);
-    if (!breakBefore.empty()) {
-        const QString word = FromUtf8(breakBefore);
-        const qsizetype at = caption.indexOf(QLatin1Char(' ') + word);
-        if (at >= 0) caption[at] = QLatin1Char('\n');
+    if (breakBefore.empty()) return caption;
+    qsizetype at = caption.indexOf(QLatin1Char(' ') + FromUtf8(breakBefore));
+    if (at < 0) {
+        // Translated: the word is not there. Break at the blank nearest to where the written
+        // caption breaks, so the line is as long as the one the page was laid out for.
+        const QString source = FromUtf8(field.caption);
+        const qsizetype sourceAt = source.indexOf(QLatin1Char(' ') + FromUtf8(breakBefore));
+        if (sourceAt < 0) return caption;
+        const double share = double(sourceAt) / double(source.size());
+        const auto want = static_cast<qsizetype>(share * double(caption.size()));
+        for (qsizetype i = 0; i < caption.size(); ++i) {
+            if (caption[i] == QLatin1Char(' ') && (at < 0 || qAbs(i - want) < qAbs(at - want))) {
+                at = i;
+            }
+        }
     }
+    if (at >= 0) caption[at] = QLatin1Char('\n');
     return caption;
 }
 

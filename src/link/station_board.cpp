@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "files/problem.h"
+#include "model/russian_text.h"
+
 namespace kvx {
 
 namespace {
@@ -51,8 +54,11 @@ int StationBoard::Unit(const UnitReport& unit) {
     line.state = succeeded ? PortState::Succeeded : PortState::Failed;
     line.imei = unit.imei;
     line.row = unit.row;
-    line.text = unit.text;
-    if (!unit.logProblem.empty()) line.text += "; журнал: " + unit.logProblem;
+    // In the user's language: the production log keeps the text as written.
+    line.text = unit.outcome == JobOutcome::Success || unit.problem.ok()
+                    ? unit.text
+                    : ProblemText(unit.problem, Wording::Shown);
+    if (!unit.logProblem.empty()) line.text += TrRussian("; журнал: %1", {unit.logProblem});
     if (unit.outcome == JobOutcome::Success) line.fraction = 1;
     line.seconds = unit.seconds;
 

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/russian_text.h"
 
-#include <map>
-
-#include "model/catalogue_files.h"
 #include "model/text_catalogue.h"
 
 namespace kvx {
@@ -18,12 +15,7 @@ std::string TrRussian(std::string_view russian, std::initializer_list<std::strin
 }
 
 std::string EnglishOf(std::string_view russian) {
-    static const std::map<std::string, std::string, std::less<>> english = [] {
-        const auto messages = ParsePo(kEnglishCatalogue);
-        return std::map<std::string, std::string, std::less<>>(messages.begin(), messages.end());
-    }();
-    const auto found = english.find(russian);
-    return found == english.end() ? std::string() : found->second;
+    return CatalogueText(Language::English, russian);
 }
 
 }  // namespace kvx

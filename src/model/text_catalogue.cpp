@@ -81,6 +81,12 @@ Language TextLanguage() {
     return g_language;
 }
 
+std::string CatalogueText(Language language, std::string_view source) {
+    const auto& catalogue = Catalogue(language);
+    const auto found = catalogue.find(std::string(source));
+    return found == catalogue.end() ? std::string() : found->second;
+}
+
 std::string Tr(std::string_view source) {
     const Language language = g_language;
     const auto& catalogue = Catalogue(language);

@@ -29,6 +29,10 @@ std::string Fill(std::string_view text, std::initializer_list<std::string_view> 
 // Whether a UTF-8 text holds a Cyrillic letter: a Russian text, or one left untranslated.
 bool HasCyrillic(std::string_view text);
 
+// What the catalogue of `language` gives `source`, whatever the chosen language; empty when it
+// has no entry.
+std::string CatalogueText(Language language, std::string_view source);
+
 // What Tr was asked for and could not give in the chosen language: a text in the other language
 // (Cyrillic under English, none under Russian) that the catalogue lacks. For tests; sorted.
 std::vector<std::string> MissingTranslations();
